@@ -1,0 +1,17 @@
+# Every dependency comes from the system (scripts/install-deps installs them).
+find_package(Threads REQUIRED)
+find_package(fmt 9 REQUIRED CONFIG)
+find_package(Boost 1.81 REQUIRED CONFIG)
+
+find_path(UTF8PROC_INCLUDE_DIR utf8proc.h REQUIRED)
+find_library(UTF8PROC_LIBRARY utf8proc REQUIRED)
+add_library(velk_utf8proc INTERFACE)
+target_include_directories(velk_utf8proc INTERFACE ${UTF8PROC_INCLUDE_DIR})
+target_link_libraries(velk_utf8proc INTERFACE ${UTF8PROC_LIBRARY})
+
+if(VELK_BUILD_TESTS)
+  find_package(GTest REQUIRED CONFIG)
+endif()
+if(VELK_BUILD_BENCH)
+  find_package(benchmark REQUIRED CONFIG)
+endif()
