@@ -1,0 +1,29 @@
+// velk/reflect/names.h: C++ names as the reflective layer spells them.
+// internal; include velk/velk.h
+#ifndef VELK_REFLECT_NAMES_H_
+#define VELK_REFLECT_NAMES_H_
+
+#include <string>
+#include <string_view>
+
+namespace velk::reflect {
+
+// Demangle turns a mangled name (typeid(T).name(), a symbol) into its C++
+// spelling; an unknown form is returned unchanged.
+std::string Demangle(const char* mangled);
+
+// SplitQualifiedName splits "a::b::Point<int>" into the package path "a::b"
+// and the name "Point<int>". Anonymous namespaces are dropped, so a type
+// in one reads as if declared in the enclosing namespace.
+void SplitQualifiedName(std::string_view qualified, std::string& pkgPath, std::string& name);
+
+// PackageName is the last component of a package path ("b" of "a::b").
+std::string_view PackageName(std::string_view pkgPath);
+
+// SymbolAt is the demangled name of the function whose code is at `addr`,
+// or "" when the address has no symbol.
+std::string SymbolAt(const void* addr);
+
+}  // namespace velk::reflect
+
+#endif  // VELK_REFLECT_NAMES_H_

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "velk/failure.h"
+#include "velk/reflect/arena.h"
+#include "velk/reflect/type_of.h"
+
+namespace demo {
+
+struct Point {
+  int X = 0;
+  int Y = 0;
+  bool Equal(const Point& o) const { return X == o.X; }
+  std::string String() const { return "pt"; }
+};
+BOOST_DESCRIBE_STRUCT(Point, (), (X, Y))
+
+struct Node {
+  int Value = 0;
+  Node* Next = nullptr;
+  std::vector<Node> Kids;
+};
+BOOST_DESCRIBE_STRUCT(Node, (), (Value, Next, Kids))
+
+class Account : public Point {
+ public:
+  std::string Owner;
+
+ private:
+  long balance_ = 7;
+  BOOST_DESCRIBE_CLASS(Account, (Point), (Owner), (), (balance_))
+};
+
+enum class Color : unsigned char { Red, Green };
+
+struct WrongEqual {
+  int A = 0;
+  int Equal(const WrongEqual&) const { return 1; }
+};
+BOOST_DESCRIBE_STRUCT(WrongEqual, (), (A))
+
+int ParseInt(const std::string& s) { return static_cast<int>(s.size()); }
+
+}  // namespace demo
+
+namespace velk::reflect {
+namespace {
+
+TEST(TypeOf, NamesOfTheTypeTable) {
+  struct Case {
+    const Type* t;
+    Kind kind;
+    const char* text;
+  };
+  const Case cases[] = {
+      {TypeOf<bool>(), Kind::Bool, "bool"},
+      {TypeOf<signed char>(), Kind::Int8, "int8"},
+      {TypeOf<short>(), Kind::Int16, "int16"},
+      {TypeOf<int>(), Kind::Int, "int"},
+      {TypeOf<long long>(), Kind::Int64, "int64"},
+      {TypeOf<char>(), Kind::Uint8, "uint8"},
+      {TypeOf<unsigned>(), Kind::Uint, "uint"},
+      {TypeOf<unsigned long long>(), Kind::Uint64, "uint64"},
+      {TypeOf<char32_t>(), Kind::Int32, "int32"},
+      {TypeOf<char16_t>(), Kind::Uint16, "uint16"},
+      {TypeOf<float>(), Kind::Float32, "float32"},
+      {TypeOf<std::complex<double>>(), Kind::Complex128, "complex128"},
+      {TypeOf<std::string>(), Kind::String, "string"},
+      {TypeOf<std::vector<int>>(), Kind::Slice, "[]int"},
+      {TypeOf<std::array<int, 3>>(), Kind::Array, "[3]int"},
+      {TypeOf<int[4]>(), Kind::Array, "[4]int"},
+      {TypeOf<std::map<std::string, int>>(), Kind::Map, "map[string]int"},
+      {TypeOf<std::unordered_map<int, bool>>(), Kind::Map, "map[int]bool"},
+      {TypeOf<int*>(), Kind::Ptr, "*int"},
+      {TypeOf<std::unique_ptr<demo::Point>>(), Kind::Ptr, "*demo.Point"},
+      {TypeOf<std::optional<int>>(), Kind::Ptr, "*int"},
+      {TypeOf<void*>(), Kind::UnsafePointer, "unsafe.Pointer"},
+      {TypeOf<std::function<bool(int, const std::string&)>>(), Kind::Func, "func(int, string) bool"},
+      {TypeOf<void (*)()>(), Kind::Func, "func()"},
+      {TypeOf<std::variant<int, std::string>>(), Kind::Interface, "interface {}"},
+      {TypeOf<Any>(), Kind::Interface, "interface {}"},
+      {TypeOf<demo::Color>(), Kind::Uint8, "demo.Color"},
+      {TypeOf<demo::Point>(), Kind::Struct, "demo.Point"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.t->Kind(), c.kind) << c.text;
+    EXPECT_EQ(c.t->String(), c.text);
+  }
+  EXPECT_EQ(TypeOf<char>(), TypeOf<std::byte>());
+  EXPECT_EQ(TypeOf<const int&>(), TypeOf<int>());
+  EXPECT_NE(TypeOf<int*>(), TypeOf<std::unique_ptr<int>>());
+  EXPECT_EQ(TypeOf<std::unique_ptr<int>>()->PointerIdentity(), TypeOf<int*>());
+}
+
+TEST(TypeOf, DescribedStructsAndClasses) {
+  const Type* acc = TypeOf<demo::Account>();
+  ASSERT_EQ(acc->NumField(), 3);
+  EXPECT_EQ(acc->Field(0).Name, "Point");
+  EXPECT_TRUE(acc->Field(0).Embedded);
+  EXPECT_TRUE(acc->Field(0).IsExported());
+  EXPECT_EQ(acc->Field(1).Name, "Owner");
+  EXPECT_EQ(acc->Field(2).Name, "balance_");
+  EXPECT_EQ(acc->Field(2).PkgPath, "demo");
+  EXPECT_EQ(acc->PkgPath(), "demo");
+  EXPECT_EQ(acc->Name(), "Account");
+
+  demo::Account a;
+  a.Owner = "ann";
+  Value v = ValueOf(a);
+  EXPECT_EQ(v.Field(1).Str(), "ann");
+  EXPECT_TRUE(v.Field(2).IsReadOnly());
+  EXPECT_EQ(v.Field(2).Int(), 7);
+  EXPECT_EQ(v.Field(0).Field(0).Int(), 0);
+}
+
+TEST(TypeOf, SelfReferenceAndMethods) {
+  const Type* node = TypeOf<demo::Node>();
+  EXPECT_EQ(node->Field(1).Type->Elem(), node);
+  EXPECT_EQ(node->Field(2).Type->String(), "[]demo.Node");
+  EXPECT_FALSE(node->Leafy());
+  EXPECT_TRUE(TypeOf<demo::Point>()->Leafy());
+
+  const Type* pt = TypeOf<demo::Point>();
+  ASSERT_NE(pt->MethodByName("Equal"), nullptr);
+  EXPECT_EQ(pt->MethodByName("Equal")->Func->String(), "func(demo.Point, demo.Point) bool");
+  EXPECT_NE(pt->Ops().string, nullptr);
+  EXPECT_EQ(TypeOf<demo::WrongEqual>()->MethodByName("Equal"), nullptr);
+  EXPECT_EQ(TypeOf<demo::Point*>()->MethodByName("Equal"), nullptr);
+}
+
+TEST(Value, ContainersAndReferences) {
+  std::vector<bool> bits = {true, false};
+  EXPECT_TRUE(ValueOf(bits).Index(0).Bool());
+  EXPECT_FALSE(ValueOf(bits).Index(1).Bool());
+
+  std::map<std::string, int> m = {{"a", 1}, {"b", 2}};
+  std::vector<Value> keys;
+  ValueOf(m).MapKeys(keys);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(ValueOf(m).MapIndex(keys[1]).Int(), 2);
+  std::string missing = "z";
+  EXPECT_FALSE(ValueOf(m).MapIndex(ValueOf(missing)).IsValid());
+
+  std::optional<int> none;
+  std::optional<int> five = 5;
+  EXPECT_TRUE(ValueOf(none).IsNil());
+  EXPECT_EQ(ValueOf(five).Elem().Int(), 5);
+  EXPECT_TRUE(ValueOf(five).Elem().CanAddr());
+
+  std::variant<std::monostate, int, std::string> var = std::string("x");
+  EXPECT_EQ(ValueOf(var).Elem().Str(), "x");
+  var = std::monostate{};
+  EXPECT_TRUE(ValueOf(var).IsNil());
+
+  std::vector<int> xs = {4, 5};
+  EXPECT_TRUE(ValueOf(xs).Index(1).CanAddr());
+  EXPECT_EQ(ValueOf(xs).Pointer(), xs.data());
+  EXPECT_THROW(ValueOf(xs).Int(), Failure);
+
+  std::function<int(const std::string&)> f = &demo::ParseInt;
+  Value fv = ValueOf(f);
+  EXPECT_FALSE(fv.IsNil());
+  EXPECT_EQ(fv.Type()->Ops().symbol(fv.UnsafeAddr()).substr(0, 14), "demo::ParseInt");
+}
+
+TEST(Arena, StoresCopiesAndMoves) {
+  Arena arena;
+  std::string s = "abc";
+  auto* copy = static_cast<std::string*>(arena.Store(TypeOf<std::string>(), &s, false));
+  EXPECT_EQ(*copy, "abc");
+  auto* moved = static_cast<std::string*>(arena.Store(TypeOf<std::string>(), &s, true));
+  EXPECT_EQ(*moved, "abc");
+  auto up = std::make_unique<int>(3);
+  auto* p = static_cast<std::unique_ptr<int>*>(arena.Store(TypeOf<std::unique_ptr<int>>(), &up, true));
+  EXPECT_EQ(**p, 3);
+  EXPECT_EQ(up, nullptr);
+}
+
+}  // namespace
+}  // namespace velk::reflect

@@ -1,0 +1,175 @@
+#include "velk/reflect/value.h"
+
+#include <cstring>
+#include <string>
+
+#include "velk/failure.h"
+
+namespace velk::reflect {
+
+namespace {
+
+template <class T>
+T load(const void* p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+}  // namespace
+
+void Value::wrongKind(const char* op) const {
+  internal::fail(std::string("call of Value.") + op + " on " + std::string(KindName(Kind())) + " value");
+}
+
+bool Value::Bool() const {
+  if (Kind() != reflect::Kind::Bool) wrongKind("Bool");
+  return load<bool>(ptr_);
+}
+
+std::int64_t Value::Int() const {
+  if (!IsSignedInt(Kind())) wrongKind("Int");
+  switch (type_->Size()) {
+    case 1: return load<std::int8_t>(ptr_);
+    case 2: return load<std::int16_t>(ptr_);
+    case 4: return load<std::int32_t>(ptr_);
+    default: return load<std::int64_t>(ptr_);
+  }
+}
+
+std::uint64_t Value::Uint() const {
+  if (!IsUnsignedInt(Kind())) wrongKind("Uint");
+  switch (type_->Size()) {
+    case 1: return load<std::uint8_t>(ptr_);
+    case 2: return load<std::uint16_t>(ptr_);
+    case 4: return load<std::uint32_t>(ptr_);
+    default: return load<std::uint64_t>(ptr_);
+  }
+}
+
+double Value::Float() const {
+  switch (Kind()) {
+    case reflect::Kind::Float32: return load<float>(ptr_);
+    case reflect::Kind::Float64: return load<double>(ptr_);
+    default: wrongKind("Float");
+  }
+}
+
+std::complex<double> Value::Complex() const {
+  switch (Kind()) {
+    case reflect::Kind::Complex64: {
+      auto c = load<std::complex<float>>(ptr_);
+      return {c.real(), c.imag()};
+    }
+    case reflect::Kind::Complex128: return load<std::complex<double>>(ptr_);
+    default: wrongKind("Complex");
+  }
+}
+
+std::string_view Value::Str() const {
+  if (Kind() != reflect::Kind::String) wrongKind("String");
+  return type_->Ops().str(ptr_);
+}
+
+bool Value::IsNil() const {
+  switch (Kind()) {
+    case reflect::Kind::Ptr: return type_->Ops().target(ptr_) == nullptr;
+    case reflect::Kind::Interface: return !type_->Ops().held(ptr_).IsValid();
+    case reflect::Kind::Func: return type_->Ops().isNil(ptr_);
+    case reflect::Kind::UnsafePointer: return load<const void*>(ptr_) == nullptr;
+    case reflect::Kind::Map:
+    case reflect::Kind::Slice: return false;  // C++ containers always exist
+    default: wrongKind("IsNil");
+  }
+}
+
+const void* Value::Pointer() const {
+  switch (Kind()) {
+    case reflect::Kind::Ptr: return type_->Ops().target(ptr_);
+    case reflect::Kind::Map: return ptr_;
+    case reflect::Kind::Slice: {
+      bool addressable = false;
+      return Len() == 0 ? nullptr : type_->Ops().index(ptr_, 0, &addressable);
+    }
+    case reflect::Kind::Func: return type_->Ops().isNil(ptr_) ? nullptr : ptr_;
+    case reflect::Kind::UnsafePointer: return load<const void*>(ptr_);
+    default: wrongKind("Pointer");
+  }
+}
+
+std::int64_t Value::Len() const {
+  switch (Kind()) {
+    case reflect::Kind::Array: return type_->Len();
+    case reflect::Kind::String: return static_cast<std::int64_t>(Str().size());
+    case reflect::Kind::Slice:
+    case reflect::Kind::Map: return type_->Ops().len(ptr_);
+    default: wrongKind("Len");
+  }
+}
+
+std::int64_t Value::Cap() const {
+  switch (Kind()) {
+    case reflect::Kind::Array: return type_->Len();
+    case reflect::Kind::Slice: return type_->Ops().cap(ptr_);
+    default: wrongKind("Cap");
+  }
+}
+
+Value Value::Index(std::int64_t i) const {
+  if (Kind() != reflect::Kind::Array && Kind() != reflect::Kind::Slice) wrongKind("Index");
+  if (i < 0 || i >= Len()) internal::fail("index out of range");
+  bool addressable = false;
+  const void* p = type_->Ops().index(ptr_, i, &addressable);
+  std::uint8_t f = flags_ & flagReadOnly;
+  // Slice elements live in the slice's own storage; array elements are
+  // addressable when the array is.
+  if (addressable && (Kind() == reflect::Kind::Slice || CanAddr())) f |= flagAddressable;
+  return Value(type_->Elem(), p, f);
+}
+
+int Value::NumField() const {
+  if (Kind() != reflect::Kind::Struct) wrongKind("NumField");
+  return type_->NumField();
+}
+
+Value Value::Field(int i) const {
+  if (Kind() != reflect::Kind::Struct) wrongKind("Field");
+  const reflect::Field& f = type_->Field(i);
+  std::uint8_t flags = flags_;
+  if (!f.IsExported()) flags |= flagReadOnly;
+  return Value(f.Type, f.Addr(const_cast<void*>(ptr_)), flags);
+}
+
+void Value::MapKeys(std::vector<Value>& out) const {
+  if (Kind() != reflect::Kind::Map) wrongKind("MapKeys");
+  thread_local std::vector<const void*> raw;
+  raw.clear();
+  type_->Ops().keys(ptr_, raw);
+  const reflect::Type* kt = type_->Key();
+  std::uint8_t f = flags_ & flagReadOnly;
+  for (const void* k : raw) out.emplace_back(kt, k, f);
+}
+
+Value Value::MapIndex(const Value& key) const {
+  if (Kind() != reflect::Kind::Map) wrongKind("MapIndex");
+  if (key.Type() != type_->Key()) return Value();
+  const void* p = type_->Ops().find(ptr_, key.UnsafeAddr());
+  return p ? Value(type_->Elem(), p, flags_ & flagReadOnly) : Value();
+}
+
+Value Value::Elem() const {
+  switch (Kind()) {
+    case reflect::Kind::Ptr: {
+      const void* p = type_->Ops().target(ptr_);
+      // A pointer's target is addressable, as in any dereference.
+      return p ? Value(type_->Elem(), p, (flags_ & flagReadOnly) | flagAddressable) : Value();
+    }
+    case reflect::Kind::Interface: {
+      Value v = type_->Ops().held(ptr_);
+      return v.IsValid() ? v.WithFlags(flags_ & flagReadOnly) : v;
+    }
+    default: wrongKind("Elem");
+  }
+}
+
+}  // namespace velk::reflect

@@ -1,0 +1,106 @@
+// velk/reflect/value.h
+//
+// Value is a small, trivially copyable handle to a datum of some type: the
+// type descriptor, the datum's address and a few flags. It never owns the
+// datum: it points into the caller's objects or into storage owned by one
+// comparison (Arena). An invalid Value (no type) stands for a missing datum.
+//
+//   std::vector<int> v = {1, 2, 3};
+//   velk::reflect::Value h = velk::reflect::ValueOf(v);
+//   h.Len();           // 3
+//   h.Index(1).Int();  // 2
+//
+// Asking a value for an operation its kind does not have aborts the
+// comparison (velk::Failure).
+#ifndef VELK_REFLECT_VALUE_H_
+#define VELK_REFLECT_VALUE_H_
+
+#include <complex>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "velk/reflect/kind.h"
+#include "velk/reflect/type.h"
+
+namespace velk::reflect {
+
+class Value {
+ public:
+  enum Flag : std::uint8_t {
+    flagAddressable = 1,  // the address is the datum's own storage
+    flagReadOnly = 2,     // reached through a non-public member
+  };
+
+  // The invalid value.
+  constexpr Value() = default;
+  Value(const reflect::Type* t, const void* p, std::uint8_t flags = 0) : type_(t), ptr_(p), flags_(flags) {}
+
+  bool IsValid() const { return type_ != nullptr; }
+  const reflect::Type* Type() const { return type_; }
+  reflect::Kind Kind() const { return type_ ? type_->Kind() : reflect::Kind::Invalid; }
+
+  bool CanAddr() const { return (flags_ & flagAddressable) != 0; }
+  // CanInterface: the datum may be read out as a plain datum (it was not
+  // reached through a non-public member).
+  bool CanInterface() const { return (flags_ & flagReadOnly) == 0; }
+  bool IsReadOnly() const { return !CanInterface(); }
+  std::uint8_t Flags() const { return flags_; }
+  // UnsafeAddr is the datum's address, whatever the flags.
+  const void* UnsafeAddr() const { return ptr_; }
+  // Addressable returns the same handle marked addressable: every datum a
+  // Value points at has stable storage for the whole comparison.
+  Value Addressable() const { return Value(type_, ptr_, flags_ | flagAddressable); }
+  // Readable returns the same handle without the read-only mark.
+  Value Readable() const { return Value(type_, ptr_, flags_ & ~flagReadOnly); }
+  Value WithFlags(std::uint8_t flags) const { return Value(type_, ptr_, flags); }
+
+  // Readers by kind.
+  bool Bool() const;
+  std::int64_t Int() const;       // any signed integer kind
+  std::uint64_t Uint() const;     // any unsigned integer kind
+  double Float() const;           // float32 widened, or float64
+  std::complex<double> Complex() const;
+  std::string_view Str() const;   // string kind
+  // As reads the datum as T; it must be a datum of exactly that C++ type.
+  template <class T>
+  const T& As() const { return *static_cast<const T*>(ptr_); }
+
+  // IsNil: for func, interface, map, ptr, slice and unsafe.Pointer.
+  bool IsNil() const;
+  // Pointer is the reference address: a pointer's target, a slice's first
+  // element, a map's table, a function's address, an unsafe pointer's value.
+  const void* Pointer() const;
+
+  // Sequences (array, slice, string) and maps.
+  std::int64_t Len() const;
+  std::int64_t Cap() const;
+  Value Index(std::int64_t i) const;  // array, slice
+
+  // Structs.
+  int NumField() const;
+  Value Field(int i) const;
+
+  // Maps: MapKeys appends the keys in the map's own order; MapIndex gives
+  // the entry for `key`, invalid when absent.
+  void MapKeys(std::vector<Value>& out) const;
+  Value MapIndex(const Value& key) const;
+
+  // Elem: a pointer's target, an interface's held value; invalid when nil.
+  Value Elem() const;
+
+ private:
+  [[noreturn]] void wrongKind(const char* op) const;
+
+  const reflect::Type* type_ = nullptr;
+  const void* ptr_ = nullptr;
+  std::uint8_t flags_ = 0;
+};
+
+// Any is the layer's own holder of a value of any type: the datum of the
+// empty interface type. An invalid Value is the nil interface.
+using Any = Value;
+
+}  // namespace velk::reflect
+
+#endif  // VELK_REFLECT_VALUE_H_
