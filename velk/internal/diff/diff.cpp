@@ -1,0 +1,63 @@
+#include "velk/internal/diff/diff.h"
+
+#include <chrono>
+#include <random>
+
+namespace velk::internal::diff {
+namespace {
+
+// drawBit seeds a fresh generator with the wall-clock time in whole seconds
+// and tosses one fair coin.
+bool drawBit() {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+  std::mt19937_64 generator(static_cast<std::uint64_t>(seconds));
+  return std::uniform_int_distribution<int>(0, 1)(generator) == 0;
+}
+
+// Forces the draw during static initialisation, so that no comparison ever
+// pays for it or races for it.
+[[maybe_unused]] const bool drawnAtStartUp = randBool();
+
+}  // namespace
+
+bool randBool() {
+  static const bool bit = drawBit();
+  return bit;
+}
+
+EditStats EditScript::stats() const {
+  EditStats s;
+  for (EditType e : edits_) {
+    switch (e) {
+      case EditType::Identity: ++s.NumIdentity; break;
+      case EditType::UniqueX: ++s.NumUniqueX; break;
+      case EditType::UniqueY: ++s.NumUniqueY; break;
+      case EditType::Modified: ++s.NumModified; break;
+      default: fail("invalid edit-type");
+    }
+  }
+  return s;
+}
+
+std::int64_t EditScript::Dist() const {
+  return static_cast<std::int64_t>(edits_.size()) - stats().NumIdentity;
+}
+
+std::string EditScript::String() const {
+  std::string s;
+  s.reserve(edits_.size());
+  for (EditType e : edits_) {
+    switch (e) {
+      case EditType::Identity: s += '.'; break;
+      case EditType::UniqueX: s += 'X'; break;
+      case EditType::UniqueY: s += 'Y'; break;
+      case EditType::Modified: s += 'M'; break;
+      default: s += '?';
+    }
+  }
+  return s;
+}
+
+}  // namespace velk::internal::diff

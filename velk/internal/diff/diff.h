@@ -1,0 +1,315 @@
+// velk/internal/diff/diff.h
+//
+// internal; include velk/velk.h
+//
+// The edit-script search: given only the lengths of two lists X and Y and a
+// function that compares X[ix] with Y[iy], Difference returns an edit script
+// that turns X into Y. It is a greedy walk of the edit graph from both
+// corners at once, within a budget of failed probes, so its cost grows about
+// linearly with the lengths; the price is that the script is not always
+// minimal. Which corner moves first is drawn once per process (randBool).
+//
+//   std::string x = "Hello World", y = "Hello Go";
+//   EditScript es = Difference(std::ssize(x), std::ssize(y),
+//       [&](std::int64_t ix, std::int64_t iy) { return BoolResult(x[ix] == y[iy]); });
+//   es.String();  // "......XY.XXX" or "......XXXXYXY"
+//   es.Dist();    // 5 or 7
+//
+// The module sees indices only, never the elements, and depends on nothing
+// else in velk but the failure type.
+#ifndef VELK_INTERNAL_DIFF_DIFF_H_
+#define VELK_INTERNAL_DIFF_DIFF_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "velk/failure.h"
+
+namespace velk::internal::diff {
+
+// EditType is one step of an edit script.
+enum class EditType : std::uint8_t {
+  Identity = 0,  // X[ix] and Y[iy] are equal; moves both
+  UniqueX = 1,   // X[ix] only (removed); moves X
+  UniqueY = 2,   // Y[iy] only (inserted); moves Y
+  Modified = 3,  // X[ix] and Y[iy] are similar but unequal; moves both
+};
+
+// Result is the outcome of comparing one pair of elements: how many of their
+// sub-elements were equal and how many were not.
+struct Result {
+  std::int64_t NumSame = 0;
+  std::int64_t NumDiff = 0;
+
+  // Equal reports whether the pair has no differing sub-element.
+  constexpr bool Equal() const { return NumDiff == 0; }
+
+  // Similar reports whether NumDiff <= NumSame + 1; an equal pair is similar.
+  constexpr bool Similar() const {
+    return NumSame == std::numeric_limits<std::int64_t>::max() || NumDiff <= NumSame + 1;
+  }
+
+  friend constexpr bool operator==(const Result&, const Result&) = default;
+};
+
+// BoolResult turns a plain equality test into a Result. Unequal gives
+// {0, 2}, which is not similar, so such pairs never become Modified.
+constexpr Result BoolResult(bool b) { return b ? Result{1, 0} : Result{0, 2}; }
+
+// EditStats counts the edits of a script by type.
+struct EditStats {
+  std::int64_t NumIdentity = 0;
+  std::int64_t NumUniqueX = 0;
+  std::int64_t NumUniqueY = 0;
+  std::int64_t NumModified = 0;
+
+  friend constexpr bool operator==(const EditStats&, const EditStats&) = default;
+};
+
+// EditScript is a sequence of edits, ordered from the start of both lists.
+class EditScript {
+ public:
+  using value_type = EditType;
+  using size_type = std::size_t;
+  using iterator = std::vector<EditType>::iterator;
+  using const_iterator = std::vector<EditType>::const_iterator;
+
+  EditScript() = default;
+  EditScript(std::initializer_list<EditType> edits) : edits_(edits) {}
+
+  size_type size() const { return edits_.size(); }
+  bool empty() const { return edits_.empty(); }
+  size_type capacity() const { return edits_.capacity(); }
+  void reserve(size_type n) { edits_.reserve(n); }
+
+  EditType& operator[](size_type i) { return edits_[i]; }
+  EditType operator[](size_type i) const { return edits_[i]; }
+  EditType back() const { return edits_.back(); }
+  void push_back(EditType e) { edits_.push_back(e); }
+  void pop_back() { edits_.pop_back(); }
+
+  iterator begin() { return edits_.begin(); }
+  iterator end() { return edits_.end(); }
+  const_iterator begin() const { return edits_.begin(); }
+  const_iterator end() const { return edits_.end(); }
+
+  // stats counts the edits; it aborts with "invalid edit-type" on a value
+  // that is none of the four.
+  EditStats stats() const;
+
+  // Dist is the number of edits that are not Identity: 0 exactly when every
+  // pair was equal.
+  std::int64_t Dist() const;
+
+  // String is the compact form used in tests and debugging: '.' Identity,
+  // 'X' UniqueX, 'Y' UniqueY, 'M' Modified ('?' for anything else).
+  std::string String() const;
+
+  friend bool operator==(const EditScript&, const EditScript&) = default;
+
+ private:
+  std::vector<EditType> edits_;
+};
+
+// EqualFunc is a callable (ix, iy) -> Result comparing X[ix] with Y[iy].
+template <class F>
+concept EqualFunc = std::is_invocable_r_v<Result, F&, std::int64_t, std::int64_t>;
+
+// randBool is the process-wide bit that decides which search moves first. It
+// is drawn once, during static initialisation (or at the first call, if that
+// comes earlier), and never changes afterwards.
+bool randBool();
+
+namespace search {
+
+// point is a position in the edit graph: the numbers of elements of X and Y
+// that lie before it.
+struct point {
+  std::int64_t X = 0;
+  std::int64_t Y = 0;
+  void add(std::int64_t dx, std::int64_t dy) { X += dx, Y += dy; }
+};
+
+// zigzag maps 0, 1, 2, 3, 4, ... to 0, -1, +1, -2, +2, ...
+constexpr std::int64_t zigzag(std::int64_t i) {
+  if (i & 1) i = ~i;
+  return i >> 1;
+}
+
+// path is one of the two searches: the forward one (dir +1) grows from (0, 0),
+// the reverse one (dir -1) from (nx, ny). The reverse path's edits are kept in
+// the order they were added, the reverse of their place in the final script.
+struct path {
+  int dir = 0;
+  point at;
+  EditScript es;
+
+  void append(EditType t) {
+    es.push_back(t);
+    switch (t) {
+      case EditType::Identity:
+      case EditType::Modified: at.add(dir, dir); break;
+      case EditType::UniqueX: at.add(dir, 0); break;
+      case EditType::UniqueY: at.add(0, dir); break;
+    }
+  }
+
+  // connect walks to dst, pairing elements greedily: equal pairs become
+  // Identity, similar ones Modified, and otherwise the longer remaining side
+  // gives way (the forward path removes on a tie, the reverse path inserts).
+  template <class F>
+  void connect(point dst, F& f) {
+    if (dir > 0) {
+      while (at.X < dst.X && at.Y < dst.Y) {
+        Result r = std::invoke(f, at.X, at.Y);
+        if (r.Equal()) {
+          append(EditType::Identity);
+        } else if (r.Similar()) {
+          append(EditType::Modified);
+        } else if (dst.X - at.X >= dst.Y - at.Y) {
+          append(EditType::UniqueX);
+        } else {
+          append(EditType::UniqueY);
+        }
+      }
+      while (at.X < dst.X) append(EditType::UniqueX);
+      while (at.Y < dst.Y) append(EditType::UniqueY);
+    } else {
+      while (at.X > dst.X && at.Y > dst.Y) {
+        Result r = std::invoke(f, at.X - 1, at.Y - 1);
+        if (r.Equal()) {
+          append(EditType::Identity);
+        } else if (r.Similar()) {
+          append(EditType::Modified);
+        } else if (at.Y - dst.Y >= at.X - dst.X) {
+          append(EditType::UniqueY);
+        } else {
+          append(EditType::UniqueX);
+        }
+      }
+      while (at.X > dst.X) append(EditType::UniqueX);
+      while (at.Y > dst.Y) append(EditType::UniqueY);
+    }
+  }
+};
+
+// saturatingSum keeps the budget arithmetic defined for any lengths.
+constexpr std::int64_t saturatingSum(std::int64_t a, std::int64_t b) {
+  return a > std::numeric_limits<std::int64_t>::max() - b ? std::numeric_limits<std::int64_t>::max()
+                                                          : a + b;
+}
+
+}  // namespace search
+
+// DifferenceFrom is Difference with the first search fixed: forward from
+// (0, 0) when forwardFirst, else reverse from (nx, ny). f is only called with
+// 0 <= ix < nx and 0 <= iy < ny; whatever it throws passes through.
+template <class F>
+  requires EqualFunc<F>
+EditScript DifferenceFrom(bool forwardFirst, std::int64_t nx, std::int64_t ny, F&& f) {
+  using search::point;
+  if (nx < 0 || ny < 0) assertionFailure();
+  auto equal = [&f](std::int64_t ix, std::int64_t iy) {
+    return static_cast<Result>(std::invoke(f, ix, iy)).Equal();
+  };
+
+  const std::int64_t total = search::saturatingSum(nx, ny);
+  search::path fwd{+1, point{0, 0}, {}};
+  search::path rev{-1, point{nx, ny}, {}};
+  fwd.es.reserve(static_cast<std::size_t>(total / 2));
+  point fwdFrontier = fwd.at;
+  point revFrontier = rev.at;
+  // Only probes that find no match are paid for; at most 4 * (nx + ny) fail.
+  std::int64_t searchBudget =
+      total > std::numeric_limits<std::int64_t>::max() / 4 ? std::numeric_limits<std::int64_t>::max()
+                                                           : 4 * total;
+
+  for (bool forward = forwardFirst;
+       fwdFrontier.X < revFrontier.X && fwdFrontier.Y < revFrontier.Y && searchBudget > 0;
+       forward = !forward) {
+    bool stop1 = false, stop2 = false;
+    if (forward) {
+      // Probe the diagonal through the forward frontier, nearest points first,
+      // until a match or both ends of the diagonal are reached.
+      for (std::int64_t i = 0; !(stop1 && stop2) && searchBudget > 0; ++i) {
+        std::int64_t z = search::zigzag(i);
+        point p{fwdFrontier.X + z, fwdFrontier.Y - z};
+        if (p.X >= rev.at.X || p.Y < fwd.at.Y) {
+          stop1 = true;
+        } else if (p.Y >= rev.at.Y || p.X < fwd.at.X) {
+          stop2 = true;
+        } else if (equal(p.X, p.Y)) {
+          fwd.connect(p, f);
+          fwd.append(EditType::Identity);
+          while (fwd.at.X < rev.at.X && fwd.at.Y < rev.at.Y && equal(fwd.at.X, fwd.at.Y)) {
+            fwd.append(EditType::Identity);
+          }
+          fwdFrontier = fwd.at;
+          stop1 = stop2 = true;
+        } else {
+          --searchBudget;
+        }
+      }
+      if (rev.at.X - fwdFrontier.X >= rev.at.Y - fwdFrontier.Y) {
+        ++fwdFrontier.X;
+      } else {
+        ++fwdFrontier.Y;
+      }
+    } else {
+      for (std::int64_t i = 0; !(stop1 && stop2) && searchBudget > 0; ++i) {
+        std::int64_t z = search::zigzag(i);
+        point p{revFrontier.X - z, revFrontier.Y + z};
+        if (fwd.at.X >= p.X || rev.at.Y < p.Y) {
+          stop1 = true;
+        } else if (fwd.at.Y >= p.Y || rev.at.X < p.X) {
+          stop2 = true;
+        } else if (equal(p.X - 1, p.Y - 1)) {
+          rev.connect(p, f);
+          rev.append(EditType::Identity);
+          while (fwd.at.X < rev.at.X && fwd.at.Y < rev.at.Y && equal(rev.at.X - 1, rev.at.Y - 1)) {
+            rev.append(EditType::Identity);
+          }
+          revFrontier = rev.at;
+          stop1 = stop2 = true;
+        } else {
+          --searchBudget;
+        }
+      }
+      if (revFrontier.X - fwd.at.X >= revFrontier.Y - fwd.at.Y) {
+        --revFrontier.X;
+      } else {
+        --revFrontier.Y;
+      }
+    }
+  }
+
+  // Join the two paths: close the gap greedily, then replay the reverse
+  // path's edits last-first.
+  fwd.connect(rev.at, f);
+  while (!rev.es.empty()) {
+    fwd.append(rev.es.back());
+    rev.es.pop_back();
+  }
+  return std::move(fwd.es);
+}
+
+// Difference returns an edit script turning X (nx elements) into Y (ny
+// elements), where f(ix, iy) compares X[ix] with Y[iy]. The script holds
+// exactly nx edits that move X and ny that move Y. It keeps no state between
+// calls; the direction it starts in is randBool().
+template <class F>
+  requires EqualFunc<F>
+EditScript Difference(std::int64_t nx, std::int64_t ny, F&& f) {
+  return DifferenceFrom(randBool(), nx, ny, std::forward<F>(f));
+}
+
+}  // namespace velk::internal::diff
+
+#endif  // VELK_INTERNAL_DIFF_DIFF_H_

@@ -1,0 +1,249 @@
+#include "velk/internal/diff/diff.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "velk/failure.h"
+
+namespace velk::internal::diff {
+namespace {
+
+using PairCompare = Result (*)(char, char);
+
+Result byEquality(char a, char b) { return BoolResult(a == b); }
+Result alwaysSimilar(char, char) { return Result{1, 1}; }
+Result neverSimilar(char, char) { return Result{0, 2}; }
+
+EditScript diffText(bool forwardFirst, std::string_view x, std::string_view y, PairCompare compare) {
+  return DifferenceFrom(forwardFirst, std::ssize(x), std::ssize(y),
+                        [&](std::int64_t ix, std::int64_t iy) { return compare(x[ix], y[iy]); });
+}
+
+TEST(Difference, APIExamples) {
+  std::string x = "Hello World", y = "Hello Go";
+  EditScript es = Difference(std::ssize(x), std::ssize(y), [&](std::int64_t ix, std::int64_t iy) {
+    return BoolResult(x[ix] == y[iy]);
+  });
+  EXPECT_EQ(es.String(), randBool() ? "......XY.XXX" : "......XXXXYXY");
+  EXPECT_EQ(es.Dist(), randBool() ? 5 : 7);
+}
+
+TEST(Difference, ScriptsInBothDirections) {
+  struct Case {
+    int line;
+    std::string_view x, y;
+    PairCompare compare;
+    std::string_view forwardFirst, reverseFirst;
+  };
+  const Case cases[] = {
+      {__LINE__, "Hello World", "Hello Go", byEquality, "......XY.XXX", "......XXXXYXY"},
+      {__LINE__, "aaa", "aa", byEquality, "..X", "X.."},
+      {__LINE__, "ab", "b", byEquality, "X.", "X."},
+      {__LINE__, "abcabc", "abcabc", byEquality, "......", "......"},
+      // Ties of the remaining distances: the forward side removes first, the
+      // reverse side inserts first.
+      {__LINE__, "ab", "ba", byEquality, "X.Y", "X.Y"},
+      {__LINE__, "abc", "cba", byEquality, "XY.XY", "XY.XY"},
+      {__LINE__, "ab", "cd", alwaysSimilar, "MM", "MM"},
+      {__LINE__, "abc", "def", neverSimilar, "XYXYXY", "XYXYXY"},
+      {__LINE__, "a", "def", neverSimilar, "YYXY", "YYXY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case at line " << c.line);
+    EXPECT_EQ(diffText(true, c.x, c.y, c.compare).String(), c.forwardFirst);
+    EXPECT_EQ(diffText(false, c.x, c.y, c.compare).String(), c.reverseFirst);
+  }
+}
+
+TEST(Difference, EmptySideNeverCallsF) {
+  struct Case {
+    std::int64_t nx, ny;
+    std::string_view want;
+  };
+  for (const Case& c : {Case{0, 0, ""}, Case{0, 3, "YYY"}, Case{3, 0, "XXX"}}) {
+    for (bool forwardFirst : {true, false}) {
+      int calls = 0;
+      EditScript es = DifferenceFrom(forwardFirst, c.nx, c.ny, [&](std::int64_t, std::int64_t) {
+        ++calls;
+        return BoolResult(true);
+      });
+      EXPECT_EQ(es.String(), c.want) << c.nx << "x" << c.ny;
+      EXPECT_EQ(calls, 0) << c.nx << "x" << c.ny;
+    }
+  }
+}
+
+TEST(Difference, StartsInTheDirectionOfRandBool) {
+  // aaa/aa is the smallest input whose script tells the directions apart.
+  auto eq = [](std::int64_t, std::int64_t) { return BoolResult(true); };
+  EXPECT_EQ(Difference(3, 2, eq), DifferenceFrom(randBool(), 3, 2, eq));
+  EXPECT_EQ(randBool(), randBool());
+}
+
+// Replays a script against f: every edit must be sound for the pair it
+// claims, and the script must consume both lists exactly.
+void expectSoundScript(const EditScript& es, std::int64_t nx, std::int64_t ny,
+                       const std::function<Result(std::int64_t, std::int64_t)>& f) {
+  std::int64_t ix = 0, iy = 0;
+  for (EditType e : es) {
+    switch (e) {
+      case EditType::Identity:
+        ASSERT_TRUE(ix < nx && iy < ny && f(ix, iy).Equal()) << es.String() << " at " << ix << "," << iy;
+        ++ix, ++iy;
+        break;
+      case EditType::Modified:
+        ASSERT_TRUE(ix < nx && iy < ny && f(ix, iy).Similar() && !f(ix, iy).Equal())
+            << es.String() << " at " << ix << "," << iy;
+        ++ix, ++iy;
+        break;
+      case EditType::UniqueX: ++ix; break;
+      case EditType::UniqueY: ++iy; break;
+    }
+  }
+  EXPECT_EQ(ix, nx) << es.String();
+  EXPECT_EQ(iy, ny) << es.String();
+  EditStats s = es.stats();
+  EXPECT_EQ(s.NumIdentity + s.NumUniqueX + s.NumModified, nx);
+  EXPECT_EQ(s.NumIdentity + s.NumUniqueY + s.NumModified, ny);
+}
+
+TEST(Difference, RandomInputsGiveSoundScriptsInLinearCalls) {
+  std::mt19937 rng(20240611);
+  for (int round = 0; round < 400; ++round) {
+    // Small alphabets give long runs of matches, large ones spend the budget.
+    const int alphabet = 1 + static_cast<int>(rng() % 40);
+    auto randomList = [&] {
+      std::vector<int> v(rng() % 120);
+      for (int& e : v) e = static_cast<int>(rng() % static_cast<unsigned>(alphabet));
+      return v;
+    };
+    const std::vector<int> x = randomList(), y = randomList();
+    const auto nx = std::ssize(x), ny = std::ssize(y);
+    // Neighbouring values are similar, so Modified edits occur too.
+    auto f = [&](std::int64_t ix, std::int64_t iy) {
+      int d = std::abs(x[ix] - y[iy]);
+      return d == 0 ? Result{3, 0} : d == 1 ? Result{1, 2} : Result{1, 5};
+    };
+    for (bool forwardFirst : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "round " << round << (forwardFirst ? " forward" : " reverse"));
+      std::int64_t calls = 0;
+      bool inBounds = true;
+      EditScript es = DifferenceFrom(forwardFirst, nx, ny, [&](std::int64_t ix, std::int64_t iy) {
+        ++calls;
+        inBounds = inBounds && 0 <= ix && ix < nx && 0 <= iy && iy < ny;
+        return inBounds ? f(ix, iy) : Result{};
+      });
+      ASSERT_TRUE(inBounds);
+      expectSoundScript(es, nx, ny, f);
+      // Failed probes, moves and ends of followed runs are each at most nx + ny
+      // (the first up to four times).
+      EXPECT_LE(calls, 6 * (nx + ny));
+      if (x == y) {
+        EXPECT_EQ(es.Dist(), 0);
+      }
+    }
+  }
+}
+
+TEST(Difference, BudgetBoundsCallsOnDisjointLists) {
+  struct Case {
+    std::int64_t nx, ny;
+  };
+  for (const Case& c : {Case{1, 1}, Case{10, 7}, Case{300, 300}, Case{1000, 3}, Case{400, 2000}}) {
+    for (bool forwardFirst : {true, false}) {
+      std::int64_t calls = 0;
+      EditScript es = DifferenceFrom(forwardFirst, c.nx, c.ny, [&](std::int64_t, std::int64_t) {
+        ++calls;
+        return BoolResult(false);
+      });
+      EditStats s = es.stats();
+      EXPECT_EQ(s, (EditStats{0, c.nx, c.ny, 0}));
+      // At most 4 * (nx + ny) failed probes, and the final join compares at
+      // most one pair per edit.
+      EXPECT_LE(calls, 5 * (c.nx + c.ny)) << c.nx << "x" << c.ny;
+    }
+  }
+}
+
+TEST(Difference, AbortInFPassesThrough) {
+  for (bool forwardFirst : {true, false}) {
+    int calls = 0;
+    auto f = [&](std::int64_t ix, std::int64_t iy) {
+      if (++calls == 3) fail("user function failed");
+      return BoolResult(ix == iy);
+    };
+    try {
+      DifferenceFrom(forwardFirst, 5, 5, f);
+      ADD_FAILURE() << "no abort";
+    } catch (const Failure& e) {
+      EXPECT_STREQ(e.what(), "user function failed");
+    }
+    EXPECT_EQ(calls, 3);
+  }
+}
+
+TEST(Difference, NegativeLengthAborts) {
+  auto f = [](std::int64_t, std::int64_t) { return BoolResult(true); };
+  for (auto [nx, ny] : {std::pair{-1, 2}, std::pair{2, -1}}) {
+    try {
+      Difference(nx, ny, f);
+      ADD_FAILURE() << "no abort for " << nx << "x" << ny;
+    } catch (const Failure& e) {
+      EXPECT_STREQ(e.what(), "assertion failure");
+    }
+  }
+}
+
+TEST(PairResult, EqualAndSimilar) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  struct Case {
+    Result r;
+    bool equal, similar;
+  };
+  const Case cases[] = {
+      {{0, 0}, true, true},       {{5, 0}, true, true},       {{0, 1}, false, true},
+      {{1, 2}, false, true},      {{1, 3}, false, false},     {{0, 2}, false, false},
+      {{kMax, kMax}, false, true}, {{-3, -2}, false, true},   {{-3, -1}, false, false},
+      {BoolResult(true), true, true}, {BoolResult(false), false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.r.Equal(), c.equal) << c.r.NumSame << "," << c.r.NumDiff;
+    EXPECT_EQ(c.r.Similar(), c.similar) << c.r.NumSame << "," << c.r.NumDiff;
+  }
+  EXPECT_EQ(BoolResult(true), (Result{1, 0}));
+  EXPECT_EQ(BoolResult(false), (Result{0, 2}));
+}
+
+TEST(EditScript, StatsDistAndString) {
+  using enum EditType;
+  const EditScript es{Identity, UniqueX, Identity, UniqueY, Modified, Identity};
+  EXPECT_EQ(es.stats(), (EditStats{3, 1, 1, 1}));
+  EXPECT_EQ(es.Dist(), 3);
+  EXPECT_EQ(es.String(), ".X.YM.");
+  EXPECT_EQ(EditScript{}.Dist(), 0);
+}
+
+TEST(EditScript, InvalidEditTypeAborts) {
+  const EditScript es{EditType::Identity, static_cast<EditType>(4)};
+  for (auto call : {+[](const EditScript& s) { s.stats(); }, +[](const EditScript& s) { s.Dist(); }}) {
+    try {
+      call(es);
+      ADD_FAILURE() << "no abort";
+    } catch (const Failure& e) {
+      EXPECT_STREQ(e.what(), "invalid edit-type");
+    }
+  }
+  EXPECT_EQ(es.String(), ".?");
+}
+
+}  // namespace
+}  // namespace velk::internal::diff
