@@ -1,0 +1,134 @@
+// velk/compare.h: the comparison engine.
+// internal; include velk/velk.h
+//
+// A state belongs to one Diff call. compareAny compares the node a step
+// leads to: it consults the options, then the type's own Equal method, then
+// the rule of the type's kind, which either reports the node or descends
+// into its parts, one child step each.
+#ifndef VELK_COMPARE_H_
+#define VELK_COMPARE_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "velk/internal/diff/diff.h"
+#include "velk/internal/value/pointer.h"
+#include "velk/options.h"
+#include "velk/path.h"
+#include "velk/reflect/arena.h"
+#include "velk/reflect/value.h"
+#include "velk/result.h"
+
+namespace velk {
+
+class Option;
+
+namespace internal {
+
+// pointerPath holds the reference pairs on the current path, x side and y
+// side, each mapped to its partner: an open-addressing table per side, so
+// entering and leaving a reference costs no allocation once warm.
+class pointerPath {
+ public:
+  // Push enters the pair; visited when either side is already on the path,
+  // with equal true when both return to the very pair they entered together.
+  struct pushResult {
+    bool equal;
+    bool visited;
+  };
+  pushResult Push(const reflect::Value& vx, const reflect::Value& vy);
+  void Pop(const reflect::Value& vx, const reflect::Value& vy);
+  // The same, for identities already computed.
+  pushResult PushPointers(value::Pointer px, value::Pointer py);
+  void PopPointers(value::Pointer px, value::Pointer py);
+  bool empty() const { return mx_.size() == 0 && my_.size() == 0; }
+
+ private:
+  class table {
+   public:
+    const value::Pointer* find(const value::Pointer& k) const;
+    void insert(const value::Pointer& k, const value::Pointer& v);
+    void erase(const value::Pointer& k);
+    std::size_t size() const { return size_; }
+
+   private:
+    struct slot {
+      value::Pointer key, val;
+    };
+    std::size_t indexOf(const value::Pointer& k) const;
+    void grow();
+    std::vector<slot> slots_;
+    std::size_t size_ = 0;
+  };
+  table mx_, my_;
+};
+
+struct recChecker {
+  std::int64_t next = 0;
+  void Check(const Path& p);
+};
+
+struct dynChecker {
+  std::int64_t curr = 0, next = 0;
+  bool Next();
+};
+
+class state {
+ public:
+  explicit state(const std::vector<Option>& opts);
+  state(const state&) = delete;
+  state& operator=(const state&) = delete;
+
+  diff::Result result;
+  Path curPath;
+  pointerPath curPtrs;
+  std::vector<reporterIface*> reporters;
+  recChecker recursion;
+  dynChecker dyn;
+  std::vector<const exporter*> exporters;
+  std::vector<const option*> opts;  // element 0 is the validator
+  reflect::Arena arena;
+
+  void compareAny(PathStep step);
+  void report(bool eq, resultFlags rf);
+  diff::Result statelessCompare(PathStep step);
+  reflect::Value callTRFunc(const transformer& f, const reflect::Value& v, transform& step);
+  bool callTTBFunc(const reflect::Type* t, const reflect::Value& x, const reflect::Value& y);
+  // keep holds an option made during the walk (an ambiguity list) alive.
+  const option* keep(optionPtr o);
+
+ private:
+  void processOption(const optionPtr& opt);
+  void compareNode(PathStep step);
+  bool tryOptions(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  bool tryMethod(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  void compareStruct(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  void compareSlice(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  void compareMap(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  void comparePtr(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  void compareInterface(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+
+  validator validator_;
+  optionList optionSet_{{}};  // opts, as the list whose filter applies the precedence rule
+  std::vector<optionPtr> held_;
+  bool onlyValidator_ = true;  // no user core options: the filter is the validator's test
+  bool hasIgnore_ = false;
+  bool hasTransformer_ = false;
+  std::vector<std::vector<reflect::Value>> keyBuffers_;
+  std::size_t keyDepth_ = 0;
+};
+
+// rootStep builds the first step of a walk; wrappers of values of different
+// types are made in the state's arena.
+void rootStep(state& s, pathStep& rec, const reflect::Value& x, const reflect::Value& y);
+
+// diffValues and equalValues are the engine behind velk::Diff and
+// velk::Equal.
+std::string diffValues(const reflect::Value& x, const reflect::Value& y, const std::vector<Option>& opts);
+bool equalValues(const reflect::Value& x, const reflect::Value& y, const std::vector<Option>& opts);
+
+}  // namespace internal
+}  // namespace velk
+
+#endif  // VELK_COMPARE_H_

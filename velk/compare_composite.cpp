@@ -1,0 +1,223 @@
+// The rules for values made of other values: structs, slices and arrays,
+// maps, pointers and interfaces.
+#include <vector>
+
+#include "velk/compare.h"
+#include "velk/export.h"
+#include "velk/failure.h"
+#include "velk/internal/format/format.h"
+#include "velk/internal/value/sort.h"
+#include "velk/value_format.h"
+
+namespace velk::internal {
+
+using reflect::Kind;
+using reflect::Value;
+
+namespace {
+
+template <class F>
+class onExit {
+ public:
+  explicit onExit(F f) : f_(std::move(f)) {}
+  onExit(const onExit&) = delete;
+  ~onExit() { f_(); }
+
+ private:
+  F f_;
+};
+
+}  // namespace
+
+void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& vy) {
+  // One step record for all fields, rewritten for each.
+  structField step;
+  Value vax, vay;
+  bool addr = false, mayForce = false, mayForceInit = false;
+  for (int i = 0; i < t->NumField(); ++i) {
+    const reflect::Field& f = t->Field(i);
+    step.typ = f.Type;
+    step.vx = vx.Field(i);
+    step.vy = vy.Field(i);
+    step.name = f.Name;
+    step.idx = i;
+    step.unexported = !f.IsExported();
+    step.mayForce = false;
+    step.field = &f;
+    if (!step.unexported) {
+      compareAny(PathStep(&step));
+      continue;
+    }
+    if (f.Name == "_") continue;  // a blank field is never compared
+    if (!mayForceInit) {
+      addr = vx.CanAddr() || vy.CanAddr();
+      vax = makeAddressable(vx);
+      vay = makeAddressable(vy);
+      for (const exporter* e : exporters) {
+        if (e->allows(t)) {
+          mayForce = true;
+          break;
+        }
+      }
+      mayForceInit = true;
+    }
+    step.mayForce = mayForce;
+    step.paddr = addr;
+    step.pvx = vax;
+    step.pvy = vay;
+    compareAny(PathStep(&step));
+  }
+}
+
+void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& vy) {
+  bool isSlice = t->Kind() == Kind::Slice;
+  if (isSlice && (vx.IsNil() || vy.IsNil())) {
+    report(vx.IsNil() && vy.IsNil(), 0);
+    return;
+  }
+  std::int64_t nx = vx.Len(), ny = vy.Len();
+
+  sliceIndex step;
+  step.typ = t->Elem();
+  step.isSlice = isSlice;
+  auto withIndexes = [&](std::int64_t ix, std::int64_t iy) {
+    step.vx = ix >= 0 ? vx.Index(ix) : Value();
+    step.xkey = ix >= 0 ? ix : -1;
+    step.vy = iy >= 0 ? vy.Index(iy) : Value();
+    step.ykey = iy >= 0 ? iy : -1;
+    return PathStep(&step);
+  };
+
+  // Ignore pre-pass: a lone element counts as ignored when comparing it
+  // against nothing finds no difference, which only an ignore option can
+  // bring about; without one, every element takes part.
+  std::vector<bool> ignoredX, ignoredY;
+  std::vector<std::int64_t> indexesX, indexesY;
+  if (hasIgnore_) {
+    for (std::int64_t ix = 0; ix < nx; ++ix) {
+      bool ignored = statelessCompare(withIndexes(ix, -1)).NumDiff == 0;
+      ignoredX.push_back(ignored);
+      if (!ignored) indexesX.push_back(ix);
+    }
+    for (std::int64_t iy = 0; iy < ny; ++iy) {
+      bool ignored = statelessCompare(withIndexes(-1, iy)).NumDiff == 0;
+      ignoredY.push_back(ignored);
+      if (!ignored) indexesY.push_back(iy);
+    }
+  }
+  auto indexX = [&](std::int64_t i) { return hasIgnore_ ? indexesX[static_cast<std::size_t>(i)] : i; };
+  auto indexY = [&](std::int64_t i) { return hasIgnore_ ? indexesY[static_cast<std::size_t>(i)] : i; };
+  std::int64_t mx = hasIgnore_ ? static_cast<std::int64_t>(indexesX.size()) : nx;
+  std::int64_t my = hasIgnore_ ? static_cast<std::int64_t>(indexesY.size()) : ny;
+
+  diff::EditScript es = diff::Difference(mx, my, [&](std::int64_t i, std::int64_t j) {
+    return statelessCompare(withIndexes(indexX(i), indexY(j)));
+  });
+
+  std::int64_t ix = 0, iy = 0;
+  std::size_t next = 0;
+  while (ix < nx || iy < ny) {
+    diff::EditType e;
+    if (ix < static_cast<std::int64_t>(ignoredX.size()) && ignoredX[static_cast<std::size_t>(ix)]) {
+      e = diff::EditType::UniqueX;
+    } else if (iy < static_cast<std::int64_t>(ignoredY.size()) && ignoredY[static_cast<std::size_t>(iy)]) {
+      e = diff::EditType::UniqueY;
+    } else {
+      if (next >= es.size()) assertionFailure();
+      e = es[next++];
+    }
+    switch (e) {
+      case diff::EditType::UniqueX:
+        compareAny(withIndexes(ix, -1));
+        ++ix;
+        break;
+      case diff::EditType::UniqueY:
+        compareAny(withIndexes(-1, iy));
+        ++iy;
+        break;
+      default:
+        compareAny(withIndexes(ix, iy));
+        ++ix;
+        ++iy;
+    }
+  }
+}
+
+void state::compareMap(const reflect::Type* t, const Value& vx, const Value& vy) {
+  if (vx.IsNil() || vy.IsNil()) {
+    report(vx.IsNil() && vy.IsNil(), 0);
+    return;
+  }
+  value::Pointer px = value::PointerOf(vx), py = value::PointerOf(vy);
+  auto [equal, visited] = curPtrs.PushPointers(px, py);
+  if (visited) {
+    report(equal, reportByCycle);
+    return;
+  }
+  onExit pop([&] { curPtrs.PopPointers(px, py); });
+
+  mapIndex step;
+  step.typ = t->Elem();
+
+  // Key lists are reused across maps, one per level of nesting.
+  if (keyDepth_ == keyBuffers_.size()) keyBuffers_.emplace_back();
+  std::vector<Value>& keys = keyBuffers_[keyDepth_++];
+  onExit release([&] {
+    keys.clear();
+    --keyDepth_;
+  });
+  keys.clear();
+  vx.MapKeys(keys);
+  vy.MapKeys(keys);
+  value::SortKeys(keys);
+
+  for (const Value& k : keys) {
+    step.vx = vx.MapIndex(k);
+    step.vy = vy.MapIndex(k);
+    step.key = k;
+    if (!step.vx.IsValid() && !step.vy.IsValid()) {
+      fail(format::Sprintf("%#v has map key with NaNs\n%s", fmtPath(curPath),
+                           "consider providing a Comparer to compare the map"));
+    }
+    compareAny(PathStep(&step));
+  }
+}
+
+void state::comparePtr(const reflect::Type* t, const Value& vx, const Value& vy) {
+  if (vx.IsNil() || vy.IsNil()) {
+    report(vx.IsNil() && vy.IsNil(), 0);
+    return;
+  }
+  value::Pointer px = value::PointerOf(vx), py = value::PointerOf(vy);
+  auto [equal, visited] = curPtrs.PushPointers(px, py);
+  if (visited) {
+    report(equal, reportByCycle);
+    return;
+  }
+  onExit pop([&] { curPtrs.PopPointers(px, py); });
+
+  indirect step;
+  step.typ = t->Elem();
+  step.vx = vx.Elem();
+  step.vy = vy.Elem();
+  compareAny(PathStep(&step));
+}
+
+void state::compareInterface(const reflect::Type*, const Value& vx, const Value& vy) {
+  if (vx.IsNil() || vy.IsNil()) {
+    report(vx.IsNil() && vy.IsNil(), 0);
+    return;
+  }
+  Value hx = vx.Elem(), hy = vy.Elem();
+  if (hx.Type() != hy.Type()) {
+    report(false, 0);
+    return;
+  }
+  typeAssertion step;
+  step.typ = hx.Type();
+  step.vx = hx;
+  step.vy = hy;
+  compareAny(PathStep(&step));
+}
+
+}  // namespace velk::internal

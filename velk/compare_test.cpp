@@ -1,0 +1,405 @@
+#include "velk/compare.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "velk/velk.h"
+
+namespace demo {
+
+struct Point {
+  int X = 0;
+  int Y = 0;
+};
+BOOST_DESCRIBE_STRUCT(Point, (), (X, Y))
+
+struct Node {
+  int V = 0;
+  Node* Next = nullptr;
+};
+BOOST_DESCRIBE_STRUCT(Node, (), (V, Next))
+
+struct Chain {
+  int V = 0;
+  std::unique_ptr<Chain> Next;
+};
+BOOST_DESCRIBE_STRUCT(Chain, (), (V, Next))
+
+class Account {
+ public:
+  Account(std::string owner, long balance) : Owner(std::move(owner)), balance_(balance) {}
+  std::string Owner;
+
+ private:
+  long balance_;
+  BOOST_DESCRIBE_CLASS(Account, (), (Owner), (), (balance_))
+};
+
+class Failing {
+ public:
+  explicit Failing(int code) : code_(code) {}
+  std::string Error() const { return "failed"; }
+
+ private:
+  int code_;
+  BOOST_DESCRIBE_CLASS(Failing, (), (), (), (code_))
+};
+
+// Compared by their own Equal: only the name matters.
+struct Tagged {
+  std::string Name;
+  int Serial = 0;
+  bool Equal(const Tagged& o) const { return Name == o.Name; }
+};
+BOOST_DESCRIBE_STRUCT(Tagged, (), (Name, Serial))
+
+// An Equal of the wrong shape is not the type's equality.
+struct Odd {
+  int A = 0;
+  int Equal(const Odd&) const { return 1; }
+};
+BOOST_DESCRIBE_STRUCT(Odd, (), (A))
+
+int calls = 0;
+struct Moody {
+  int A = 0;
+  bool Equal(const Moody&) const { return ++calls % 2 == 0; }
+};
+BOOST_DESCRIBE_STRUCT(Moody, (), (A))
+
+struct Wrapper {
+  std::vector<int> Items;
+};
+BOOST_DESCRIBE_STRUCT(Wrapper, (), (Items))
+
+}  // namespace demo
+
+namespace velk::internal {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// recorder writes down the events of the walk as text.
+class recorder : public reporterIface {
+ public:
+  void PushStep(PathStep ps) override { events.push_back("push " + ps.String()); }
+  void Report(Result r) override {
+    std::string e = r.Equal() ? "equal" : "unequal";
+    if (r.ByIgnore()) e += " ignore";
+    if (r.ByMethod()) e += " method";
+    if (r.ByCycle()) e += " cycle";
+    events.push_back(e);
+  }
+  void PopStep() override { events.push_back("pop"); }
+  std::vector<std::string> events;
+};
+
+// ignoreWhere is an ignore restricted by a predicate on the path.
+class ignoreWhere final : public option {
+ public:
+  explicit ignoreWhere(std::function<bool(const Path&)> where) : where_(std::move(where)) {}
+  optionKind kind() const override { return optionKind::ignore; }
+  const option* filter(state& s, const reflect::Type*, const reflect::Value&, const reflect::Value&) const override {
+    return where_(s.curPath) ? this : nullptr;
+  }
+  void apply(state& s, const reflect::Value&, const reflect::Value&) const override { s.report(true, reportByIgnore); }
+  bool isCore() const override { return true; }
+  std::string String() const override { return "Ignore()"; }
+
+ private:
+  std::function<bool(const Path&)> where_;
+};
+
+Option ignoring(std::function<bool(const Path&)> where) { return Option(std::make_shared<ignoreWhere>(std::move(where))); }
+
+std::string failureOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Failure& e) {
+    return e.what();
+  }
+  return "(no failure)";
+}
+
+template <class X, class Y, class... O>
+std::vector<std::string> eventsOf(const X& x, const Y& y, const O&... opts) {
+  recorder r;
+  Diff(x, y, Reporter(r), opts...);
+  return r.events;
+}
+
+TEST(Diff, EqualValuesGiveTheEmptyText) {
+  EXPECT_EQ(Diff(std::string("a"), std::string("a")), "");
+  EXPECT_EQ(Diff(nullptr, nullptr), "");
+  EXPECT_TRUE(Equal(demo::Point{1, 2}, demo::Point{1, 2}));
+  std::string d = Diff("Hello World", "Hello Go");
+  ASSERT_FALSE(d.empty());
+  EXPECT_EQ(d.back(), '\n');
+}
+
+TEST(Diff, LeafRules) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  void (*nilFn)() = nullptr;
+  void (*fn)() = [] {};
+  EXPECT_FALSE(Equal(nan, nan));
+  EXPECT_TRUE(Equal(0.0, -0.0));
+  EXPECT_TRUE(Equal(std::complex<double>(1, -0.0), std::complex<double>(1, 0.0)));
+  EXPECT_FALSE(Equal(std::complex<double>(1, nan), std::complex<double>(1, nan)));
+  EXPECT_FALSE(Equal(fn, fn));
+  EXPECT_TRUE(Equal(nilFn, nilFn));
+  EXPECT_FALSE(Equal(fn, nilFn));
+  EXPECT_TRUE(Equal(static_cast<unsigned char>(200), static_cast<unsigned char>(200)));
+  EXPECT_FALSE(Equal(-1, 1));
+  EXPECT_TRUE(Equal(true, true));
+  int a = 0, b = 0;
+  EXPECT_FALSE(Equal(static_cast<void*>(&a), static_cast<void*>(&b)));
+}
+
+TEST(Diff, AbsentAndMismatchedRoots) {
+  EXPECT_FALSE(Equal(nullptr, 1));
+  EXPECT_FALSE(Equal(std::string("1"), nullptr));
+  // Different types meet at the root as two interface values.
+  EXPECT_THAT(eventsOf(1, 1L), ElementsAre("push root", "unequal", "pop"));
+  EXPECT_THAT(eventsOf(nullptr, 1), ElementsAre("push root", "unequal", "pop"));
+  EXPECT_THAT(eventsOf(2, 2), ElementsAre("push {int}", "equal", "pop"));
+}
+
+TEST(Diff, StructFieldsInOrder) {
+  EXPECT_THAT(eventsOf(demo::Point{1, 2}, demo::Point{1, 3}),
+              ElementsAre("push {demo.Point}", "push .X", "equal", "pop", "push .Y", "unequal", "pop", "pop"));
+}
+
+TEST(Diff, OwnEqualMethod) {
+  EXPECT_TRUE(Equal(demo::Tagged{"a", 1}, demo::Tagged{"a", 2}));
+  EXPECT_THAT(eventsOf(demo::Tagged{"a", 1}, demo::Tagged{"b", 1}),
+              ElementsAre("push {demo.Tagged}", "unequal method", "pop"));
+  // The wrong shape compares field by field.
+  EXPECT_THAT(eventsOf(demo::Odd{1}, demo::Odd{1}), ElementsAre("push {demo.Odd}", "push .A", "equal", "pop", "pop"));
+}
+
+TEST(Diff, SlicesAlignedByTheEditScript) {
+  EXPECT_THAT(eventsOf(std::vector<int>{1, 2, 3}, std::vector<int>{1, 3}),
+              ElementsAre("push {[]int}", "push [0]", "equal", "pop", "push [1->?]", "unequal", "pop", "push [2->1]",
+                          "equal", "pop", "pop"));
+  EXPECT_THAT(eventsOf(std::array<int, 2>{1, 2}, std::array<int, 2>{1, 2}),
+              ElementsAre("push {[2]int}", "push [0]", "equal", "pop", "push [1]", "equal", "pop", "pop"));
+  EXPECT_THAT(eventsOf(std::vector<int>{}, std::vector<int>{}), ElementsAre("push {[]int}", "pop"));
+}
+
+TEST(Diff, MapsInKeyOrder) {
+  std::map<std::string, int> x = {{"b", 1}}, y = {{"a", 1}};
+  EXPECT_THAT(eventsOf(x, y), ElementsAre("push {map[string]int}", "push [\"a\"]", "unequal", "pop", "push [\"b\"]",
+                                          "unequal", "pop", "pop"));
+  std::unordered_map<int, int> u1 = {{3, 1}, {1, 1}, {2, 1}}, u2 = {{2, 1}, {3, 1}, {1, 1}};
+  EXPECT_TRUE(Equal(u1, u2));
+}
+
+TEST(Diff, MapKeyWithNaNs) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::map<double, int> x = {{nan, 1}}, y = {{1.0, 1}};
+  EXPECT_EQ(failureOf([&] { Diff(x, y); }),
+            "{map[float64]int} has map key with NaNs\nconsider providing a Comparer to compare the map");
+}
+
+TEST(Diff, PointersAndInterfaces) {
+  int a = 1, b = 1;
+  EXPECT_TRUE(Equal(&a, &b));
+  EXPECT_THAT(eventsOf(&a, static_cast<int*>(nullptr)), ElementsAre("push {*int}", "unequal", "pop"));
+  EXPECT_TRUE(Equal(std::optional<int>(), std::optional<int>()));
+  EXPECT_FALSE(Equal(std::optional<int>(1), std::optional<int>()));
+  using V = std::variant<std::monostate, int, long>;
+  EXPECT_THAT(eventsOf(V(1), V(1L)), ElementsAre("push root", "unequal", "pop"));
+  EXPECT_THAT(eventsOf(V(1), V(1)), ElementsAre("push root", "push .(int)", "equal", "pop", "pop"));
+  EXPECT_TRUE(Equal(V(), V()));
+}
+
+TEST(Diff, CyclesCloseOnTheSamePair) {
+  demo::Node a1{1}, a2{2};
+  a1.Next = &a2;
+  a2.Next = &a1;
+  demo::Node b1{1}, b2{2};
+  b1.Next = &b2;
+  b2.Next = &b1;
+  EXPECT_TRUE(Equal(&a1, &b1));
+  auto events = eventsOf(&a1, &b1);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "equal cycle"), 1);
+  // A circular list against one that ends.
+  demo::Node c1{1}, c2{2};
+  c1.Next = &c2;
+  EXPECT_FALSE(Equal(&a1, &c1));
+  // Loops closing at different places.
+  demo::Node d1{1}, d2{2};
+  d1.Next = &d2;
+  d2.Next = &d2;
+  EXPECT_FALSE(Equal(&a1, &d1));
+}
+
+TEST(Diff, ElementsThatPointBackAtThemselves) {
+  std::vector<demo::Node> xs(2), ys(2);
+  xs[0].Next = &xs[0];
+  ys[0].Next = &ys[0];
+  EXPECT_TRUE(Equal(xs, ys));
+}
+
+TEST(Diff, UnexportedFieldsNeedAnExporter) {
+  demo::Account x("ann", 1), y("ann", 2);
+  EXPECT_EQ(failureOf([&] { Diff(x, y); }),
+            "cannot handle unexported field at {demo.Account}.balance_:\n\t\"demo\".Account\nconsider using a custom "
+            "Comparer; if you control the implementation of type, you can also consider using an Exporter, "
+            "AllowUnexported, or velkopts.IgnoreUnexported");
+  EXPECT_EQ(failureOf([&] { Diff(demo::Failing(1), demo::Failing(2)); }),
+            "cannot handle unexported field at {demo.Failing}.code_:\n\t\"demo\".Failing\nconsider using "
+            "velkopts.EquateErrors to compare error values");
+  auto allowAccounts = Exporter([](const reflect::Type* t) { return t == reflect::TypeOf<demo::Account>(); });
+  EXPECT_FALSE(Equal(x, y, allowAccounts));
+  EXPECT_TRUE(Equal(x, demo::Account("ann", 1), allowAccounts));
+  // An ignore taking the field first avoids the abort.
+  auto skipBalance = ignoring([](const Path& p) { return p.String() == "balance_"; });
+  EXPECT_TRUE(Equal(x, y, skipBalance));
+}
+
+TEST(Options, Refused) {
+  EXPECT_EQ(failureOf([] { Diff(1, 2, Option(std::make_shared<ignore>())); }),
+            "cannot use an unfiltered option: Ignore()");
+  EXPECT_EQ(failureOf([] { Diff(1, 2, Options{Options{Option(std::make_shared<ignore>())}}); }),
+            "cannot use an unfiltered option: Ignore()");
+
+  class custom final : public option {
+    optionKind kind() const override { return optionKind::other; }
+    const option* filter(state&, const reflect::Type*, const reflect::Value&, const reflect::Value&) const override {
+      return nullptr;
+    }
+  };
+  EXPECT_THAT(failureOf([&] { Diff(1, 2, Option(std::make_shared<custom>())); }), HasSubstr("unknown option "));
+}
+
+TEST(Options, IgnoreWinsAndCountsNothing) {
+  auto all = ignoring([](const Path&) { return true; });
+  EXPECT_THAT(eventsOf(1, 2, all), ElementsAre("push {int}", "equal ignore", "pop"));
+  EXPECT_EQ(Diff(1, 2, all), "");
+  auto lengthOf = Transformer("Len", [](const std::string& s) { return s.size(); });
+  EXPECT_TRUE(Equal(std::string("a"), std::string("b"), lengthOf, all));
+  // Ignored slice elements are replayed unpaired and reported ignored.
+  auto second = ignoring([](const Path& p) { return p.Last().Is<SliceIndex>() && p.Last().As<SliceIndex>().SplitKeys().first == 1; });
+  EXPECT_THAT(eventsOf(std::vector<int>{1, 9, 3}, std::vector<int>{1, 3}, second),
+              ElementsAre("push {[]int}", "push [0]", "equal", "pop", "push [1->?]", "equal ignore", "pop",
+                          "push [2->1]", "equal", "pop", "pop"));
+}
+
+TEST(Options, Transformers) {
+  auto lengthOf = Transformer("Len", [](const std::string& s) { return s.size(); });
+  EXPECT_TRUE(Equal(std::string("ab"), std::string("cd"), lengthOf));
+  EXPECT_FALSE(Equal(std::string("ab"), std::string("c"), lengthOf));
+  EXPECT_THAT(eventsOf(std::string("ab"), std::string("c"), lengthOf),
+              ElementsAre("push {string}", "push Len()", "unequal", "pop", "pop"));
+  // Not applied to its own output, however the results nest.
+  auto wrap = Transformer("Wrap", [](const std::string& s) { return std::vector<std::string>{s}; });
+  EXPECT_TRUE(Equal(std::string("a"), std::string("a"), wrap));
+
+  auto other = Transformer("Other", [](const std::string& s) { return s; });
+  std::string msg = failureOf([&] { Diff(std::string("a"), std::string("b"), lengthOf, other); });
+  EXPECT_THAT(msg, HasSubstr("ambiguous set of applicable options at {string}:\n\tTransformer(Len, "));
+  EXPECT_THAT(msg, HasSubstr("\n\tTransformer(Other, "));
+  EXPECT_THAT(msg, HasSubstr("\nconsider using filters to ensure at most one Comparer or Transformer may apply"));
+}
+
+TEST(Options, RecursiveTransformers) {
+  // Each application wraps the value one level deeper: a path that grows
+  // without end, found by the recursion scan.
+  auto deeper = Transformer("Deeper", [](const demo::Wrapper& w) { return demo::Wrapper{w.Items}; });
+  auto back = Transformer("Back", [](const std::vector<int>& v) { return demo::Wrapper{v}; });
+  std::string msg = failureOf([&] { Equal(demo::Wrapper{{1}}, demo::Wrapper{{1}}, deeper, back); });
+  EXPECT_THAT(msg, HasSubstr("recursive set of Transformers detected:\n\tTransformer(Deeper, "));
+  EXPECT_THAT(msg, HasSubstr(": demo.Wrapper => demo.Wrapper"));
+  EXPECT_THAT(msg, HasSubstr("\nconsider using velkopts.AcyclicTransformer"));
+}
+
+TEST(Guards, CheckScheduleWidens) {
+  dynChecker d;
+  std::vector<int> checked;
+  for (int i = 1; i <= 22; ++i) {
+    if (d.Next()) checked.push_back(i);
+  }
+  EXPECT_THAT(checked, ElementsAre(1, 2, 4, 7, 11, 16, 22));
+}
+
+TEST(Guards, RecursionScanRunsAtEachDoubling) {
+  pathStep root;
+  Path p;
+  recChecker r;
+  for (int i = 0; i < 65535; ++i) p.push(PathStep(&root));
+  r.Check(p);
+  EXPECT_EQ(r.next, 65536);
+  p.push(PathStep(&root));
+  r.Check(p);
+  EXPECT_EQ(r.next, 131072);
+}
+
+TEST(Guards, NonDeterministicFunctions) {
+  int counter = 0;
+  auto flaky = Transformer("Flaky", [&counter](const int& v) { return v + ++counter; });
+  EXPECT_THAT(failureOf([&] { Equal(1, 1, flaky); }), HasSubstr("non-deterministic function detected: "));
+  // A result that is not equal to itself is let through.
+  auto nan = Transformer("NaN", [](const int&) { return std::numeric_limits<double>::quiet_NaN(); });
+  EXPECT_FALSE(Equal(1, 1, nan));
+
+  demo::calls = 0;
+  EXPECT_EQ(failureOf([] { Equal(demo::Moody{}, demo::Moody{}); }),
+            "non-deterministic or non-symmetric function detected: demo.Moody.Equal");
+}
+
+TEST(Deep, LongChainsOfPointers) {
+  constexpr int depth = 200'000;
+  auto build = [](int last) {
+    auto head = std::make_unique<demo::Chain>();
+    demo::Chain* c = head.get();
+    for (int i = 1; i < depth; ++i) {
+      c->Next = std::make_unique<demo::Chain>();
+      c = c->Next.get();
+      c->V = i == depth - 1 ? last : i;
+    }
+    return head;
+  };
+  auto teardown = [](std::unique_ptr<demo::Chain> head) {
+    while (head) head = std::move(head->Next);
+  };
+  auto x = build(0), y = build(0), z = build(1);
+  EXPECT_TRUE(Equal(x, y));
+  EXPECT_FALSE(Equal(x, z));
+  EXPECT_EQ(Diff(x, y), "");
+  teardown(std::move(x));
+  teardown(std::move(y));
+  teardown(std::move(z));
+}
+
+TEST(Thread, ConcurrentDiffCallsDoNotInterfere) {
+  std::vector<std::thread> threads;
+  std::vector<std::string> results(4);
+  for (int i = 0; i < 4; ++i) {
+    threads.emplace_back([i, &results] {
+      auto lengthOf = Transformer("Len", [](const std::string& s) { return s.size(); });
+      std::map<std::string, std::vector<int>> x = {{"a", {1, 2, i}}}, y = {{"a", {1, 2, i + 1}}};
+      for (int k = 0; k < 20; ++k) {
+        results[static_cast<std::size_t>(i)] = Diff(x, y, lengthOf);
+        Equal(std::string("ab"), std::string("cd"), lengthOf);
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  for (const auto& r : results) EXPECT_FALSE(r.empty());
+}
+
+}  // namespace
+}  // namespace velk::internal

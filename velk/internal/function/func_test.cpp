@@ -1,0 +1,218 @@
+#include "velk/internal/function/func.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "velk/reflect/type_of.h"
+
+namespace demo {
+
+// External linkage, so the executable's symbol table names it.
+int ParseInt(const std::string& s) { return static_cast<int>(s.size()); }
+
+std::function<int(int)> MakeAdder(int n) {
+  return [n](int x) { return x + n; };
+}
+
+struct Point {
+  int X = 0;
+  bool Equal(const Point& o) const { return X == o.X; }
+};
+BOOST_DESCRIBE_STRUCT(Point, (), (X))
+
+struct Doubler {
+  int operator()(int x) const { return 2 * x; }
+};
+
+}  // namespace demo
+
+namespace {
+// Internal linkage: not in the executable's symbol table.
+int hidden(int x) { return x + 1; }
+}  // namespace
+
+namespace velk::internal::function {
+namespace {
+
+using reflect::TypeOf;
+
+TEST(IsType, KindsBySignature) {
+  struct Case {
+    const reflect::Type* t;
+    const char* text;
+    bool tb, ttb, trb, tib, tr;
+  };
+  const Case cases[] = {
+      {TypeOf<bool (*)(int)>(), "bool(int)", true, false, false, false, true},
+      {TypeOf<std::function<bool(const std::string&)>>(), "bool(string)", true, false, false, false, true},
+      {TypeOf<bool (*)(const int&, int)>(), "bool(int, int)", false, true, true, true, false},
+      {TypeOf<bool (*)(int, std::string)>(), "bool(int, string)", false, false, true, false, false},
+      {TypeOf<bool (*)(int, reflect::Any)>(), "bool(int, any)", false, false, true, true, false},
+      {TypeOf<bool (*)(reflect::Any, int)>(), "bool(any, int)", false, false, true, false, false},
+      {TypeOf<int (*)(int, int)>(), "int(int, int)", false, false, false, false, false},
+      {TypeOf<std::function<std::string(int)>>(), "string(int)", false, false, false, false, true},
+      {TypeOf<int (*)(bool)>(), "int(bool)", false, false, false, false, true},
+      {TypeOf<void (*)(int)>(), "void(int)", false, false, false, false, false},
+      {TypeOf<bool (*)()>(), "bool()", false, false, false, false, false},
+      {TypeOf<bool (*)(int, int, int)>(), "bool(int, int, int)", false, false, false, false, false},
+      {TypeOf<bool (*)(int, ...)>(), "bool(int, ...)", false, false, false, false, false},
+      {TypeOf<bool (*)(int, int, ...)>(), "bool(int, int, ...)", false, false, false, false, false},
+      {TypeOf<int (*)(...)>(), "int(...)", false, false, false, false, false},
+      {TypeOf<bool>(), "bool", false, false, false, false, false},
+      {TypeOf<int*>(), "int*", false, false, false, false, false},
+      {nullptr, "null", false, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsType(c.t, funcType::tbFunc), c.tb) << c.text;
+    EXPECT_EQ(IsType(c.t, funcType::ttbFunc), c.ttb) << c.text;
+    EXPECT_EQ(IsType(c.t, funcType::trbFunc), c.trb) << c.text;
+    EXPECT_EQ(IsType(c.t, funcType::tibFunc), c.tib) << c.text;
+    EXPECT_EQ(IsType(c.t, funcType::trFunc), c.tr) << c.text;
+    EXPECT_FALSE(IsType(c.t, static_cast<funcType>(0))) << c.text;
+  }
+}
+
+TEST(IsType, EqualMethodIsEqualAssignable) {
+  // The engine accepts a type's own Equal through its descriptor, receiver first.
+  const reflect::Method* m = TypeOf<demo::Point>()->MethodByName("Equal");
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(IsType(m->Func, EqualAssignable));
+}
+
+TEST(LastIdent, FindsTheTrailingIdentifier) {
+  constexpr std::size_t none = std::string_view::npos;
+  struct Case {
+    std::string_view s;
+    std::size_t want;
+  };
+  const Case cases[] = {
+      {"", none},
+      {"abc", 0},
+      {"pkg.Name", 4},
+      {"a.b_1", 2},
+      {"_", 0},
+      {"x.__9", 2},
+      {"x.9abc", 3},      // an identifier cannot start with a digit
+      {"x.123", none},
+      {"f()", none},
+      {"T.", none},
+      {"(*T", 2},
+      {"p.\xC3\xA9t\xC3\xA9", 2},  // "été": letters beyond ASCII
+      {"p.x\xD9\xA3", 2},          // ARABIC-INDIC DIGIT THREE continues one
+      {"p.\xD9\xA3y", 4},          // but does not start one
+      {"p.\xE2\x86\x92", none},    // an arrow is no letter
+      {"a\xFF" "b", 2},            // a byte that does not decode ends the run
+      {"\xC3", none},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lastIdent(c.s), c.want) << c.s;
+}
+
+TEST(DottedName, KeepsTheIdentifiersAtTheEnd) {
+  struct Case {
+    std::string_view full, want;
+  };
+  const Case cases[] = {
+      {"example.com/pkg/path.(*T).Method-fm", "path.T.Method"},
+      {"pkg/path.T.Method", "path.T.Method"},
+      {"example.com/pkg.Outer.func1", "pkg.Outer.func1"},
+      {"main.main", "main.main"},
+      {"Name", "Name"},
+      {"pkg.(*T)", "pkg.T"},
+      {"", ""},
+      {"--", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dottedName(c.full), c.want) << c.full;
+}
+
+// Demangled symbols as GCC and Clang spell them, and what is read from them.
+struct SymbolCase {
+  std::string_view symbol, want;
+};
+const SymbolCase symbolCases[] = {
+    {"demo::ParseInt(std::string const&)", "demo.ParseInt"},
+    {"demo::Point::Equal(demo::Point const&) const", "demo.Point.Equal"},
+    {"demo::main()::{lambda(int)#1}", "demo.main.func1"},
+    {"demo::main()::$_0", "demo.main.func1"},
+    {"int demo::Twice<int>(int)", "demo.Twice"},
+    {"demo::Doubler", "demo.Doubler"},
+    {"(anonymous namespace)::helper(int)", "helper"},
+    {"", "<unknown>"},
+    // Lambdas: numbering, nesting, call operators and static invokers.
+    {"demo::main()::{lambda(int, int)#12}", "demo.main.func12"},
+    {"a::b::F(int)::$_9", "a.b.F.func10"},
+    {"demo::main()::{lambda()#1}::operator()() const::{lambda(int)#2}", "demo.main.func1.func2"},
+    {"demo::main()::{lambda(int)#1}::_FUN(int)", "demo.main.func1"},
+    {"demo::main()::$_3::__invoke(int)", "demo.main.func4"},
+    {"demo::main()::$_3::operator()(int) const", "demo.main.func4"},
+    {"demo::{lambda(auto:1)#3}", "demo.func3"},
+    {"demo::_FUN(int)", "demo._FUN"},
+    // Callables and templates.
+    {"demo::Doubler::operator()(int) const &&", "demo.Doubler"},
+    {"std::equal_to<int>", "std.equal_to"},
+    {"demo::Box<std::map<int, int, std::less<int> > >::Get() const volatile &", "demo.Box.Get"},
+    {"std::vector<int, std::allocator<int> > demo::Make<int>(unsigned long)", "demo.Make"},
+    {"int const* demo::First<int>(int const*)", "demo.First"},
+    {"decltype ({parm#1}+{parm#2}) demo::Add<int, int>(int, int)", "demo.Add"},
+    {"demo::Name[abi:cxx11](int)", "demo.Name"},
+    {"demo::Parse(char const*) [clone .constprop.0]", "demo.Parse"},
+    {"demo::a::(anonymous namespace)::b::F()", "demo.a.b.F"},
+    {"(anonymous namespace)::Doubler", "Doubler"},
+    {"demo::F()::{unnamed type#1}::G()", "demo.F.G"},
+    // Operators other than a call keep their token.
+    {"demo::operator==(demo::A const&, demo::A const&)", "demo.operator=="},
+    {"bool demo::operator< <int>(demo::B<int> const&, demo::B<int> const&)", "demo.operator<"},
+    {"demo::A::operator->() const", "demo.A.operator->"},
+    {"demo::A::operator std::vector<int, std::allocator<int> >() const", "demo.A.operator std::vector<int, std::allocator<int> >"},
+    {"operator new[](unsigned long)", "operator new[]"},
+    // Plain and unreadable names.
+    {"helper", "helper"},
+    {"_ZN4demo3fooEv", "_ZN4demo3fooEv"},
+    {"void (*demo::Pick<int>(int))(int)", "void (*demo::Pick<int>(int))(int)"},
+    {"(((", "((("},
+    {"$_", "_"},
+};
+
+TEST(NameOfSymbol, ReadableNames) {
+  for (const SymbolCase& c : symbolCases) EXPECT_EQ(NameOfSymbol(c.symbol), c.want) << c.symbol;
+}
+
+TEST(NameOfSymbol, EveryPrefixGivesAName) {
+  // Cut symbols are malformed on purpose: each still gives a non-empty name.
+  for (const SymbolCase& c : symbolCases) {
+    for (std::size_t n = 1; n < c.symbol.size(); ++n) {
+      EXPECT_FALSE(NameOfSymbol(c.symbol.substr(0, n)).empty()) << c.symbol.substr(0, n);
+    }
+  }
+}
+
+TEST(NameOf, FunctionValues) {
+  int (*parse)(const std::string&) = &demo::ParseInt;
+  EXPECT_EQ(NameOf(reflect::ValueOf(parse)), "demo.ParseInt");
+
+  std::function<int(const std::string&)> wrapped = &demo::ParseInt;
+  EXPECT_EQ(NameOf(reflect::ValueOf(wrapped)), "demo.ParseInt");
+
+  std::function<int(int)> adder = demo::MakeAdder(1);
+  EXPECT_THAT(NameOf(reflect::ValueOf(adder)), testing::MatchesRegex("demo\\.MakeAdder\\.func[0-9]+"));
+
+  std::function<int(int)> functor = demo::Doubler{};
+  EXPECT_EQ(NameOf(reflect::ValueOf(functor)), "demo.Doubler");
+}
+
+TEST(NameOf, UnknownFunctions) {
+  std::function<int(int)> empty;
+  int (*null)(int) = nullptr;
+  int (*unnamed)(int) = &hidden;
+  int notAFunction = 0;
+  EXPECT_EQ(NameOf(reflect::ValueOf(empty)), "<unknown>");
+  EXPECT_EQ(NameOf(reflect::ValueOf(null)), "<unknown>");
+  EXPECT_EQ(NameOf(reflect::ValueOf(unnamed)), "<unknown>");
+  EXPECT_EQ(NameOf(reflect::ValueOf(notAFunction)), "<unknown>");
+  EXPECT_EQ(NameOf(reflect::Value()), "<unknown>");
+}
+
+}  // namespace
+}  // namespace velk::internal::function

@@ -1,0 +1,69 @@
+#include "velk/internal/stack/stack.h"
+
+#include <pthread.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <stdexcept>
+
+namespace velk::internal::stack {
+
+namespace {
+
+// Room kept free below the point where low() turns true: enough for the
+// deepest stretch between two checks, with sanitizer-sized frames.
+constexpr std::size_t reserve = 1u << 20;
+constexpr std::size_t largeStack = std::size_t(1) << 30;  // reserved lazily by the system
+
+std::uintptr_t computeLimit() {
+  pthread_attr_t attr;
+  void* addr = nullptr;
+  std::size_t size = 0;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return 0;
+  pthread_attr_getstack(&attr, &addr, &size);
+  pthread_attr_destroy(&attr);
+  if (addr == nullptr || size <= 2 * reserve) return 0;
+  return reinterpret_cast<std::uintptr_t>(addr) + reserve;
+}
+
+thread_local std::uintptr_t limit = computeLimit();
+
+struct Task {
+  void (*fn)(void*);
+  void* arg;
+  std::exception_ptr error;
+};
+
+void* trampoline(void* p) {
+  auto* t = static_cast<Task*>(p);
+  try {
+    t->fn(t->arg);
+  } catch (...) {
+    t->error = std::current_exception();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool low() {
+  char probe = 0;
+  auto here = reinterpret_cast<std::uintptr_t>(&probe);
+  return here < limit;
+}
+
+void runOnLargeStack(void (*fn)(void*), void* arg) {
+  Task task{fn, arg, nullptr};
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, largeStack);
+  pthread_t thread;
+  int rc = pthread_create(&thread, &attr, &trampoline, &task);
+  pthread_attr_destroy(&attr);
+  if (rc != 0) throw std::runtime_error("cannot start a thread for deep recursion");
+  pthread_join(thread, nullptr);
+  if (task.error) std::rethrow_exception(task.error);
+}
+
+}  // namespace velk::internal::stack

@@ -1,0 +1,114 @@
+#include "velk/internal/value/sort.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "velk/failure.h"
+
+namespace velk::internal::value {
+
+namespace {
+
+// NaN sorts first; -0 and +0 are not ordered.
+bool floatLess(double x, double y) { return x < y || (std::isnan(x) && !std::isnan(y)); }
+
+// less is isLess for two valid values of one type; the callers check that
+// once, so the recursion does not.
+bool less(reflect::Value x, reflect::Value y) {
+  using reflect::Kind;
+  // Interfaces continue with what they hold: a loop, not a recursion, so a
+  // long chain of values holding values costs no stack.
+  for (;;) {
+    switch (x.Kind()) {
+      case Kind::Bool: return !x.Bool() && y.Bool();
+      case Kind::Int:
+      case Kind::Int8:
+      case Kind::Int16:
+      case Kind::Int32:
+      case Kind::Int64: return x.Int() < y.Int();
+      case Kind::Uint:
+      case Kind::Uint8:
+      case Kind::Uint16:
+      case Kind::Uint32:
+      case Kind::Uint64:
+      case Kind::Uintptr: return x.Uint() < y.Uint();
+      case Kind::Float32:
+      case Kind::Float64: return floatLess(x.Float(), y.Float());
+      case Kind::Complex64:
+      case Kind::Complex128: {
+        std::complex<double> cx = x.Complex(), cy = y.Complex();
+        bool realsTie = cx.real() == cy.real() || (std::isnan(cx.real()) && std::isnan(cy.real()));
+        return realsTie ? floatLess(cx.imag(), cy.imag()) : floatLess(cx.real(), cy.real());
+      }
+      case Kind::Chan:
+      case Kind::Ptr:
+      case Kind::UnsafePointer: return std::less<const void*>()(x.Pointer(), y.Pointer());
+      case Kind::String: return x.Str() < y.Str();
+      case Kind::Array:
+        for (std::int64_t i = 0, n = x.Len(); i < n; ++i) {
+          reflect::Value xi = x.Index(i), yi = y.Index(i);
+          if (less(xi, yi)) return true;
+          if (less(yi, xi)) return false;
+        }
+        return false;
+      case Kind::Struct:
+        for (int i = 0, n = x.NumField(); i < n; ++i) {
+          reflect::Value xi = x.Field(i), yi = y.Field(i);
+          if (less(xi, yi)) return true;
+          if (less(yi, xi)) return false;
+        }
+        return false;
+      case Kind::Interface: {
+        reflect::Value hx = x.Elem(), hy = y.Elem();
+        if (!hx.IsValid() || !hy.IsValid()) return !hx.IsValid() && hy.IsValid();
+        const reflect::Type* tx = hx.Type();
+        const reflect::Type* ty = hy.Type();
+        if (tx != ty) {
+          if (tx->Kind() != ty->Kind()) return tx->Kind() < ty->Kind();
+          if (tx->String() != ty->String()) return tx->String() < ty->String();
+          if (tx->PkgPath() != ty->PkgPath()) return tx->PkgPath() < ty->PkgPath();
+          return std::less<const reflect::Type*>()(tx, ty);
+        }
+        // A holder that holds itself on both sides would never end.
+        if (tx == x.Type() && hx.UnsafeAddr() == x.UnsafeAddr() && hy.UnsafeAddr() == y.UnsafeAddr()) return false;
+        x = hx;
+        y = hy;
+        continue;
+      }
+      case Kind::Func:
+      case Kind::Map:
+      case Kind::Slice:
+      case Kind::Invalid: break;
+    }
+    fail(x.Type()->String() + " is not comparable");
+  }
+}
+
+void requireSameType(const reflect::Value& x, const reflect::Value& y) {
+  if (!x.IsValid() || x.Type() != y.Type()) assertionFailure();
+}
+
+}  // namespace
+
+bool isLess(const reflect::Value& x, const reflect::Value& y) {
+  requireSameType(x, y);
+  return less(x, y);
+}
+
+std::vector<reflect::Value>& SortKeys(std::vector<reflect::Value>& keys) {
+  if (keys.empty()) return keys;
+  for (const reflect::Value& k : keys) requireSameType(keys.front(), k);
+  std::stable_sort(keys.begin(), keys.end(), less);
+  std::size_t kept = 1;
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    if (less(keys[kept - 1], keys[i])) keys[kept++] = keys[i];
+  }
+  keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(kept), keys.end());
+  return keys;
+}
+
+}  // namespace velk::internal::value

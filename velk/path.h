@@ -1,0 +1,207 @@
+// velk/path.h
+//
+// A Path is the route from the root of the two compared values to the node
+// being compared: a list of PathSteps, the root step first. Each step says
+// how its node was reached (a struct field, a sequence element, a map entry,
+// a dereference, the value inside an interface, a transformer's result) and
+// carries the node's static type and the values found on both sides.
+//
+// Steps are handles to records the engine rewrites for each sibling: a step
+// must not be kept and read after the walk has moved on.
+//
+//   void PushStep(velk::PathStep ps) override {
+//     if (ps.Is<velk::StructField>()) seen.push_back(ps.As<velk::StructField>().Name());
+//   }
+//
+// With the format verbs, %v of a Path prints String() (the field names,
+// "A.B") and %#v prints GoString() (the full route, "(*root.M["k"]).L[2]").
+#ifndef VELK_PATH_H_
+#define VELK_PATH_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "velk/failure.h"
+#include "velk/reflect/type.h"
+#include "velk/reflect/value.h"
+
+namespace velk {
+
+namespace internal {
+class transformer;
+
+enum class stepKind : std::uint8_t { root, structField, sliceIndex, mapIndex, indirect, typeAssertion, transform };
+
+// pathStep is the part every step record has.
+struct pathStep {
+  stepKind kind = stepKind::root;
+  const reflect::Type* typ = nullptr;
+  reflect::Value vx, vy;
+};
+
+struct structField : pathStep {
+  structField() { kind = stepKind::structField; }
+  std::string_view name;
+  std::int64_t idx = 0;
+  bool unexported = false, mayForce = false, paddr = false;
+  reflect::Value pvx, pvy;  // addressable parents, for forced reads
+  const reflect::Field* field = nullptr;
+};
+
+struct sliceIndex : pathStep {
+  sliceIndex() { kind = stepKind::sliceIndex; }
+  std::int64_t xkey = 0, ykey = 0;
+  bool isSlice = false;
+};
+
+struct mapIndex : pathStep {
+  mapIndex() { kind = stepKind::mapIndex; }
+  reflect::Value key;
+};
+
+struct indirect : pathStep {
+  indirect() { kind = stepKind::indirect; }
+};
+
+struct typeAssertion : pathStep {
+  typeAssertion() { kind = stepKind::typeAssertion; }
+};
+
+struct transform : pathStep {
+  transform() { kind = stepKind::transform; }
+  const transformer* trans = nullptr;
+};
+
+}  // namespace internal
+
+class StructField;
+class SliceIndex;
+class MapIndex;
+class Indirect;
+class TypeAssertion;
+class Transform;
+
+// PathStep is a handle to one step record.
+class PathStep {
+ public:
+  // The empty root-step record: no type, both values invalid.
+  PathStep();
+  explicit PathStep(const internal::pathStep* rec) : rec_(rec) {}
+
+  // String is the step's own text: "{demo.Point}", ".Name", "[2->3]", "*".
+  std::string String() const;
+  const reflect::Type* Type() const { return rec_->typ; }
+  // Values are the node's two values; either may be invalid (missing).
+  std::pair<reflect::Value, reflect::Value> Values() const;
+
+  template <class S>
+  bool Is() const {
+    return rec_->kind == S::stepKindOf;
+  }
+  // As views the step as the kind S; the step must be one (see Is).
+  template <class S>
+  S As() const;
+
+  internal::stepKind kind() const { return rec_->kind; }
+  const internal::pathStep* record() const { return rec_; }
+
+ protected:
+  const internal::pathStep* rec_;
+};
+
+class StructField : public PathStep {
+ public:
+  static constexpr internal::stepKind stepKindOf = internal::stepKind::structField;
+  using PathStep::PathStep;
+  std::string_view Name() const { return rec().name; }
+  std::int64_t Index() const { return rec().idx; }
+
+ private:
+  const internal::structField& rec() const { return *static_cast<const internal::structField*>(rec_); }
+};
+
+class SliceIndex : public PathStep {
+ public:
+  static constexpr internal::stepKind stepKindOf = internal::stepKind::sliceIndex;
+  using PathStep::PathStep;
+  // Key is the element's index when both sides have it at the same place,
+  // else -1.
+  std::int64_t Key() const { return rec().xkey == rec().ykey ? rec().xkey : -1; }
+  std::pair<std::int64_t, std::int64_t> SplitKeys() const { return {rec().xkey, rec().ykey}; }
+
+ private:
+  const internal::sliceIndex& rec() const { return *static_cast<const internal::sliceIndex*>(rec_); }
+};
+
+class MapIndex : public PathStep {
+ public:
+  static constexpr internal::stepKind stepKindOf = internal::stepKind::mapIndex;
+  using PathStep::PathStep;
+  reflect::Value Key() const { return static_cast<const internal::mapIndex*>(rec_)->key; }
+};
+
+class Indirect : public PathStep {
+ public:
+  static constexpr internal::stepKind stepKindOf = internal::stepKind::indirect;
+  using PathStep::PathStep;
+};
+
+class TypeAssertion : public PathStep {
+ public:
+  static constexpr internal::stepKind stepKindOf = internal::stepKind::typeAssertion;
+  using PathStep::PathStep;
+};
+
+class Transform : public PathStep {
+ public:
+  static constexpr internal::stepKind stepKindOf = internal::stepKind::transform;
+  using PathStep::PathStep;
+  // Name is the transformer's name; Func its function; Option the
+  // transformer itself.
+  const std::string& Name() const;
+  reflect::Value Func() const;
+  const internal::transformer& Option() const { return *static_cast<const internal::transform*>(rec_)->trans; }
+};
+
+template <class S>
+S PathStep::As() const {
+  if (!Is<S>()) internal::assertionFailure();
+  return S(rec_);
+}
+
+// Path is the list of steps from the root to the current node.
+class Path {
+ public:
+  void push(PathStep s) { steps_.push_back(s); }
+  void pop() { steps_.pop_back(); }
+  std::size_t size() const { return steps_.size(); }
+  bool empty() const { return steps_.empty(); }
+  void reserve(std::size_t n) { steps_.reserve(n); }
+
+  PathStep Last() const { return Index(-1); }
+  // Index counts from the end for negative i (-1 is the last step); outside
+  // the path it gives the empty root-step record.
+  PathStep Index(std::int64_t i) const;
+
+  // String is the short form: the struct field names joined by dots.
+  std::string String() const;
+  // GoString is the full form of the route.
+  std::string GoString() const;
+
+  auto begin() const { return steps_.begin(); }
+  auto end() const { return steps_.end(); }
+
+ private:
+  std::vector<PathStep> steps_;
+};
+
+// isExported: the name starts with an upper-case letter. Struct fields of
+// described C++ types carry their access instead (Field::IsExported).
+bool isExported(std::string_view name);
+
+}  // namespace velk
+
+#endif  // VELK_PATH_H_

@@ -1,0 +1,84 @@
+// velk/velk.h
+//
+// velk compares two values of any C++ type structurally and reports their
+// differences in a form a person reads at a glance: the report is empty
+// when the values are equal, otherwise indented text that marks what was
+// removed ("-", the first value) and inserted ("+", the second).
+//
+//   struct Point { int X, Y; };
+//   BOOST_DESCRIBE_STRUCT(Point, (), (X, Y))
+//
+//   std::string report = velk::Diff(want, got);
+//   if (!report.empty()) std::cout << "mismatch (-want +got):\n" << report;
+//
+// Structs and classes are described with Boost.Describe (public members are
+// compared directly; protected and private ones need an Exporter). Options
+// (Transformer, Exporter, Reporter, and lists of them in Options{...}) adjust
+// the comparison. Misuse aborts the call with a velk::Failure.
+#ifndef VELK_VELK_H_
+#define VELK_VELK_H_
+
+#include <cstddef>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "velk/failure.h"
+#include "velk/options.h"
+#include "velk/path.h"
+#include "velk/reflect/type_of.h"
+#include "velk/reflect/value.h"
+#include "velk/result.h"
+
+namespace velk {
+
+namespace internal {
+
+std::string diffValues(const reflect::Value& x, const reflect::Value& y, const std::vector<Option>& opts);
+bool equalValues(const reflect::Value& x, const reflect::Value& y, const std::vector<Option>& opts);
+
+template <class T>
+constexpr bool isText = std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>;
+
+// operand gives the handle of one compared value: nullptr is the absent
+// value, and a C string is compared as the text it holds.
+template <class T>
+reflect::Value operand(const T& x, std::string& text) {
+  if constexpr (std::is_same_v<T, std::nullptr_t>) {
+    return reflect::Value();
+  } else if constexpr (isText<T>) {
+    const char* s = x;
+    if (s == nullptr) return reflect::Value();
+    text = s;
+    return reflect::ValueOf(text);
+  } else {
+    return reflect::ValueOf(x);
+  }
+}
+
+template <class... O>
+std::vector<Option> optionsOf(const O&... opts) {
+  return std::vector<Option>{Option(opts)...};
+}
+
+}  // namespace internal
+
+// Diff returns a report of the differences between x and y, or the empty
+// text when they are equal. Pass nullptr for an absent value.
+template <class X, class Y, class... O>
+std::string Diff(const X& x, const Y& y, const O&... opts) {
+  std::string tx, ty;
+  return internal::diffValues(internal::operand(x, tx), internal::operand(y, ty), internal::optionsOf(opts...));
+}
+
+// Equal is true exactly when Diff(x, y, opts...) would return the empty text;
+// it walks the values once and builds no report.
+template <class X, class Y, class... O>
+bool Equal(const X& x, const Y& y, const O&... opts) {
+  std::string tx, ty;
+  return internal::equalValues(internal::operand(x, tx), internal::operand(y, ty), internal::optionsOf(opts...));
+}
+
+}  // namespace velk
+
+#endif  // VELK_VELK_H_
