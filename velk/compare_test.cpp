@@ -304,11 +304,10 @@ TEST(Options, Transformers) {
   EXPECT_FALSE(Equal(std::string("ab"), std::string("c"), lengthOf));
   EXPECT_THAT(eventsOf(std::string("ab"), std::string("c"), lengthOf),
               ElementsAre("push {string}", "push Len()", "unequal", "pop", "pop"));
-  // Not applied to its own output, however the results nest.
-  auto wrap = Transformer("Wrap", [](const std::string& s) { return std::vector<std::string>{s}; });
-  EXPECT_TRUE(Equal(std::string("a"), std::string("a"), wrap));
-
+  // Never applied directly to its own output.
   auto other = Transformer("Other", [](const std::string& s) { return s; });
+  EXPECT_THAT(eventsOf(std::string("a"), std::string("a"), other),
+              ElementsAre("push {string}", "push Other()", "equal", "pop", "pop"));
   std::string msg = failureOf([&] { Diff(std::string("a"), std::string("b"), lengthOf, other); });
   EXPECT_THAT(msg, HasSubstr("ambiguous set of applicable options at {string}:\n\tTransformer(Len, "));
   EXPECT_THAT(msg, HasSubstr("\n\tTransformer(Other, "));

@@ -348,8 +348,15 @@ struct TypeBuilder {
     };
     t.ops_.find = [](const void* p, const void* key) -> const void* {
       const T& m = detail::at<T>(p);
-      auto it = m.find(detail::at<K>(key));
-      return it == m.end() ? nullptr : &it->second;
+      const K& k = detail::at<K>(key);
+      auto it = m.find(k);
+      if (it == m.end()) return nullptr;
+      // An ordered map finds keys that are merely unordered with the one
+      // asked for (a NaN); only an equal key is the entry.
+      if constexpr (std::equality_comparable<K>) {
+        if (!(it->first == k)) return nullptr;
+      }
+      return &it->second;
     };
   }
 
