@@ -14,7 +14,10 @@ namespace {
 // Room kept free below the point where low() turns true: enough for the
 // deepest stretch between two checks, with sanitizer-sized frames.
 constexpr std::size_t reserve = 1u << 20;
-constexpr std::size_t largeStack = std::size_t(1) << 30;  // reserved lazily by the system
+// Each helper thread's stack. Deeper recursion hops again to another thread;
+// staying below 64 MiB keeps AddressSanitizer's cleanup of unwound frames
+// working when an exception crosses them.
+constexpr std::size_t largeStack = std::size_t(56) << 20;
 
 std::uintptr_t computeLimit() {
   pthread_attr_t attr;
@@ -48,8 +51,8 @@ void* trampoline(void* p) {
 }  // namespace
 
 bool low() {
-  char probe = 0;
-  auto here = reinterpret_cast<std::uintptr_t>(&probe);
+  // The frame address, not a local's: sanitizers may keep locals elsewhere.
+  auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   return here < limit;
 }
 
