@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "velk/failure.h"
+#include "velk/internal/stack/stack.h"
 #include "velk/internal/unicode/unicode.h"
 
 namespace velk {
@@ -226,17 +227,17 @@ void textWrap::takeChildren(std::vector<textNodePtr>& out) {
 bool textWrap::Equal(const textNode& other) const {
   const auto* o = dynamic_cast<const textWrap*>(&other);
   return o != nullptr && o->Prefix == Prefix && o->Suffix == Suffix &&
-         checked(Value).Equal(checked(o->Value));
+         internal::stack::Deep([&] { return checked(Value).Equal(checked(o->Value)); });
 }
 
 std::int64_t textWrap::Len() const {
-  return byteLen(Prefix) + checked(Value).Len() + byteLen(Suffix);
+  return byteLen(Prefix) + internal::stack::Deep([&] { return checked(Value).Len(); }) + byteLen(Suffix);
 }
 
 textNodePtr textWrap::compactValue(std::string& b, diffMode d) {
   const std::size_t start = b.size();
   b += Prefix;
-  Value = checked(Value).formatCompactTo(b, d);
+  Value = internal::stack::Deep([&] { return checked(Value).formatCompactTo(b, d); });
   b += Suffix;
   if (asLine(Value) != nullptr) return makeLine(b.substr(start));
   return nullptr;
@@ -267,7 +268,7 @@ std::string textWrap::String() const {
 
 void textWrap::formatExpandedTo(std::string& b, diffMode d, indentMode n) const {
   b += Prefix;
-  checked(Value).formatExpandedTo(b, d, n);
+  internal::stack::Deep([&] { checked(Value).formatExpandedTo(b, d, n); });
   b += Suffix;
 }
 
