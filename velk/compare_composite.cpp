@@ -36,6 +36,7 @@ void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& 
   bool addr = false, mayForce = false, mayForceInit = false;
   for (int i = 0; i < t->NumField(); ++i) {
     const reflect::Field& f = t->Field(i);
+    if (f.Name == "_") continue;  // a blank field is never compared
     step.typ = f.Type;
     step.vx = vx.Field(i);
     step.vy = vy.Field(i);
@@ -48,7 +49,6 @@ void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& 
       compareAny(PathStep(&step));
       continue;
     }
-    if (f.Name == "_") continue;  // a blank field is never compared
     if (!mayForceInit) {
       addr = vx.CanAddr() || vy.CanAddr();
       vax = makeAddressable(vx);

@@ -1,0 +1,47 @@
+// velk/report.h: the built-in reporter, which turns a walk into a report.
+// internal; include velk/velk.h
+//
+// defaultReporter listens to one walk of the engine and builds its report
+// tree; String() then gives the finished difference report, or the empty
+// text when no leaf differed.
+//
+//   defaultReporter r;
+//   r.PushStep(root); r.Report(Result{reportUnequal}); r.PopStep();
+//   std::string report = r.String();  // "  string(\n- \t\"a\",\n+ \t\"b\",\n  )\n"
+#ifndef VELK_REPORT_H_
+#define VELK_REPORT_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "velk/path.h"
+#include "velk/report_value.h"
+#include "velk/result.h"
+
+namespace velk {
+
+// defaultReporter owns the tree of one walk: root is the node of the first
+// step pushed, curr the node of the step being walked.
+class defaultReporter final : public reporterIface {
+ public:
+  void PushStep(PathStep ps) override;
+  void Report(Result rs) override;
+  void PopStep() override;
+
+  // String formats the finished tree; every push must have been popped.
+  std::string String() const;
+  const valueNode* root() const { return root_.get(); }
+
+ private:
+  std::unique_ptr<valueNode> root_;
+  valueNode* curr_ = nullptr;
+  // A root step pushed after the first tree was finished starts a tree of
+  // its own, which String does not look at; it is kept only so that its
+  // nodes live until the reporter goes.
+  std::vector<std::unique_ptr<valueNode>> strays_;
+};
+
+}  // namespace velk
+
+#endif  // VELK_REPORT_H_

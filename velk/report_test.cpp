@@ -1,0 +1,214 @@
+#include "velk/report.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "velk/path.h"
+#include "velk/reflect/type_of.h"
+#include "velk/report_text.h"
+#include "velk/velk.h"
+
+namespace demo {
+
+struct Person {
+  std::string Name;
+  int Age = 0;
+  bool Admin = false;
+};
+BOOST_DESCRIBE_STRUCT(Person, (), (Name, Age, Admin))
+
+struct Inner {
+  int X = 0;
+  int Y = 0;
+};
+BOOST_DESCRIBE_STRUCT(Inner, (), (X, Y))
+
+struct Outer {
+  std::string Name;
+  Inner In;
+  int N = 0;
+};
+BOOST_DESCRIBE_STRUCT(Outer, (), (Name, In, N))
+
+}  // namespace demo
+
+namespace velk {
+namespace {
+
+using reflect::TypeOf;
+using reflect::ValueOf;
+using testing::StrEq;
+using testing::ThrowsMessage;
+
+// noBreak turns a report written with ordinary spaces into the one of the
+// no-break-space flavour: only the two-character marker column changes.
+std::string noBreak(const std::string& report) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < report.size()) {
+    std::size_t end = report.find('\n', start);
+    end = end == std::string::npos ? report.size() : end + 1;
+    const std::string line = report.substr(start, end - start);
+    if (line.size() >= 2 && line[1] == ' ') {
+      out += line[0] == ' ' ? "\xC2\xA0\xC2\xA0" : std::string(1, line[0]) + "\xC2\xA0";
+      out += line.substr(2);
+    } else {
+      out += line;
+    }
+    start = end;
+  }
+  return out;
+}
+
+// expectReport checks a report in both spacing flavours.
+void expectReport(const std::function<std::string()>& diff, const std::string& want) {
+  {
+    internal::ScopedSpacingFlavour ordinary(true);
+    EXPECT_EQ(diff(), want);
+  }
+  {
+    internal::ScopedSpacingFlavour noBreakSpace(false);
+    EXPECT_EQ(diff(), noBreak(want));
+  }
+}
+
+TEST(DefaultReporter, StringNeedsAFinishedWalk) {
+  const auto fails = ThrowsMessage<Failure>(StrEq("assertion failure"));
+  internal::pathStep rootRec;
+  rootRec.typ = TypeOf<int>();
+  {
+    defaultReporter r;
+    EXPECT_THAT([&] { (void)r.String(); }, fails);
+    EXPECT_THAT([&] { r.Report(Result{reportEqual}); }, fails);
+    EXPECT_THAT([&] { r.PopStep(); }, fails);
+  }
+  defaultReporter r;
+  r.PushStep(PathStep(&rootRec));
+  EXPECT_THAT([&] { (void)r.String(); }, fails);
+}
+
+TEST(DefaultReporter, NoDifferenceGivesNoReport) {
+  for (resultFlags f : {reportEqual, reportByIgnore}) {
+    internal::pathStep rootRec;
+    rootRec.typ = TypeOf<int>();
+    defaultReporter r;
+    r.PushStep(PathStep(&rootRec));
+    r.Report(Result{f});
+    r.PopStep();
+    EXPECT_EQ(r.String(), "");
+  }
+}
+
+TEST(DefaultReporter, OneUnequalLeafIsTheWholeTree) {
+  const std::string x = "Hello World", y = "Hello Go";
+  internal::pathStep rootRec;
+  rootRec.typ = TypeOf<std::string>();
+  rootRec.vx = ValueOf(x);
+  rootRec.vy = ValueOf(y);
+  defaultReporter r;
+  r.PushStep(PathStep(&rootRec));
+  r.Report(Result{reportUnequal});
+  r.PopStep();
+
+  const valueNode* root = r.root();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->NumDiff, 1);
+  EXPECT_EQ(root->NumSame + root->NumIgnored + root->NumCompared + root->NumTransformed, 0);
+  EXPECT_EQ(root->NumChildren, 0);
+  EXPECT_EQ(root->MaxDepth, 0);
+  expectReport([&] { return r.String(); }, "  string(\n- \t\"Hello World\",\n+ \t\"Hello Go\",\n  )\n");
+}
+
+TEST(Report, TheProgramsTwoTexts) {
+  {
+    internal::ScopedSpacingFlavour ordinary(true);
+    EXPECT_EQ(Diff("Hello World", "Hello Go"),
+              "\x20\x20string(\n"
+              "\x2d\x20\t\"Hello World\",\n"
+              "\x2b\x20\t\"Hello Go\",\n"
+              "\x20\x20)\n");
+  }
+  internal::ScopedSpacingFlavour noBreakSpace(false);
+  EXPECT_EQ(Diff("Hello World", "Hello Go"),
+            "\xc2\xa0\xc2\xa0string(\n"
+            "\x2d\xc2\xa0\t\"Hello World\",\n"
+            "\x2b\xc2\xa0\t\"Hello Go\",\n"
+            "\xc2\xa0\xc2\xa0)\n");
+}
+
+TEST(Report, EqualValuesGiveNoReport) {
+  const demo::Person p{"Ann", 30, true};
+  EXPECT_EQ(Diff(p, p), "");
+}
+
+TEST(Report, OneChangedFieldAmongEqualOnes) {
+  expectReport([] { return Diff(demo::Person{"Ann", 30, true}, demo::Person{"Ann", 31, true}); },
+               "  demo.Person{\n"
+               "  \tName:  \"Ann\",\n"
+               "- \tAge:   30,\n"
+               "+ \tAge:   31,\n"
+               "  \tAdmin: true,\n"
+               "  }\n");
+}
+
+TEST(Report, NestedStructs) {
+  expectReport([] { return Diff(demo::Outer{"a", {1, 2}, 3}, demo::Outer{"a", {1, 5}, 3}); },
+               "  demo.Outer{\n"
+               "  \tName: \"a\",\n"
+               "  \tIn: demo.Inner{\n"
+               "  \t\tX: 1,\n"
+               "- \t\tY: 2,\n"
+               "+ \t\tY: 5,\n"
+               "  \t},\n"
+               "  \tN: 3,\n"
+               "  }\n");
+}
+
+TEST(Report, SequenceWithARemovedAndAnInsertedElement) {
+  const std::vector<demo::Inner> x{{1, 1}, {2, 2}, {3, 3}}, y{{1, 1}, {3, 3}, {4, 4}};
+  expectReport([&] { return Diff(x, y); },
+               "  []demo.Inner{\n"
+               "  \t{X: 1, Y: 1},\n"
+               "- \t{X: 2, Y: 2},\n"
+               "  \t{X: 3, Y: 3},\n"
+               "+ \t{X: 4, Y: 4},\n"
+               "  }\n");
+}
+
+TEST(Report, MapWithAddedRemovedAndChangedEntries) {
+  const std::map<std::string, int> x{{"a", 1}, {"b", 2}, {"c", 3}}, y{{"a", 1}, {"b", 5}, {"d", 4}};
+  expectReport([&] { return Diff(x, y); },
+               "  map[string]int{\n"
+               "  \t\"a\": 1,\n"
+               "- \t\"b\": 2,\n"
+               "+ \t\"b\": 5,\n"
+               "- \t\"c\": 3,\n"
+               "+ \t\"d\": 4,\n"
+               "  }\n");
+}
+
+TEST(Report, PointerToAStruct) {
+  demo::Inner a{1, 2}, b{1, 3};
+  expectReport([&] { return Diff(&a, &b); },
+               "  &demo.Inner{\n"
+               "  \tX: 1,\n"
+               "- \tY: 2,\n"
+               "+ \tY: 3,\n"
+               "  }\n");
+}
+
+TEST(Report, ValuesOfTwoTypesMeetAsInterfaces) {
+  expectReport([] { return Diff(1, std::string("x")); },
+               "  interface{}(\n"
+               "- \tint(1),\n"
+               "+ \tstring(\"x\"),\n"
+               "  )\n");
+}
+
+}  // namespace
+}  // namespace velk
