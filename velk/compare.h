@@ -9,9 +9,11 @@
 #define VELK_COMPARE_H_
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "velk/compare_simple.h"
 #include "velk/internal/diff/diff.h"
 #include "velk/internal/value/pointer.h"
 #include "velk/options.h"
@@ -115,8 +117,17 @@ class state {
   bool onlyValidator_ = true;  // no user core options: the filter is the validator's test
   bool hasIgnore_ = false;
   bool hasTransformer_ = false;
-  std::vector<std::vector<reflect::Value>> keyBuffers_;
+  // Scratch storage reused across nodes, one slot per level of nesting: the
+  // keys of maps, the edit scripts of sequences. Deques, so that a level's
+  // storage stays where it is while deeper levels are added.
+  std::deque<std::vector<reflect::Value>> keyBuffers_;
   std::size_t keyDepth_ = 0;
+  struct scriptBuffers {
+    diff::EditScript script, scratch;
+  };
+  std::deque<scriptBuffers> scriptBuffers_;
+  simplePlans simplePlans_;
+  std::size_t scriptDepth_ = 0;
 };
 
 // rootStep builds the first step of a walk; wrappers of values of different

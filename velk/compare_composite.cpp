@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "velk/compare.h"
+#include "velk/compare_simple.h"
 #include "velk/export.h"
 #include "velk/failure.h"
 #include "velk/internal/format/format.h"
@@ -110,9 +111,45 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
   std::int64_t mx = hasIgnore_ ? static_cast<std::int64_t>(indexesX.size()) : nx;
   std::int64_t my = hasIgnore_ ? static_cast<std::int64_t>(indexesY.size()) : ny;
 
-  diff::EditScript es = diff::Difference(mx, my, [&](std::int64_t i, std::int64_t j) {
-    return statelessCompare(withIndexes(indexX(i), indexY(j)));
-  });
+  // Where nobody can tell (no reporter listens, no option and no user
+  // function takes part, nothing can fail), pairs of simple elements are
+  // compared directly, and equal pairs found by the search are counted
+  // without walking them a second time.
+  const reflect::Type* et = t->Elem();
+  const simplePlan* plan = nullptr;
+  if (onlyValidator_ && reporters.empty() && (nx > 0 || ny > 0)) {
+    plan = simplePlans_.planFor(et, (nx > 0 ? vx : vy).Index(0).UnsafeAddr());
+  }
+  const reflect::TypeOps& ops = t->Ops();
+  const bool contiguous = ops.contiguous;
+  const std::size_t stride = et->Size();
+  bool addressable = false;
+  const char* xbase = nx > 0 ? static_cast<const char*>(ops.index(vx.UnsafeAddr(), 0, &addressable)) : nullptr;
+  const char* ybase = ny > 0 ? static_cast<const char*>(ops.index(vy.UnsafeAddr(), 0, &addressable)) : nullptr;
+  auto elemAddr = [&](const Value& v, const char* base, std::int64_t i) -> const void* {
+    if (contiguous) return base + static_cast<std::size_t>(i) * stride;
+    bool a = false;
+    return ops.index(v.UnsafeAddr(), i, &a);
+  };
+
+  if (scriptDepth_ == scriptBuffers_.size()) scriptBuffers_.emplace_back();
+  diff::EditScript& es = scriptBuffers_[scriptDepth_].script;
+  diff::EditScript& scratch = scriptBuffers_[scriptDepth_].scratch;
+  ++scriptDepth_;
+  onExit release([&] { --scriptDepth_; });
+  if (plan != nullptr) {
+    diff::DifferenceInto(
+        diff::randBool(), mx, my,
+        [&](std::int64_t i, std::int64_t j) {
+          return plan->compare(elemAddr(vx, xbase, i), elemAddr(vy, ybase, j));
+        },
+        es, scratch);
+  } else {
+    diff::DifferenceInto(
+        diff::randBool(), mx, my,
+        [&](std::int64_t i, std::int64_t j) { return statelessCompare(withIndexes(indexX(i), indexY(j))); }, es,
+        scratch);
+  }
 
   std::int64_t ix = 0, iy = 0;
   std::size_t next = 0;
@@ -133,6 +170,15 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
         break;
       case diff::EditType::UniqueY:
         compareAny(withIndexes(-1, iy));
+        ++iy;
+        break;
+      case diff::EditType::Identity:
+        if (plan != nullptr) {
+          result.NumSame += plan->leaves();
+        } else {
+          compareAny(withIndexes(ix, iy));
+        }
+        ++ix;
         ++iy;
         break;
       default:

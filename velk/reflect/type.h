@@ -58,6 +58,8 @@ struct TypeOps {
   // index gives the address of element i; *addressable tells whether that
   // address is the element's own storage.
   const void* (*index)(const void*, std::int64_t i, bool* addressable) = nullptr;
+  // contiguous: element i is at index(0) + i * Elem()->Size().
+  bool contiguous = false;
   // Maps: keys appends one pointer per key (to the key stored in the map);
   // find gives the mapped value's address or null.
   void (*keys)(const void*, std::vector<const void*>& out) = nullptr;

@@ -320,6 +320,7 @@ struct TypeBuilder {
         *addressable = true;
         return detail::at<T>(p).data() + i;
       };
+      t.ops_.contiguous = true;
     }
   }
 
@@ -333,6 +334,7 @@ struct TypeBuilder {
       *addressable = true;
       return static_cast<const E*>(static_cast<const void*>(p)) + i;
     };
+    t.ops_.contiguous = true;
   }
 
   static void fillMap(Type& t) {

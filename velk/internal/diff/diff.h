@@ -94,6 +94,7 @@ class EditScript {
   EditType back() const { return edits_.back(); }
   void push_back(EditType e) { edits_.push_back(e); }
   void pop_back() { edits_.pop_back(); }
+  void clear() { edits_.clear(); }
 
   iterator begin() { return edits_.begin(); }
   iterator end() { return edits_.end(); }
@@ -211,9 +212,14 @@ constexpr std::int64_t saturatingSum(std::int64_t a, std::int64_t b) {
 // DifferenceFrom is Difference with the first search fixed: forward from
 // (0, 0) when forwardFirst, else reverse from (nx, ny). f is only called with
 // 0 <= ix < nx and 0 <= iy < ny; whatever it throws passes through.
+//
+// DifferenceInto is the same search writing into caller-owned storage: the
+// script ends in `out`, and `scratch` holds the reverse path meanwhile, so a
+// caller that keeps both between searches allocates only to grow them.
 template <class F>
   requires EqualFunc<F>
-EditScript DifferenceFrom(bool forwardFirst, std::int64_t nx, std::int64_t ny, F&& f) {
+void DifferenceInto(bool forwardFirst, std::int64_t nx, std::int64_t ny, F&& f, EditScript& out,
+                    EditScript& scratch) {
   using search::point;
   if (nx < 0 || ny < 0) assertionFailure();
   auto equal = [&f](std::int64_t ix, std::int64_t iy) {
@@ -221,8 +227,10 @@ EditScript DifferenceFrom(bool forwardFirst, std::int64_t nx, std::int64_t ny, F
   };
 
   const std::int64_t total = search::saturatingSum(nx, ny);
-  search::path fwd{+1, point{0, 0}, {}};
-  search::path rev{-1, point{nx, ny}, {}};
+  search::path fwd{+1, point{0, 0}, std::move(out)};
+  search::path rev{-1, point{nx, ny}, std::move(scratch)};
+  fwd.es.clear();
+  rev.es.clear();
   fwd.es.reserve(static_cast<std::size_t>(total / 2));
   point fwdFrontier = fwd.at;
   point revFrontier = rev.at;
@@ -297,7 +305,16 @@ EditScript DifferenceFrom(bool forwardFirst, std::int64_t nx, std::int64_t ny, F
     fwd.append(rev.es.back());
     rev.es.pop_back();
   }
-  return std::move(fwd.es);
+  out = std::move(fwd.es);
+  scratch = std::move(rev.es);
+}
+
+template <class F>
+  requires EqualFunc<F>
+EditScript DifferenceFrom(bool forwardFirst, std::int64_t nx, std::int64_t ny, F&& f) {
+  EditScript out, scratch;
+  DifferenceInto(forwardFirst, nx, ny, std::forward<F>(f), out, scratch);
+  return out;
 }
 
 // Difference returns an edit script turning X (nx elements) into Y (ny

@@ -5,6 +5,7 @@
 #include <complex>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "velk/failure.h"
@@ -102,7 +103,19 @@ bool isLess(const reflect::Value& x, const reflect::Value& y) {
 std::vector<reflect::Value>& SortKeys(std::vector<reflect::Value>& keys) {
   if (keys.empty()) return keys;
   for (const reflect::Value& k : keys) requireSameType(keys.front(), k);
-  std::stable_sort(keys.begin(), keys.end(), less);
+  // Keys usually come as one or two ascending runs (the keys of two ordered
+  // maps, one after the other): merging those is linear and gives exactly
+  // what the stable sort would.
+  auto firstRun = std::is_sorted_until(keys.begin(), keys.end(), less);
+  if (firstRun != keys.end() && std::is_sorted(firstRun, keys.end(), less)) {
+    thread_local std::vector<reflect::Value> merged;
+    merged.clear();
+    merged.reserve(keys.size());
+    std::merge(keys.begin(), firstRun, firstRun, keys.end(), std::back_inserter(merged), less);
+    std::copy(merged.begin(), merged.end(), keys.begin());
+  } else if (firstRun != keys.end()) {
+    std::stable_sort(keys.begin(), keys.end(), less);
+  }
   std::size_t kept = 1;
   for (std::size_t i = 1; i < keys.size(); ++i) {
     if (less(keys[kept - 1], keys[i])) keys[kept++] = keys[i];

@@ -1,0 +1,37 @@
+// One difference in a million elements: Diff walks everything and builds a
+// report, which stays bounded however large the inputs.
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bench/data.h"
+#include "bench/measure.h"
+#include "velk/velk.h"
+
+namespace {
+
+constexpr std::size_t kVectorLen = 1'000'000;
+
+void BM_Int64Vector_OneChanged_Diff(benchmark::State& state) {
+  static const std::vector<std::int64_t> x = bench::Int64s(kVectorLen);
+  static const std::vector<std::int64_t> y = [] {
+    auto v = bench::Int64s(kVectorLen);
+    v[kVectorLen / 2] += 1;
+    return v;
+  }();
+  std::string report = velk::Diff(x, y);
+  if (report.empty()) {
+    state.SkipWithError("velk finds no difference in values that differ");
+    return;
+  }
+  state.counters["report_bytes"] = benchmark::Counter(static_cast<double>(report.size()));
+  bench::Measure(state, kVectorLen, [&] { return velk::Diff(x, y); });
+}
+
+}  // namespace
+
+BENCHMARK(BM_Int64Vector_OneChanged_Diff)->Unit(benchmark::kMillisecond);
