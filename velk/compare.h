@@ -120,7 +120,11 @@ class state {
   // Scratch storage reused across nodes, one slot per level of nesting: the
   // keys of maps, the edit scripts of sequences. Deques, so that a level's
   // storage stays where it is while deeper levels are added.
-  std::deque<std::vector<reflect::Value>> keyBuffers_;
+  struct keyBuffers {
+    std::vector<reflect::Value> keys;
+    std::vector<std::pair<const void*, const void*>> xs, ys;  // (key, value) entries
+  };
+  std::deque<keyBuffers> keyBuffers_;
   std::size_t keyDepth_ = 0;
   struct scriptBuffers {
     diff::EditScript script, scratch;

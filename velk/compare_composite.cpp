@@ -1,5 +1,6 @@
 // The rules for values made of other values: structs, slices and arrays,
 // maps, pointers and interfaces.
+#include <algorithm>
 #include <vector>
 
 #include "velk/compare.h"
@@ -8,6 +9,7 @@
 #include "velk/failure.h"
 #include "velk/internal/format/format.h"
 #include "velk/internal/value/sort.h"
+#include "velk/reflect/type_of.h"
 #include "velk/value_format.h"
 
 namespace velk::internal {
@@ -27,6 +29,22 @@ class onExit {
  private:
   F f_;
 };
+
+// keysOrderLikeEquality: for keys of t, "neither orders before the other"
+// and "equal" are the same thing (no NaNs, no values unequal to themselves).
+bool keysOrderLikeEquality(const reflect::Type* t) {
+  switch (t->Kind()) {
+    case Kind::Bool: case Kind::Int: case Kind::Int8: case Kind::Int16: case Kind::Int32: case Kind::Int64:
+    case Kind::Uint: case Kind::Uint8: case Kind::Uint16: case Kind::Uint32: case Kind::Uint64: case Kind::Uintptr:
+    case Kind::UnsafePointer:
+      return true;
+    // Texts compare by content, except a C string, whose map compares the
+    // pointers; raw pointers compare by address, unlike optionals.
+    case Kind::String: return t != reflect::TypeOf<const char*>();
+    case Kind::Ptr: return t->PointerIdentity() == t;
+    default: return false;
+  }
+}
 
 }  // namespace
 
@@ -207,11 +225,37 @@ void state::compareMap(const reflect::Type* t, const Value& vx, const Value& vy)
 
   // Key lists are reused across maps, one per level of nesting.
   if (keyDepth_ == keyBuffers_.size()) keyBuffers_.emplace_back();
-  std::vector<Value>& keys = keyBuffers_[keyDepth_++];
-  onExit release([&] {
-    keys.clear();
-    --keyDepth_;
-  });
+  keyBuffers& buf = keyBuffers_[keyDepth_++];
+  onExit release([&] { --keyDepth_; });
+
+  const reflect::Type* kt = t->Key();
+  if (keysOrderLikeEquality(kt)) {
+    // Keys of these kinds are equal exactly when neither orders before the
+    // other, so the entries of both maps, each in key order, merge into the
+    // same sequence that sorting all keys and looking each up would give.
+    const std::uint8_t fx = vx.Flags() & Value::flagReadOnly, fy = vy.Flags() & Value::flagReadOnly;
+    auto keyLess = [kt](const std::pair<const void*, const void*>& a, const std::pair<const void*, const void*>& b) {
+      return value::isLess(Value(kt, a.first), Value(kt, b.first));
+    };
+    for (auto [v, list] : {std::pair{&vx, &buf.xs}, std::pair{&vy, &buf.ys}}) {
+      list->clear();
+      v->Type()->Ops().entries(v->UnsafeAddr(), *list);
+      if (!std::is_sorted(list->begin(), list->end(), keyLess)) std::sort(list->begin(), list->end(), keyLess);
+    }
+    const reflect::Type* et = t->Elem();
+    std::size_t i = 0, j = 0;
+    while (i < buf.xs.size() || j < buf.ys.size()) {
+      bool takeX = j == buf.ys.size() || (i < buf.xs.size() && !keyLess(buf.ys[j], buf.xs[i]));
+      bool takeY = i == buf.xs.size() || (j < buf.ys.size() && !keyLess(buf.xs[i], buf.ys[j]));
+      step.key = takeX ? Value(kt, buf.xs[i].first, fx) : Value(kt, buf.ys[j].first, fy);
+      step.vx = takeX ? Value(et, buf.xs[i++].second, fx) : Value();
+      step.vy = takeY ? Value(et, buf.ys[j++].second, fy) : Value();
+      compareAny(PathStep(&step));
+    }
+    return;
+  }
+
+  std::vector<Value>& keys = buf.keys;
   keys.clear();
   vx.MapKeys(keys);
   vy.MapKeys(keys);

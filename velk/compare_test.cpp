@@ -9,8 +9,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -357,6 +359,38 @@ TEST(Guards, NonDeterministicFunctions) {
   demo::calls = 0;
   EXPECT_EQ(failureOf([] { Equal(demo::Moody{}, demo::Moody{}); }),
             "non-deterministic or non-symmetric function detected: demo.Moody.Equal");
+}
+
+// A reporter makes the engine walk every node; without one, simple
+// sequence elements and map entries take shortcuts that must agree with it.
+TEST(Diff, ShortcutsAgreeWithTheFullWalk) {
+  std::mt19937 rng(7);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  auto small = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 300; ++round) {
+    std::vector<demo::Point> px(static_cast<std::size_t>(small(6))), py(static_cast<std::size_t>(small(6)));
+    for (auto& p : px) p = {small(3), small(2)};
+    for (auto& p : py) p = {small(3), small(2)};
+    std::vector<double> dx(static_cast<std::size_t>(small(5))), dy(static_cast<std::size_t>(small(5)));
+    for (auto& d : dx) d = small(4) == 0 ? nan : small(2);
+    for (auto& d : dy) d = small(4) == 0 ? nan : small(2);
+    std::map<int, std::string> mx, my;
+    std::unordered_map<std::string, int> ux, uy;
+    for (int k = small(5); k > 0; --k) mx[small(6)] = std::string(1, static_cast<char>('a' + small(2)));
+    for (int k = small(5); k > 0; --k) my[small(6)] = std::string(1, static_cast<char>('a' + small(2)));
+    for (int k = small(5); k > 0; --k) ux[std::string(1, static_cast<char>('a' + small(4)))] = small(2);
+    for (int k = small(5); k > 0; --k) uy[std::string(1, static_cast<char>('a' + small(4)))] = small(2);
+
+    recorder r;
+    EXPECT_EQ(Equal(px, py), Equal(px, py, Reporter(r)));
+    EXPECT_EQ(Equal(dx, dy), Equal(dx, dy, Reporter(r)));
+    EXPECT_EQ(Equal(mx, my), Equal(mx, my, Reporter(r)));
+    EXPECT_EQ(Equal(ux, uy), Equal(ux, uy, Reporter(r)));
+    // Diff checks that its report agrees with the count of the first walk.
+    EXPECT_EQ(Diff(px, py).empty(), Equal(px, py));
+    EXPECT_EQ(Diff(mx, my).empty(), Equal(mx, my));
+    EXPECT_EQ(Diff(ux, uy).empty(), Equal(ux, uy));
+  }
 }
 
 TEST(Deep, LongChainsOfPointers) {

@@ -38,7 +38,11 @@ std::string PathStep::String() const {
       if (s.empty() || s.find_first_of("{}\n") != std::string::npos) return "root";
       return "{" + s + "}";
     }
-    case stepKind::structField: return "." + std::string(static_cast<const internal::structField*>(rec_)->name);
+    case stepKind::structField: {
+      std::string out = ".";
+      out += static_cast<const internal::structField*>(rec_)->name;
+      return out;
+    }
     case stepKind::sliceIndex: {
       const auto& si = *static_cast<const internal::sliceIndex*>(rec_);
       if (si.xkey == si.ykey) return Sprintf("[%d]", si.xkey);

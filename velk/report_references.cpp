@@ -218,7 +218,10 @@ void resolveReferences(const textNodePtr& s) {
       label = formatReference(id);
     } else {
       if (print0) label = formatReference(idOf(pp[0]));
-      if (print1) label += (print0 ? "," : "") + formatReference(idOf(pp[1]));
+      if (print1) {
+        if (print0) label += ',';
+        label += formatReference(idOf(pp[1]));
+      }
     }
     trunk->Prefix = updateReferencePrefix(trunk->Prefix, label);
   }

@@ -392,7 +392,12 @@ std::string formatString(std::string_view s) {
   if (qs.size() == s.size() + 2) return qs;
   const bool rawValid = unicode::ValidUTF8(s) &&
                         allRunes(s, [](char32_t r) { return r != U'`' && r != U'\n' && isPrintable(r); });
-  if (rawValid) return "`" + std::string(s) + "`";
+  if (rawValid) {
+    std::string out = "`";
+    out += s;
+    out += '`';
+    return out;
+  }
   return qs;
 }
 

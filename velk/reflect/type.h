@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "velk/reflect/kind.h"
@@ -64,6 +65,8 @@ struct TypeOps {
   // find gives the mapped value's address or null.
   void (*keys)(const void*, std::vector<const void*>& out) = nullptr;
   const void* (*find)(const void*, const void* key) = nullptr;
+  // entries appends one (key, mapped value) pair of addresses per entry.
+  void (*entries)(const void*, std::vector<std::pair<const void*, const void*>>& out) = nullptr;
   // Pointers: the target's address, null when nil.
   const void* (*target)(const void*) = nullptr;
   // Interfaces: the held value, invalid when nil.

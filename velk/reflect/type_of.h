@@ -348,6 +348,9 @@ struct TypeBuilder {
     t.ops_.keys = [](const void* p, std::vector<const void*>& out) {
       for (const auto& kv : detail::at<T>(p)) out.push_back(&kv.first);
     };
+    t.ops_.entries = [](const void* p, std::vector<std::pair<const void*, const void*>>& out) {
+      for (const auto& kv : detail::at<T>(p)) out.emplace_back(&kv.first, &kv.second);
+    };
     t.ops_.find = [](const void* p, const void* key) -> const void* {
       const T& m = detail::at<T>(p);
       const K& k = detail::at<K>(key);
