@@ -23,19 +23,6 @@ using reflect::Value;
 
 namespace {
 
-// Scope guards for the exit actions of a node: they run however the node
-// ends, an abort included.
-template <class F>
-class onExit {
- public:
-  explicit onExit(F f) : f_(std::move(f)) {}
-  onExit(const onExit&) = delete;
-  ~onExit() { f_(); }
-
- private:
-  F f_;
-};
-
 // oneShot is an unbuffered channel that carries one value: send waits until
 // the receiver has taken it.
 template <class T>

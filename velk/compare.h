@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,20 @@ namespace velk {
 class Option;
 
 namespace internal {
+
+// onExit runs an exit action of a node however the node ends, an abort
+// included.
+template <class F>
+class onExit {
+ public:
+  explicit onExit(F f) : f_(std::move(f)) {}
+  onExit(const onExit&) = delete;
+  onExit& operator=(const onExit&) = delete;
+  ~onExit() { f_(); }
+
+ private:
+  F f_;
+};
 
 // pointerPath holds the reference pairs on the current path, x side and y
 // side, each mapped to its partner: an open-addressing table per side, so
@@ -110,6 +125,11 @@ class state {
   void compareMap(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   void comparePtr(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   void compareInterface(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  // enterReference applies the rules that maps and pointers share: a nil
+  // side decides the node, and so does a pair already on the path (a
+  // cycle). It returns true when the node is to be descended, with the pair
+  // entered in curPtrs until `leave` runs.
+  bool enterReference(const reflect::Value& vx, const reflect::Value& vy, value::Pointer& px, value::Pointer& py);
 
   validator validator_;
   optionList optionSet_{{}};  // opts, as the list whose filter applies the precedence rule

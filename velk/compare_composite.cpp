@@ -19,17 +19,6 @@ using reflect::Value;
 
 namespace {
 
-template <class F>
-class onExit {
- public:
-  explicit onExit(F f) : f_(std::move(f)) {}
-  onExit(const onExit&) = delete;
-  ~onExit() { f_(); }
-
- private:
-  F f_;
-};
-
 // keysOrderLikeEquality: for keys of t, "neither orders before the other"
 // and "equal" are the same thing (no NaNs, no values unequal to themselves).
 bool keysOrderLikeEquality(const reflect::Type* t) {
@@ -207,18 +196,25 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
   }
 }
 
-void state::compareMap(const reflect::Type* t, const Value& vx, const Value& vy) {
+bool state::enterReference(const Value& vx, const Value& vy, value::Pointer& px, value::Pointer& py) {
   if (vx.IsNil() || vy.IsNil()) {
     report(vx.IsNil() && vy.IsNil(), 0);
-    return;
+    return false;
   }
-  value::Pointer px = value::PointerOf(vx), py = value::PointerOf(vy);
+  px = value::PointerOf(vx);
+  py = value::PointerOf(vy);
   auto [equal, visited] = curPtrs.PushPointers(px, py);
   if (visited) {
     report(equal, reportByCycle);
-    return;
+    return false;
   }
-  onExit pop([&] { curPtrs.PopPointers(px, py); });
+  return true;
+}
+
+void state::compareMap(const reflect::Type* t, const Value& vx, const Value& vy) {
+  value::Pointer px, py;
+  if (!enterReference(vx, vy, px, py)) return;
+  onExit leave([&] { curPtrs.PopPointers(px, py); });
 
   mapIndex step;
   step.typ = t->Elem();
@@ -274,17 +270,9 @@ void state::compareMap(const reflect::Type* t, const Value& vx, const Value& vy)
 }
 
 void state::comparePtr(const reflect::Type* t, const Value& vx, const Value& vy) {
-  if (vx.IsNil() || vy.IsNil()) {
-    report(vx.IsNil() && vy.IsNil(), 0);
-    return;
-  }
-  value::Pointer px = value::PointerOf(vx), py = value::PointerOf(vy);
-  auto [equal, visited] = curPtrs.PushPointers(px, py);
-  if (visited) {
-    report(equal, reportByCycle);
-    return;
-  }
-  onExit pop([&] { curPtrs.PopPointers(px, py); });
+  value::Pointer px, py;
+  if (!enterReference(vx, vy, px, py)) return;
+  onExit leave([&] { curPtrs.PopPointers(px, py); });
 
   indirect step;
   step.typ = t->Elem();

@@ -64,18 +64,6 @@ std::pair<textNodePtr, textNodePtr> renderPair(const formatOptions& opts, diffMo
   return {x, y};
 }
 
-// popOnExit pops the pointer pair pushed just before it was made.
-class popOnExit {
- public:
-  explicit popOnExit(pointerReferences& ptrs) : ptrs_(ptrs) {}
-  ~popOnExit() { ptrs_.Pop(); }
-  popOnExit(const popOnExit&) = delete;
-  popOnExit& operator=(const popOnExit&) = delete;
-
- private:
-  pointerReferences& ptrs_;
-};
-
 textNodePtr formatLeaf(const formatOptions& opts, const valueNode& v, Kind parentKind,
                        pointerReferences& ptrs) {
   switch (opts.DiffMode) {

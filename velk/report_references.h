@@ -84,6 +84,19 @@ class pointerReferences {
   std::unordered_map<internal::value::Pointer, std::size_t, internal::value::PointerHash> counts_;
 };
 
+// popOnExit pops the entry its caller pushed, whichever way the caller
+// leaves, an abort included.
+class popOnExit {
+ public:
+  explicit popOnExit(pointerReferences& ptrs) : ptrs_(ptrs) {}
+  ~popOnExit() { ptrs_.Pop(); }
+  popOnExit(const popOnExit&) = delete;
+  popOnExit& operator=(const popOnExit&) = delete;
+
+ private:
+  pointerReferences& ptrs_;
+};
+
 // formatPointer is the address of p in hexadecimal, between "⟪" and "⟫"
 // when `withDelims`.
 std::string formatPointer(internal::value::Pointer p, bool withDelims);

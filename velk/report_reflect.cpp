@@ -26,19 +26,6 @@ namespace unicode = internal::unicode;
 
 namespace {
 
-// popOnExit pops the entry its caller pushed, whichever way the caller
-// leaves, an abort included.
-class popOnExit {
- public:
-  explicit popOnExit(pointerReferences& ptrs) : ptrs_(ptrs) {}
-  ~popOnExit() { ptrs_.Pop(); }
-  popOnExit(const popOnExit&) = delete;
-  popOnExit& operator=(const popOnExit&) = delete;
-
- private:
-  pointerReferences& ptrs_;
-};
-
 // The limits of the verbosity level: entries of a composite, bytes of a
 // one-line text, lines of a multi-line text.
 std::int64_t entryLimit(unsigned v) { return ((std::int64_t{1} << v) >> 1) << 2; }
