@@ -350,6 +350,12 @@ textNodePtr formatOptions::formatDiffList(const std::vector<reportRecord>& recs,
 
   // The difference: every unequal record, with a little equal context
   // around each run of them, up to maxLen unequal records.
+  //
+  // Each nested list indents one level more, so a difference deep inside a
+  // long chain would make a report whose size grows with the square of the
+  // depth. Below maxDiffDepth nested lists, a list shows only its summary.
+  if (opts.diffDepth >= maxDiffDepth) maxLen = 0;
+  ++opts.diffDepth;
   const std::vector<diffStats> groups = coalesceAdjacentRecords(name, recs);
   diffStats maxGroup{name};
   std::int64_t numDiffs = 0;

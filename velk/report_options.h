@@ -30,6 +30,8 @@ inline constexpr typeMode elideType = 1;  // never print it
 inline constexpr typeMode autoType = 2;   // only for composite kinds
 
 inline constexpr int maxVerbosityPreset = 6;
+// maxDiffDepth bounds how many lists deep a difference is spelled out.
+inline constexpr std::int64_t maxDiffDepth = 256;
 inline constexpr int numContextRecords = 2;
 
 struct formatValueOptions {
@@ -43,6 +45,8 @@ struct formatValueOptions {
 struct formatOptions : formatValueOptions {
   diffMode DiffMode = diffUnknown;
   typeMode TypeMode = emitType;
+  // diffDepth counts the lists of a difference this node is nested in.
+  std::int64_t diffDepth = 0;
 
   // verbosity is VerbosityLevel clamped into 0..16.
   unsigned verbosity() const {
