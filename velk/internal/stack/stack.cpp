@@ -19,6 +19,23 @@ constexpr std::size_t reserve = 1u << 20;
 // working when an exception crosses them.
 constexpr std::size_t largeStack = std::size_t(56) << 20;
 
+#if defined(__SANITIZE_THREAD__)
+#define VELK_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELK_THREAD_SANITIZER 1
+#endif
+#endif
+
+// ThreadSanitizer follows each thread's calls on a shadow stack of its own,
+// which holds far fewer frames than the real stack: under it, each thread
+// uses only a little of its stack before the recursion moves on.
+#ifdef VELK_THREAD_SANITIZER
+constexpr std::size_t maxUse = std::size_t(2) << 20;
+#else
+constexpr std::size_t maxUse = ~std::size_t(0);
+#endif
+
 std::uintptr_t computeLimit() {
   pthread_attr_t attr;
   void* addr = nullptr;
@@ -27,7 +44,9 @@ std::uintptr_t computeLimit() {
   pthread_attr_getstack(&attr, &addr, &size);
   pthread_attr_destroy(&attr);
   if (addr == nullptr || size <= 2 * reserve) return 0;
-  return reinterpret_cast<std::uintptr_t>(addr) + reserve;
+  std::uintptr_t bottom = reinterpret_cast<std::uintptr_t>(addr) + reserve;
+  std::uintptr_t top = reinterpret_cast<std::uintptr_t>(addr) + size;
+  return size - reserve > maxUse ? top - maxUse : bottom;
 }
 
 thread_local std::uintptr_t limit = computeLimit();
