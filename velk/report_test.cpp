@@ -35,6 +35,26 @@ struct Outer {
 };
 BOOST_DESCRIBE_STRUCT(Outer, (), (Name, In, N))
 
+struct Node {
+  int V = 0;
+  Node* Next = nullptr;
+};
+BOOST_DESCRIBE_STRUCT(Node, (), (V, Next))
+
+// Compared by its own Equal; every token prints as the same text.
+struct Token {
+  int ID = 0;
+  bool Equal(const Token& o) const { return ID == o.ID; }
+  std::string String() const { return "tok"; }
+};
+BOOST_DESCRIBE_STRUCT(Token, (), (ID))
+
+struct Labelled {
+  Token T;
+  std::string Text;
+};
+BOOST_DESCRIBE_STRUCT(Labelled, (), (T, Text))
+
 }  // namespace demo
 
 namespace velk {
@@ -199,6 +219,31 @@ TEST(Report, PointerToAStruct) {
                "  \tX: 1,\n"
                "- \tY: 2,\n"
                "+ \tY: 3,\n"
+               "  }\n");
+}
+
+TEST(Report, StructThatRefersToItself) {
+  demo::Node x{1}, y{2};
+  x.Next = &x;
+  y.Next = &y;
+  expectReport([&] { return Diff(&x, &y); },
+               "  &\u27EAref#0\u27EBdemo.Node{\n"
+               "- \tV:    1,\n"
+               "+ \tV:    2,\n"
+               "  \tNext: &\u27EAref#0\u27EB(...),\n"
+               "  }\n");
+}
+
+// Two sides whose own texts print alike are shown again without them; a
+// long text is cut at the limit of a difference (256 bytes).
+TEST(Report, FieldsThatPrintAlikeAndLongTexts) {
+  const std::string a(300, 'a'), b(300, 'b');
+  expectReport([&] { return Diff(demo::Labelled{{1}, a}, demo::Labelled{{2}, b}); },
+               "  demo.Labelled{\n"
+               "- \tT:    demo.Token{ID: 1},\n"
+               "+ \tT:    demo.Token{ID: 2},\n"
+               "- \tText: \"" + std::string(256, 'a') + "\"...,\n"
+               "+ \tText: \"" + std::string(256, 'b') + "\"...,\n"
                "  }\n");
 }
 
