@@ -1,5 +1,6 @@
 #include "velk/compare.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -76,12 +77,12 @@ std::size_t pointerPath::table::indexOf(const value::Pointer& k) const {
   return value::PointerHash()(k) & (slots_.size() - 1);
 }
 
-const value::Pointer* pointerPath::table::find(const value::Pointer& k) const {
+const pointerPath::table::slot* pointerPath::table::find(const value::Pointer& k) const {
   if (size_ == 0) return nullptr;
   for (std::size_t i = indexOf(k);; i = (i + 1) & (slots_.size() - 1)) {
     const slot& s = slots_[i];
     if (s.key.p == nullptr) return nullptr;
-    if (s.key == k) return &s.val;
+    if (s.key == k) return &s;
   }
 }
 
@@ -90,15 +91,15 @@ void pointerPath::table::grow() {
   slots_.assign(old.empty() ? 16 : old.size() * 2, slot{});
   size_ = 0;
   for (const slot& s : old) {
-    if (s.key.p != nullptr) insert(s.key, s.val);
+    if (s.key.p != nullptr) insert(s.key, s.val, s.mark);
   }
 }
 
-void pointerPath::table::insert(const value::Pointer& k, const value::Pointer& v) {
+void pointerPath::table::insert(const value::Pointer& k, const value::Pointer& v, std::int64_t mark) {
   if ((size_ + 1) * 4 > slots_.size() * 3) grow();
   std::size_t i = indexOf(k);
   while (slots_[i].key.p != nullptr) i = (i + 1) & (slots_.size() - 1);
-  slots_[i] = {k, v};
+  slots_[i] = {k, v, mark};
   ++size_;
 }
 
@@ -124,16 +125,18 @@ void pointerPath::table::erase(const value::Pointer& k) {
   --size_;
 }
 
-pointerPath::pushResult pointerPath::PushPointers(value::Pointer px, value::Pointer py) {
-  const value::Pointer* qx = mx_.find(px);
-  const value::Pointer* qy = my_.find(py);
+pointerPath::pushResult pointerPath::PushPointers(value::Pointer px, value::Pointer py, std::int64_t mark,
+                                                  std::int64_t* found) {
+  const table::slot* qx = mx_.find(px);
+  const table::slot* qy = my_.find(py);
   if (qx != nullptr || qy != nullptr) {
-    value::Pointer toY = qx ? *qx : value::Pointer{};
-    value::Pointer toX = qy ? *qy : value::Pointer{};
+    value::Pointer toY = qx ? qx->val : value::Pointer{};
+    value::Pointer toX = qy ? qy->val : value::Pointer{};
+    if (found != nullptr) *found = std::max(qx ? qx->mark : qy->mark, qy ? qy->mark : qx->mark);
     return {toY == py && toX == px, true};
   }
-  mx_.insert(px, py);
-  my_.insert(py, px);
+  mx_.insert(px, py, mark);
+  my_.insert(py, px, mark);
   return {false, false};
 }
 
@@ -213,8 +216,9 @@ void state::processOption(const optionPtr& opt) {
   opts.push_back(opt.get());
   optionSet_.append(opt);
   onlyValidator_ = false;
-  if (opt->kind() == optionKind::ignore) hasIgnore_ = true;
-  // Options of kinds unknown to the engine may do anything a transformer can.
+  // Options of kinds unknown to the engine may do anything an ignore or a
+  // transformer can.
+  if (opt->kind() == optionKind::ignore || opt->kind() == optionKind::other) hasIgnore_ = true;
   if (opt->kind() != optionKind::ignore && opt->kind() != optionKind::comparer) hasTransformer_ = true;
 }
 
@@ -255,7 +259,12 @@ void state::compareAny(PathStep step) {
 
 void state::compareNode(PathStep step) {
   curPath.push(step);
-  onExit popPath([&] { curPath.pop(); });
+  const std::int64_t transform = step.kind() == stepKind::transform ? 1 : 0;
+  transforms += transform;
+  onExit popPath([&] {
+    curPath.pop();
+    transforms -= transform;
+  });
 
   std::size_t pushed = 0;
   onExit popReporters([&] {
@@ -273,14 +282,16 @@ void state::compareNode(PathStep step) {
 
   // Cycle check of slice elements by their addresses. An element of a type
   // that holds no reference can never be on the path already, unless a
-  // transformer makes references out of it, so it is not entered there.
+  // transformer makes references out of it, so it is not entered there; nor
+  // is an element without storage of its own (a bit of std::vector<bool>),
+  // which nothing can refer to.
   value::Pointer px, py;
   bool pushedPair = false;
   if (step.kind() == stepKind::sliceIndex && static_cast<const sliceIndex*>(step.record())->isSlice &&
-      vx.IsValid() && vy.IsValid() && (hasTransformer_ || !t->Leafy())) {
+      vx.IsValid() && vy.IsValid() && vx.CanAddr() && vy.CanAddr() && (hasTransformer_ || !t->Leafy())) {
     px = value::AddressOf(vx);
     py = value::AddressOf(vy);
-    auto [equal, visited] = curPtrs.PushPointers(px, py);
+    auto [equal, visited] = curPtrs.PushPointers(px, py, transforms);
     if (visited) {
       report(equal, reportByCycle);
       return;

@@ -56,23 +56,26 @@ class pointerPath {
   };
   pushResult Push(const reflect::Value& vx, const reflect::Value& vy);
   void Pop(const reflect::Value& vx, const reflect::Value& vy);
-  // The same, for identities already computed.
-  pushResult PushPointers(value::Pointer px, value::Pointer py);
+  // The same, for identities already computed. A pair may carry a mark;
+  // when the pair is visited, *found (if given) is the largest mark of the
+  // entries that made it so.
+  pushResult PushPointers(value::Pointer px, value::Pointer py, std::int64_t mark = 0, std::int64_t* found = nullptr);
   void PopPointers(value::Pointer px, value::Pointer py);
   bool empty() const { return mx_.size() == 0 && my_.size() == 0; }
 
  private:
   class table {
    public:
-    const value::Pointer* find(const value::Pointer& k) const;
-    void insert(const value::Pointer& k, const value::Pointer& v);
+    struct slot {
+      value::Pointer key, val;
+      std::int64_t mark = 0;
+    };
+    const slot* find(const value::Pointer& k) const;
+    void insert(const value::Pointer& k, const value::Pointer& v, std::int64_t mark);
     void erase(const value::Pointer& k);
     std::size_t size() const { return size_; }
 
    private:
-    struct slot {
-      value::Pointer key, val;
-    };
     std::size_t indexOf(const value::Pointer& k) const;
     void grow();
     std::vector<slot> slots_;
@@ -106,6 +109,7 @@ class state {
   std::vector<const exporter*> exporters;
   std::vector<const option*> opts;  // element 0 is the validator
   reflect::Arena arena;
+  std::int64_t transforms = 0;  // Transform steps on curPath
 
   void compareAny(PathStep step);
   void report(bool eq, resultFlags rf);

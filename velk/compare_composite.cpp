@@ -203,7 +203,7 @@ bool state::enterReference(const Value& vx, const Value& vy, value::Pointer& px,
   }
   px = value::PointerOf(vx);
   py = value::PointerOf(vy);
-  auto [equal, visited] = curPtrs.PushPointers(px, py);
+  auto [equal, visited] = curPtrs.PushPointers(px, py, transforms);
   if (visited) {
     report(equal, reportByCycle);
     return false;
@@ -281,7 +281,7 @@ void state::comparePtr(const reflect::Type* t, const Value& vx, const Value& vy)
   compareAny(PathStep(&step));
 }
 
-void state::compareInterface(const reflect::Type*, const Value& vx, const Value& vy) {
+void state::compareInterface(const reflect::Type* t, const Value& vx, const Value& vy) {
   if (vx.IsNil() || vy.IsNil()) {
     report(vx.IsNil() && vy.IsNil(), 0);
     return;
@@ -291,6 +291,29 @@ void state::compareInterface(const reflect::Type*, const Value& vx, const Value&
     report(false, 0);
     return;
   }
+  // The empty interface holds a handle to a datum stored elsewhere, so it
+  // refers to that datum as a pointer to it would, and a walk through it can
+  // come back to where it was: the datum is entered in curPtrs. A held
+  // pointer is entered as itself below, and a datum that holds no reference
+  // cannot lead back. A return that passed through a transformer is not a
+  // cycle: a transformer's results are new values, even where they hold the
+  // very datum it was given, and the recursion scan ends such a loop.
+  value::Pointer px, py;
+  bool entered = false;
+  if (t->IsEmptyInterface() && hx.Kind() != Kind::Ptr && !hx.Type()->Leafy()) {
+    px = value::AddressOf(hx);
+    py = value::AddressOf(hy);
+    std::int64_t mark = 0;
+    auto [equal, visited] = curPtrs.PushPointers(px, py, transforms, &mark);
+    if (visited && mark == transforms) {
+      report(equal, reportByCycle);
+      return;
+    }
+    entered = !visited;
+  }
+  onExit leave([&] {
+    if (entered) curPtrs.PopPointers(px, py);
+  });
   typeAssertion step;
   step.typ = hx.Type();
   step.vx = hx;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -84,6 +85,53 @@ struct Wrapper {
   std::vector<int> Items;
 };
 BOOST_DESCRIBE_STRUCT(Wrapper, (), (Items))
+
+// An Equal inherited from a base compares the base's part only: it is not
+// the equality of the derived type.
+struct Keyed {
+  int ID = 0;
+  bool Equal(const Keyed& o) const { return ID == o.ID; }
+};
+BOOST_DESCRIBE_STRUCT(Keyed, (), (ID))
+struct Named : Keyed {
+  std::string Name;
+};
+BOOST_DESCRIBE_STRUCT(Named, (Keyed), (Name))
+
+// Holds a handle to any datum, itself included.
+struct Holder {
+  int V = 0;
+  velk::reflect::Any Held;
+};
+BOOST_DESCRIBE_STRUCT(Holder, (), (V, Held))
+
+int twice(const int& v) { return 2 * v; }
+long negate(int v) noexcept { return -v; }
+int drift(const int& v) {
+  static int n = 0;
+  return v + ++n;
+}
+std::vector<bool> wrapBit(const bool& b) { return {b}; }
+velk::reflect::Any same(const velk::reflect::Any& v) { return v; }
+
+// Calls of user functions, in order, with whether each ran on the thread
+// that called Diff.
+std::vector<bool> onCallerThread;
+std::thread::id caller;
+void logCall() { onCallerThread.push_back(std::this_thread::get_id() == caller); }
+struct Logged {
+  int V = 0;
+  bool Equal(const Logged& o) const {
+    logCall();
+    return V == o.V;
+  }
+};
+BOOST_DESCRIBE_STRUCT(Logged, (), (V))
+struct LoggedPair {
+  Logged L;
+  int N = 0;
+};
+BOOST_DESCRIBE_STRUCT(LoggedPair, (), (L, N))
 
 }  // namespace demo
 
@@ -191,6 +239,15 @@ TEST(Diff, OwnEqualMethod) {
   EXPECT_THAT(eventsOf(demo::Odd{1}, demo::Odd{1}), ElementsAre("push {demo.Odd}", "push .A", "equal", "pop", "pop"));
 }
 
+TEST(Diff, InheritedEqualIsNotTheTypesOwn) {
+  demo::Named x, y;
+  x.Name = "x";
+  y.Name = "y";
+  EXPECT_FALSE(Equal(x, y));
+  EXPECT_THAT(eventsOf(x, y), ElementsAre("push {demo.Named}", "push .Keyed", "equal method", "pop", "push .Name",
+                                          "unequal", "pop", "pop"));
+}
+
 TEST(Diff, SlicesAlignedByTheEditScript) {
   EXPECT_THAT(eventsOf(std::vector<int>{1, 2, 3}, std::vector<int>{1, 3}),
               ElementsAre("push {[]int}", "push [0]", "equal", "pop", "push [1->?]", "unequal", "pop", "push [2->1]",
@@ -206,6 +263,12 @@ TEST(Diff, MapsInKeyOrder) {
                                           "unequal", "pop", "pop"));
   std::unordered_map<int, int> u1 = {{3, 1}, {1, 1}, {2, 1}}, u2 = {{2, 1}, {3, 1}, {1, 1}};
   EXPECT_TRUE(Equal(u1, u2));
+}
+
+TEST(Diff, MapKeysWithoutOrder) {
+  // Sequences can be keys of C++ maps, but have no key order.
+  std::map<std::vector<int>, int> x = {{{1}, 1}, {{2}, 2}}, y = {{{1}, 1}};
+  EXPECT_EQ(failureOf([&] { Diff(x, y); }), "*reflect.Type is not comparable");
 }
 
 TEST(Diff, MapKeyWithNaNs) {
@@ -246,6 +309,42 @@ TEST(Diff, CyclesCloseOnTheSamePair) {
   d1.Next = &d2;
   d2.Next = &d2;
   EXPECT_FALSE(Equal(&a1, &d1));
+}
+
+TEST(Diff, CyclesThroughTheEmptyInterface) {
+  // The empty interface refers to the datum it holds, as a pointer would.
+  reflect::Any a, b;
+  a = reflect::ValueOf(a);
+  b = reflect::ValueOf(b);
+  EXPECT_TRUE(Equal(a, b));
+  EXPECT_THAT(eventsOf(a, b), ElementsAre("push root", "push .(interface {})", "equal cycle", "pop", "pop"));
+
+  demo::Holder x{1, {}}, y{1, {}}, z{2, {}}, end{1, {}};
+  x.Held = reflect::ValueOf(x);
+  y.Held = reflect::ValueOf(y);
+  z.Held = reflect::ValueOf(z);
+  int one = 1;
+  end.Held = reflect::ValueOf(one);
+  EXPECT_TRUE(Equal(x, y));
+  EXPECT_THAT(eventsOf(x, y),
+              ElementsAre("push {demo.Holder}", "push .V", "equal", "pop", "push .Held", "push .(demo.Holder)",
+                          "push .V", "equal", "pop", "push .Held", "equal cycle", "pop", "pop", "pop", "pop"));
+  EXPECT_FALSE(Equal(x, z));
+  EXPECT_FALSE(Equal(x, end));
+  // A holder that holds itself against one holding another: a loop on one
+  // side only.
+  demo::Holder w{1, {}}, v{1, {}};
+  w.Held = reflect::ValueOf(v);
+  v.Held = reflect::ValueOf(y);
+  EXPECT_FALSE(Equal(x, w));
+
+  // A transformer's result is a new value, even when it holds the very datum
+  // the transformer was given: applied again and again, it is a recursion,
+  // not a cycle.
+  demo::Node n1{1}, n2{2};
+  EXPECT_EQ(failureOf([&] { Equal(n1, n2, Transformer("Same", &demo::same)); }),
+            "recursive set of Transformers detected:\n\tTransformer(Same, demo.same): interface {} => interface "
+            "{}\nconsider using velkopts.AcyclicTransformer");
 }
 
 TEST(Diff, ElementsThatPointBackAtThemselves) {
@@ -300,6 +399,23 @@ TEST(Options, IgnoreWinsAndCountsNothing) {
                           "push [2->1]", "equal", "pop", "pop"));
 }
 
+TEST(Options, UnknownKindsMayYieldAnIgnore) {
+  // An option of a kind the engine does not know may decide by an ignore,
+  // which the sequence rule's ignore pre-pass has to see.
+  class secondIgnored final : public option {
+    optionKind kind() const override { return optionKind::other; }
+    const option* filter(state& s, const reflect::Type*, const reflect::Value&, const reflect::Value&) const override {
+      PathStep last = s.curPath.Last();
+      return last.Is<SliceIndex>() && last.As<SliceIndex>().SplitKeys().first == 1 ? &ignore_ : nullptr;
+    }
+    bool isCore() const override { return true; }
+    ignore ignore_;
+  };
+  EXPECT_THAT(eventsOf(std::vector<int>{1, 9, 3}, std::vector<int>{1, 3}, Option(std::make_shared<secondIgnored>())),
+              ElementsAre("push {[]int}", "push [0]", "equal", "pop", "push [1->?]", "equal ignore", "pop",
+                          "push [2->1]", "equal", "pop", "pop"));
+}
+
 TEST(Options, Transformers) {
   auto lengthOf = Transformer("Len", [](const std::string& s) { return s.size(); });
   EXPECT_TRUE(Equal(std::string("ab"), std::string("cd"), lengthOf));
@@ -316,6 +432,18 @@ TEST(Options, Transformers) {
   EXPECT_THAT(msg, HasSubstr("\nconsider using filters to ensure at most one Comparer or Transformer may apply"));
 }
 
+TEST(Options, TransformersOfPlainFunctionsAreNamedByTheirSymbol) {
+  EXPECT_TRUE(Equal(1, 1, Transformer("Twice", &demo::twice)));
+  EXPECT_FALSE(Equal(1, 2, Transformer("Twice", demo::twice)));
+  EXPECT_THAT(eventsOf(1, 2, Transformer("Neg", &demo::negate)),
+              ElementsAre("push {int}", "push Neg()", "unequal", "pop", "pop"));
+  EXPECT_EQ(failureOf([] { Diff(1, 2, Transformer("Twice", &demo::twice), Transformer("Neg", &demo::negate)); }),
+            "ambiguous set of applicable options at {int}:\n\tTransformer(Twice, demo.twice)\n\tTransformer(Neg, "
+            "demo.negate)\nconsider using filters to ensure at most one Comparer or Transformer may apply");
+  EXPECT_EQ(failureOf([] { Diff(1, 1, Transformer("Drift", &demo::drift)); }),
+            "non-deterministic function detected: demo.drift");
+}
+
 TEST(Options, RecursiveTransformers) {
   // Each application wraps the value one level deeper: a path that grows
   // without end, found by the recursion scan.
@@ -325,6 +453,15 @@ TEST(Options, RecursiveTransformers) {
   EXPECT_THAT(msg, HasSubstr("recursive set of Transformers detected:\n\tTransformer(Deeper, "));
   EXPECT_THAT(msg, HasSubstr(": demo.Wrapper => demo.Wrapper"));
   EXPECT_THAT(msg, HasSubstr("\nconsider using velkopts.AcyclicTransformer"));
+}
+
+TEST(Options, RecursionThroughBitsOfVectorBool) {
+  // Each bit is wrapped in a new vector, again and again: the bits share no
+  // storage that could close a cycle, so the recursion scan finds the loop.
+  std::vector<bool> x = {true}, y = {true};
+  EXPECT_EQ(failureOf([&] { Equal(x, y, Transformer("Wrap", &demo::wrapBit)); }),
+            "recursive set of Transformers detected:\n\tTransformer(Wrap, demo.wrapBit): bool => []bool\nconsider "
+            "using velkopts.AcyclicTransformer");
 }
 
 TEST(Guards, CheckScheduleWidens) {
@@ -361,6 +498,30 @@ TEST(Guards, NonDeterministicFunctions) {
             "non-deterministic or non-symmetric function detected: demo.Moody.Equal");
 }
 
+TEST(Guards, OneCheckScheduleForAllUserFunctionsAndBothWalks) {
+  // Each checked call is preceded by the check's call on another thread.
+  demo::onCallerThread.clear();
+  demo::caller = std::this_thread::get_id();
+  auto logged = Transformer("Log", [](const int& n) {
+    demo::logCall();
+    return n;
+  });
+  std::vector<demo::LoggedPair> x(6), y(6);
+  y[5].N = 1;
+  EXPECT_FALSE(Diff(x, y, logged).empty());
+  std::vector<int> checked;
+  int call = 0;
+  for (std::size_t i = 0; i < demo::onCallerThread.size(); ++i) {
+    if (!demo::onCallerThread[i]) continue;
+    ++call;
+    if (i > 0 && !demo::onCallerThread[i - 1]) checked.push_back(call);
+  }
+  ASSERT_GT(call, 46);
+  std::vector<int> want;
+  for (int k = 1, n = 1; n <= call; n += k++) want.push_back(n);
+  EXPECT_EQ(checked, want);
+}
+
 // A reporter makes the engine walk every node; without one, simple
 // sequence elements and map entries take shortcuts that must agree with it.
 TEST(Diff, ShortcutsAgreeWithTheFullWalk) {
@@ -390,6 +551,71 @@ TEST(Diff, ShortcutsAgreeWithTheFullWalk) {
     EXPECT_EQ(Diff(px, py).empty(), Equal(px, py));
     EXPECT_EQ(Diff(mx, my).empty(), Equal(mx, my));
     EXPECT_EQ(Diff(ux, uy).empty(), Equal(ux, uy));
+  }
+}
+
+// The counts of equal and unequal leaves, walked with or without a
+// reporter: the shortcuts count what the full walk counts.
+template <class X>
+diff::Result countsOf(const X& x, const X& y, bool withReporter) {
+  recorder r;
+  std::vector<Option> opts;
+  if (withReporter) opts.push_back(Reporter(r));
+  state s(opts);
+  pathStep root;
+  rootStep(s, root, reflect::ValueOf(x), reflect::ValueOf(y));
+  s.compareAny(PathStep(&root));
+  return s.result;
+}
+
+TEST(Diff, ShortcutsKeepTheCounts) {
+  std::mt19937 rng(11);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  auto small = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  auto text = [&] { return std::string(1, static_cast<char>('a' + small(3))); };
+  for (int round = 0; round < 200; ++round) {
+    auto size = [&](int n) { return static_cast<std::size_t>(small(n)); };
+    std::vector<std::vector<demo::Point>> px(size(4)), py(size(4));
+    for (auto* side : {&px, &py}) {
+      for (auto& row : *side) {
+        row.resize(size(5));
+        for (auto& p : row) p = {small(3), small(2)};
+      }
+    }
+    std::array<double, 4> ax{}, ay{};
+    for (auto* side : {&ax, &ay}) {
+      for (double& d : *side) d = small(4) == 0 ? nan : small(2);
+    }
+    std::map<std::string, std::vector<int>> mx, my;
+    std::unordered_map<long, std::string> ux, uy;
+    for (auto* side : {&mx, &my}) {
+      for (int k = small(4); k > 0; --k) (*side)[text()] = std::vector<int>(size(3), small(2));
+    }
+    for (auto* side : {&ux, &uy}) {
+      for (int k = small(5); k > 0; --k) (*side)[small(6)] = text();
+    }
+    EXPECT_EQ(countsOf(px, py, false), countsOf(px, py, true));
+    EXPECT_EQ(countsOf(ax, ay, false), countsOf(ax, ay, true));
+    EXPECT_EQ(countsOf(mx, my, false), countsOf(mx, my, true));
+    EXPECT_EQ(countsOf(ux, uy, false), countsOf(ux, uy, true));
+
+    // Entries in key order, each key once, as sorting the keys of both and
+    // looking each up gives.
+    std::map<long, std::pair<const std::string*, const std::string*>> entries;
+    for (const auto& [k, v] : ux) entries[k].first = &v;
+    for (const auto& [k, v] : uy) entries[k].second = &v;
+    diff::Result want;
+    std::vector<std::string> keys;
+    for (const auto& [k, e] : entries) {
+      keys.push_back("push [" + std::to_string(k) + "]");
+      ++(e.first && e.second && *e.first == *e.second ? want.NumSame : want.NumDiff);
+    }
+    EXPECT_EQ(countsOf(ux, uy, false), want);
+    auto events = eventsOf(ux, uy);
+    std::vector<std::string> pushes;
+    std::copy_if(events.begin(), events.end(), std::back_inserter(pushes),
+                 [](const std::string& e) { return e.starts_with("push ["); });
+    EXPECT_EQ(pushes, keys);
   }
 }
 

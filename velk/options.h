@@ -135,13 +135,16 @@ class transformer : public option {
   const reflect::Type* out_;
 };
 
-template <class R, class A>
+// typedTransformer calls a function of A that returns R, kept as `Fn`: a
+// plain function as its pointer, so that its name is found from its address,
+// and any other callable in a std::function, named by the callable's type.
+template <class R, class A, class Fn = std::function<R(const A&)>>
 class typedTransformer final : public transformer {
  public:
   template <class F>
   typedTransformer(std::string name, F&& f)
       : transformer(std::move(name), reflect::TypeOf<A>(), reflect::TypeOf<R>()), fn_(std::forward<F>(f)) {}
-  reflect::Value fnc() const override { return reflect::Value(reflect::TypeOf<std::function<R(const A&)>>(), &fn_); }
+  reflect::Value fnc() const override { return reflect::Value(reflect::TypeOf<Fn>(), &fn_); }
   reflect::Value call(const reflect::Value& v, reflect::Arena& arena) const override {
     R* r;
     if constexpr (std::is_same_v<A, reflect::Value>) {
@@ -154,7 +157,7 @@ class typedTransformer final : public transformer {
   }
 
  private:
-  std::function<R(const A&)> fn_;
+  Fn fn_;
 };
 
 // comparer is known to the precedence rule only: nothing makes one.
@@ -192,28 +195,34 @@ class reporter final : public option {
 // flattenOptions appends the core options of src to dst, flattening lists.
 std::vector<const option*>& flattenOptions(std::vector<const option*>& dst, const option* src);
 
+// callableArg gives the argument and result types of a callable of one
+// argument: a function pointer, or a class with one call operator.
 template <class F>
-struct callableArg;
+struct callableArg : callableArg<decltype(&F::operator())> {
+  static constexpr bool plainFunction = false;
+};
 template <class C, class R, class A>
 struct callableArg<R (C::*)(A) const> {
   using arg = A;
   using result = R;
 };
 template <class C, class R, class A>
-struct callableArg<R (C::*)(A)> {
-  using arg = A;
-  using result = R;
-};
+struct callableArg<R (C::*)(A) const noexcept> : callableArg<R (C::*)(A) const> {};
+template <class C, class R, class A>
+struct callableArg<R (C::*)(A)> : callableArg<R (C::*)(A) const> {};
+template <class C, class R, class A>
+struct callableArg<R (C::*)(A) noexcept> : callableArg<R (C::*)(A) const> {};
 template <class R, class A>
 struct callableArg<R (*)(A)> {
   using arg = A;
   using result = R;
+  static constexpr bool plainFunction = true;
 };
+template <class R, class A>
+struct callableArg<R (*)(A) noexcept> : callableArg<R (*)(A)> {};
 
 template <class F>
-using callableArgOf = std::conditional_t<std::is_class_v<std::remove_cvref_t<F>>,
-                                         callableArg<decltype(&std::remove_cvref_t<F>::operator())>,
-                                         callableArg<std::decay_t<F>>>;
+using callableArgOf = callableArg<std::decay_t<F>>;
 
 }  // namespace internal
 
@@ -251,7 +260,9 @@ Option Transformer(std::string name, F&& f) {
   using A = std::remove_cvref_t<typename sig::arg>;
   using R = std::remove_cvref_t<typename sig::result>;
   static_assert(!std::is_void_v<R>, "a transformer returns the value to compare");
-  return Option(std::make_shared<internal::typedTransformer<R, A>>(std::move(name), std::forward<F>(f)));
+  using Fn = std::conditional_t<sig::plainFunction, typename sig::result (*)(typename sig::arg),
+                                std::function<R(const A&)>>;
+  return Option(std::make_shared<internal::typedTransformer<R, A, Fn>>(std::move(name), std::forward<F>(f)));
 }
 
 // Exporter lets the engine read the non-public fields of the struct types

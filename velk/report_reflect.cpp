@@ -140,7 +140,7 @@ class valueFormatter {
       case Kind::Interface:
         if (v.IsNil()) return textNil();
         skipType = true;
-        return opts_.WithTypeMode(emitType).FormatValue(v.Elem(), Kind::Interface, ptrs_);
+        return heldValue(v);
       case Kind::Invalid: break;
     }
     internal::fail(std::string(reflect::KindName(v.Kind())) + " kind not handled");
@@ -240,6 +240,21 @@ class valueFormatter {
     skipType = true;  // the target prints the type
     textNodePtr out = opts_.FormatValue(v.Elem(), Kind::Ptr, ptrs_);
     return makeWrap("&", wrapTrunkReference(p, opts_.PrintAddresses, std::move(out)), "");
+  }
+
+  // heldValue renders the value an interface holds. The empty interface
+  // holds a handle to a datum stored elsewhere, so, like a pointer, it can
+  // lead back to a value being rendered: such data are registered too.
+  textNodePtr heldValue(const reflect::Value& v) {
+    const reflect::Value held = v.Elem();
+    const formatOptions child = opts_.WithTypeMode(emitType);
+    if (!v.Type()->IsEmptyInterface() || held.Kind() == Kind::Ptr || held.Type()->Leafy()) {
+      return child.FormatValue(held, Kind::Interface, ptrs_);
+    }
+    auto [p, seen] = ptrs_.Push(internal::value::AddressOf(held));
+    if (seen) return makeLeafReference(p, false);
+    popOnExit pop(ptrs_);
+    return wrapTrunkReference(p, false, child.FormatValue(held, Kind::Interface, ptrs_));
   }
 
   formatOptions opts_;

@@ -255,5 +255,17 @@ TEST(Report, ValuesOfTwoTypesMeetAsInterfaces) {
                "  )\n");
 }
 
+// An empty interface holds a handle, so it can hold itself: the report
+// cuts the loop short as it does for pointers.
+TEST(Report, InterfaceThatHoldsItself) {
+  reflect::Any a;
+  a = reflect::Value(reflect::TypeOf<reflect::Any>(), &a);
+  expectReport([&] { return Diff(a, 1); },
+               "  interface{}(\n"
+               "- \t\u27EAref#0\u27EB\u27EAref#0\u27EB(...),\n"
+               "+ \tint(1),\n"
+               "  )\n");
+}
+
 }  // namespace
 }  // namespace velk

@@ -91,7 +91,8 @@ void appendLiteralAt(std::string& out, const reflect::Value& v, int depth) {
     case Kind::Interface: {
       reflect::Value held = v.Elem();
       if (held.IsValid()) {
-        appendLiteralAt(out, held, depth);
+        // One level deeper: an interface may hold itself.
+        appendLiteralAt(out, held, depth + 1);
       } else {
         out += t->String();
         out += "(nil)";
@@ -106,7 +107,7 @@ void appendLiteralAt(std::string& out, const reflect::Value& v, int depth) {
 void appendTypeArg(std::string& out, const void* obj, const format::Verb& verb) {
   const auto* t = static_cast<const reflect::Type*>(obj);
   if (verb.verb == 'T') {
-    out += "*reflect.rtype";
+    out += reflect::DescriptorTypeName;
     return;
   }
   out += t ? t->String() : std::string("<nil>");

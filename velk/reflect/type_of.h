@@ -163,10 +163,12 @@ constexpr Kind scalarKind() {
   else return Kind::Invalid;
 }
 
+// hasEqualMethod: T declares `bool Equal(const T&) const` (or takes T by
+// value). An Equal inherited from a base takes the base, not T, and is not
+// T's equality: it would compare the base's part only.
 template <class T>
-concept hasEqualMethod = requires(const T& a, const T& b) {
-  { a.Equal(b) } -> std::same_as<bool>;
-};
+concept hasEqualMethod = requires { static_cast<bool (T::*)(const T&) const>(&T::Equal); } ||
+                         requires { static_cast<bool (T::*)(T) const>(&T::Equal); };
 template <class T>
 concept hasStringMethod = requires(const T& a) {
   { a.String() } -> std::convertible_to<std::string>;

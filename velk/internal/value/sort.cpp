@@ -9,6 +9,7 @@
 #include <string>
 
 #include "velk/failure.h"
+#include "velk/internal/format/format.h"
 
 namespace velk::internal::value {
 
@@ -16,6 +17,12 @@ namespace {
 
 // NaN sorts first; -0 and +0 are not ordered.
 bool floatLess(double x, double y) { return x < y || (std::isnan(x) && !std::isnan(y)); }
+
+// The operand of the "not comparable" message is the key's type
+// descriptor, which %T prints as the descriptors' own type.
+void appendDescriptor(std::string& out, const void* t, const format::Verb& verb) {
+  out += verb.verb == 'T' ? std::string(reflect::DescriptorTypeName) : static_cast<const reflect::Type*>(t)->String();
+}
 
 // less is isLess for two valid values of one type; the callers check that
 // once, so the recursion does not.
@@ -85,7 +92,7 @@ bool less(reflect::Value x, reflect::Value y) {
       case Kind::Slice:
       case Kind::Invalid: break;
     }
-    fail(x.Type()->String() + " is not comparable");
+    fail(format::Sprintf("%T is not comparable", format::Custom{x.Type(), &appendDescriptor}));
   }
 }
 

@@ -28,8 +28,9 @@ std::vector<reflect::Value>& SortKeys(std::vector<reflect::Value>& keys);
 // isLess reports whether x orders before y; both are of one type. NaN sorts
 // before every other float; pointers order by address; arrays and structs
 // element by element; interfaces by what they hold, values of different
-// types by kind, then type name. Aborts with "T is not comparable" for kinds
-// without an order (func, map, slice).
+// types by kind, then type name. Aborts with "*reflect.Type is not
+// comparable" (%T of the key's type descriptor) for kinds without an order
+// (func, map, slice).
 bool isLess(const reflect::Value& x, const reflect::Value& y);
 
 }  // namespace velk::internal::value
