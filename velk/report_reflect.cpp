@@ -218,17 +218,25 @@ class valueFormatter {
     popOnExit pop(ptrs_);
     const std::int64_t maxLen = limitEntries(v.Len());
     const formatOptions child = opts_.WithTypeMode(elideType);
-    std::vector<reflect::Value> keys;
-    v.MapKeys(keys);
-    internal::value::SortKeys(keys);
+    // The entries in key order, each with its own value: looking a key up
+    // again would miss the entries of keys unequal to themselves (NaNs).
+    const reflect::Type* kt = v.Type()->Key();
+    const reflect::Type* et = v.Type()->Elem();
+    const std::uint8_t flags = v.Flags() & reflect::Value::flagReadOnly;
+    std::vector<std::pair<const void*, const void*>> entries;
+    v.Type()->Ops().entries(v.UnsafeAddr(), entries);
+    std::stable_sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) {
+      return internal::value::isLess(reflect::Value(kt, a.first, flags), reflect::Value(kt, b.first, flags));
+    });
     auto list = makeList();
-    for (const reflect::Value& k : keys) {
+    for (const auto& [key, value] : entries) {
       if (static_cast<std::int64_t>(list->records.size()) == maxLen) {
         list->AppendEllipsis(diffStats{});
         break;
       }
-      std::string key = formatMapKey(k, false, ptrs_);
-      list->records.push_back({diffUnknown, std::move(key), child.FormatValue(v.MapIndex(k), Kind::Map, ptrs_), false, {}});
+      std::string text = formatMapKey(reflect::Value(kt, key, flags), false, ptrs_);
+      list->records.push_back(
+          {diffUnknown, std::move(text), child.FormatValue(reflect::Value(et, value, flags), Kind::Map, ptrs_), false, {}});
     }
     return wrapTrunkReference(p, opts_.PrintAddresses, braces(std::move(list)));
   }
@@ -360,7 +368,9 @@ textNodePtr formatOptions::formatString(std::string_view prefix, std::string_vie
     if (line.starts_with('\r')) line.remove_prefix(1);
     std::string_view unprefixed = line;
     if (unprefixed.starts_with(prefix)) unprefixed.remove_prefix(prefix.size());
-    isTripleQuoted = !unprefixed.starts_with(R"(""")") && !line.starts_with("...") && allRunes(line, isPrintable) &&
+    // A byte that is not UTF-8 is no character: it needs the quoted form.
+    isTripleQuoted = !unprefixed.starts_with(R"(""")") && !line.starts_with("...") && unicode::ValidUTF8(line) &&
+                     allRunes(line, isPrintable) &&
                      static_cast<std::int64_t>(line.size()) <= maxLen;
   }
   if (isTripleQuoted) {

@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <map>
+#include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "velk/path.h"
@@ -265,6 +267,27 @@ TEST(Report, InterfaceThatHoldsItself) {
                "- \t\u27EAref#0\u27EB\u27EAref#0\u27EB(...),\n"
                "+ \tint(1),\n"
                "  )\n");
+}
+
+// A map shown whole renders each entry with its own value, the entry of a
+// key unequal to itself (NaN) included.
+TEST(Report, MapWithANaNKeyShownWhole) {
+  std::unordered_map<double, int> m{{std::nan(""), 1}, {2.5, 3}};
+  expectReport([&] { return Diff(m, nullptr); },
+               "  interface{}(\n"
+               "- \tmap[float64]int{NaN: 1, 2.5: 3},\n"
+               "  )\n");
+}
+
+// A text whose lines hold bytes that are not UTF-8 stays quoted, escapes
+// and all, instead of becoming a block of raw lines.
+TEST(Report, InsertedLinesWithInvalidUTF8StayQuoted) {
+  std::vector<std::string> x{"a"}, y{"a", "one\ntwo\xEA\nthree\nfour\n"};
+  expectReport([&] { return Diff(x, y); },
+               "  []string{\n"
+               "  \t\"a\",\n"
+               "+ \t\"one\\ntwo\\xea\\nthree\\nfour\\n\",\n"
+               "  }\n");
 }
 
 }  // namespace
