@@ -9,7 +9,6 @@
 #include "velk/failure.h"
 #include "velk/internal/format/format.h"
 #include "velk/internal/value/sort.h"
-#include "velk/reflect/type_of.h"
 #include "velk/value_format.h"
 
 namespace velk::internal {
@@ -19,18 +18,19 @@ using reflect::Value;
 
 namespace {
 
-// keysOrderLikeEquality: for keys of t, "neither orders before the other"
-// and "equal" are the same thing (no NaNs, no values unequal to themselves).
+// keysOrderLikeEquality: two keys of t are equal exactly when neither orders
+// before the other (no NaNs, nothing unequal to itself), and keys that are
+// distinct entries of one map may still tie only where they pair up in the
+// maps' own order (C strings, which maps key by address).
 bool keysOrderLikeEquality(const reflect::Type* t) {
   switch (t->Kind()) {
     case Kind::Bool: case Kind::Int: case Kind::Int8: case Kind::Int16: case Kind::Int32: case Kind::Int64:
     case Kind::Uint: case Kind::Uint8: case Kind::Uint16: case Kind::Uint32: case Kind::Uint64: case Kind::Uintptr:
-    case Kind::UnsafePointer:
+    case Kind::UnsafePointer: case Kind::String:
       return true;
-    // Texts compare by content, except a C string, whose map compares the
-    // pointers; raw pointers compare by address, unlike optionals.
-    case Kind::String: return t != reflect::TypeOf<const char*>();
-    case Kind::Ptr: return t->PointerIdentity() == t;
+    // Raw and smart pointers order by address, optionals by what they hold.
+    case Kind::Ptr: return !t->Ops().byValue || keysOrderLikeEquality(t->Elem());
+    case Kind::Slice: case Kind::Array: return keysOrderLikeEquality(t->Elem());
     default: return false;
   }
 }
@@ -236,7 +236,7 @@ void state::compareMap(const reflect::Type* t, const Value& vx, const Value& vy)
     for (auto [v, list] : {std::pair{&vx, &buf.xs}, std::pair{&vy, &buf.ys}}) {
       list->clear();
       v->Type()->Ops().entries(v->UnsafeAddr(), *list);
-      if (!std::is_sorted(list->begin(), list->end(), keyLess)) std::sort(list->begin(), list->end(), keyLess);
+      if (!std::is_sorted(list->begin(), list->end(), keyLess)) std::stable_sort(list->begin(), list->end(), keyLess);
     }
     const reflect::Type* et = t->Elem();
     std::size_t i = 0, j = 0;

@@ -265,10 +265,23 @@ TEST(Diff, MapsInKeyOrder) {
   EXPECT_TRUE(Equal(u1, u2));
 }
 
-TEST(Diff, MapKeysWithoutOrder) {
-  // Sequences can be keys of C++ maps, but have no key order.
-  std::map<std::vector<int>, int> x = {{{1}, 1}, {{2}, 2}}, y = {{{1}, 1}};
-  EXPECT_EQ(failureOf([&] { Diff(x, y); }), "*reflect.Type is not comparable");
+TEST(Diff, MapKeysOfEveryKindOfCppKey) {
+  // Sequences and optionals are keys of C++ maps, ordered by their content.
+  std::map<std::vector<int>, int> vx = {{{1}, 1}, {{2}, 2}}, vy = {{{1}, 1}, {{2}, 3}};
+  EXPECT_THAT(eventsOf(vx, vy), ElementsAre("push {map[[]int]int}", "push [[]int{1}]", "equal", "pop",
+                                            "push [[]int{2}]", "unequal", "pop", "pop"));
+  std::map<std::optional<int>, int> ox = {{1, 1}, {2, 2}}, oy = {{1, 1}, {2, 3}};
+  auto events = eventsOf(ox, oy);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "unequal"), 1);
+  // C strings are keys by their address: two keys of the same text are two
+  // entries, each compared with its counterpart.
+  static char a1[] = "a", a2[] = "a";
+  std::map<const char*, int> cx = {{a1, 1}, {a2, 2}}, cy = {{a1, 1}, {a2, 3}};
+  EXPECT_FALSE(Equal(cx, cy));
+  EXPECT_TRUE(Equal(cx, std::map<const char*, int>{{a1, 1}, {a2, 2}}));
+  // Maps have no key order.
+  std::map<std::map<int, int>, int> mx = {{{{1, 1}}, 1}, {{{2, 2}}, 2}}, my = {{{{1, 1}}, 1}};
+  EXPECT_EQ(failureOf([&] { Diff(mx, my); }), "*reflect.Type is not comparable");
 }
 
 TEST(Diff, MapKeyWithNaNs) {

@@ -67,8 +67,10 @@ struct TypeOps {
   const void* (*find)(const void*, const void* key) = nullptr;
   // entries appends one (key, mapped value) pair of addresses per entry.
   void (*entries)(const void*, std::vector<std::pair<const void*, const void*>>& out) = nullptr;
-  // Pointers: the target's address, null when nil.
+  // Pointers: the target's address, null when nil. byValue: the pointer
+  // kind is a value holder (an optional), equal and ordered by what it holds.
   const void* (*target)(const void*) = nullptr;
+  bool byValue = false;
   // Interfaces: the held value, invalid when nil.
   Value (*held)(const void*) = nullptr;
   // Functions: nil test and the demangled symbol name ("" when unknown).

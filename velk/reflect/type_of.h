@@ -282,6 +282,7 @@ struct TypeBuilder {
         const T& o = detail::at<T>(p);
         return o.has_value() ? &*o : nullptr;
       });
+      t.ops_.byValue = true;
     } else if constexpr (detail::functionTraits<T>::value) {
       fillFunc(t);
     } else if constexpr (std::is_same_v<T, Value>) {

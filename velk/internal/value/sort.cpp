@@ -52,17 +52,32 @@ bool less(reflect::Value x, reflect::Value y) {
         bool realsTie = cx.real() == cy.real() || (std::isnan(cx.real()) && std::isnan(cy.real()));
         return realsTie ? floatLess(cx.imag(), cy.imag()) : floatLess(cx.real(), cy.real());
       }
-      case Kind::Chan:
       case Kind::Ptr:
+        // An optional is a value, and maps order it by what it holds: an
+        // empty one first, then by the value held.
+        if (x.Type()->Ops().byValue) {
+          reflect::Value hx = x.Elem(), hy = y.Elem();
+          if (!hx.IsValid() || !hy.IsValid()) return !hx.IsValid() && hy.IsValid();
+          x = hx;
+          y = hy;
+          continue;
+        }
+        return std::less<const void*>()(x.Pointer(), y.Pointer());
+      case Kind::Chan:
       case Kind::UnsafePointer: return std::less<const void*>()(x.Pointer(), y.Pointer());
       case Kind::String: return x.Str() < y.Str();
       case Kind::Array:
-        for (std::int64_t i = 0, n = x.Len(); i < n; ++i) {
+      case Kind::Slice: {
+        // Element by element; of two sequences where one begins the other,
+        // the shorter first. (Sequences are keys of C++ maps.)
+        std::int64_t nx = x.Len(), ny = y.Len();
+        for (std::int64_t i = 0; i < nx && i < ny; ++i) {
           reflect::Value xi = x.Index(i), yi = y.Index(i);
           if (less(xi, yi)) return true;
           if (less(yi, xi)) return false;
         }
-        return false;
+        return nx < ny;
+      }
       case Kind::Struct:
         for (int i = 0, n = x.NumField(); i < n; ++i) {
           reflect::Value xi = x.Field(i), yi = y.Field(i);
@@ -89,7 +104,6 @@ bool less(reflect::Value x, reflect::Value y) {
       }
       case Kind::Func:
       case Kind::Map:
-      case Kind::Slice:
       case Kind::Invalid: break;
     }
     fail(format::Sprintf("%T is not comparable", format::Custom{x.Type(), &appendDescriptor}));

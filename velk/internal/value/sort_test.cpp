@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -157,8 +158,21 @@ TEST(IsLess, HolderThatHoldsItselfEnds) {
   EXPECT_FALSE(isLess(ValueOf(q), ValueOf(p)));
 }
 
+TEST(IsLess, SequencesAndOptionalsOrderByContent) {
+  std::vector<int> a{1, 2}, b{1, 3}, prefix{1};
+  EXPECT_TRUE(isLess(ValueOf(a), ValueOf(b)));
+  EXPECT_FALSE(isLess(ValueOf(b), ValueOf(a)));
+  EXPECT_TRUE(isLess(ValueOf(prefix), ValueOf(a)));
+  EXPECT_FALSE(isLess(ValueOf(a), ValueOf(std::vector<int>{1, 2})));
+  std::optional<int> none, one = 1, two = 2, otherOne = 1;
+  EXPECT_TRUE(isLess(ValueOf(none), ValueOf(one)));
+  EXPECT_TRUE(isLess(ValueOf(one), ValueOf(two)));
+  EXPECT_FALSE(isLess(ValueOf(one), ValueOf(otherOne)));
+  EXPECT_FALSE(isLess(ValueOf(otherOne), ValueOf(one)));
+}
+
 TEST(IsLess, KindsWithoutOrderAbort) {
-  std::vector<int> s1, s2;
+  std::map<int, int> s1, s2;
   std::map<int, int> m1, m2;
   std::function<void()> f1, f2;
   // The operand is the key's type descriptor, which %T names by the
@@ -171,8 +185,8 @@ TEST(IsLess, KindsWithoutOrderAbort) {
   EXPECT_THAT([&] { SortKeys(keys); }, notComparable);
 
   // A slice inside an array is reached only when the parts before it tie.
-  using Pair = std::variant<std::monostate, std::vector<int>>;
-  std::array<Pair, 1> p1{Pair(std::vector<int>{1})}, p2{Pair(std::vector<int>{2})};
+  using Pair = std::variant<std::monostate, std::map<int, int>>;
+  std::array<Pair, 1> p1{Pair(std::map<int, int>{{1, 1}})}, p2{Pair(std::map<int, int>{{2, 2}})};
   EXPECT_THAT([&] { isLess(ValueOf(p1), ValueOf(p2)); }, notComparable);
 
   int i = 0;
