@@ -159,6 +159,26 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
   }
 
   std::int64_t ix = 0, iy = 0;
+  if (plan != nullptr) {
+    // No option can ignore here, so the script covers every element; the
+    // equal pairs add their leaves to the count in one sum.
+    const std::int64_t leaves = plan->leaves();
+    std::int64_t same = 0;
+    for (diff::EditType e : es) {
+      switch (e) {
+        case diff::EditType::Identity:
+          same += leaves;
+          ++ix;
+          ++iy;
+          break;
+        case diff::EditType::UniqueX: compareAny(withIndexes(ix++, -1)); break;
+        case diff::EditType::UniqueY: compareAny(withIndexes(-1, iy++)); break;
+        default: compareAny(withIndexes(ix++, iy++));
+      }
+    }
+    result.NumSame += same;
+    return;
+  }
   std::size_t next = 0;
   while (ix < nx || iy < ny) {
     diff::EditType e;
@@ -177,15 +197,6 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
         break;
       case diff::EditType::UniqueY:
         compareAny(withIndexes(-1, iy));
-        ++iy;
-        break;
-      case diff::EditType::Identity:
-        if (plan != nullptr) {
-          result.NumSame += plan->leaves();
-        } else {
-          compareAny(withIndexes(ix, iy));
-        }
-        ++ix;
         ++iy;
         break;
       default:

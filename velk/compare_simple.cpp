@@ -13,32 +13,36 @@ using reflect::Kind;
 namespace {
 
 template <class T>
-bool same(const void* a, const void* b) {
+bool same(const reflect::Type*, const void* a, const void* b) {
   T x, y;
   std::memcpy(&x, a, sizeof x);
   std::memcpy(&y, b, sizeof y);
   return x == y;
 }
 
-// leafEqual decides two leaves by the rules of their kind.
-bool leafEqual(const reflect::Type* t, const void* a, const void* b) {
+bool sameText(const reflect::Type* t, const void* a, const void* b) { return t->Ops().str(a) == t->Ops().str(b); }
+
+bool bothNil(const reflect::Type* t, const void* a, const void* b) { return t->Ops().isNil(a) && t->Ops().isNil(b); }
+
+// leafEqual is the rule of t's kind for two leaves, chosen once per leaf.
+auto leafEqual(const reflect::Type* t) -> bool (*)(const reflect::Type*, const void*, const void*) {
   switch (t->Kind()) {
-    case Kind::Bool: return same<bool>(a, b);
+    case Kind::Bool: return &same<bool>;
     case Kind::Int: case Kind::Int8: case Kind::Int16: case Kind::Int32: case Kind::Int64:
     case Kind::Uint: case Kind::Uint8: case Kind::Uint16: case Kind::Uint32: case Kind::Uint64: case Kind::Uintptr:
       switch (t->Size()) {
-        case 1: return same<std::uint8_t>(a, b);
-        case 2: return same<std::uint16_t>(a, b);
-        case 4: return same<std::uint32_t>(a, b);
-        default: return same<std::uint64_t>(a, b);
+        case 1: return &same<std::uint8_t>;
+        case 2: return &same<std::uint16_t>;
+        case 4: return &same<std::uint32_t>;
+        default: return &same<std::uint64_t>;
       }
-    case Kind::Float32: return same<float>(a, b);
-    case Kind::Float64: return same<double>(a, b);
-    case Kind::Complex64: return same<std::complex<float>>(a, b);
-    case Kind::Complex128: return same<std::complex<double>>(a, b);
-    case Kind::String: return t->Ops().str(a) == t->Ops().str(b);
-    case Kind::UnsafePointer: return same<const void*>(a, b);
-    case Kind::Func: return t->Ops().isNil(a) && t->Ops().isNil(b);
+    case Kind::Float32: return &same<float>;
+    case Kind::Float64: return &same<double>;
+    case Kind::Complex64: return &same<std::complex<float>>;
+    case Kind::Complex128: return &same<std::complex<double>>;
+    case Kind::String: return &sameText;
+    case Kind::UnsafePointer: return &same<const void*>;
+    case Kind::Func: return &bothNil;
     default: assertionFailure();
   }
 }
@@ -61,20 +65,12 @@ bool collect(const reflect::Type* t, const char* base, const char* at, std::vect
     case Kind::Invalid:
       return false;
     default:
-      out.push_back({at - base, t});
+      out.push_back({at - base, t, leafEqual(t)});
       return true;
   }
 }
 
 }  // namespace
-
-diff::Result simplePlan::compare(const void* a, const void* b) const {
-  diff::Result r;
-  const char* pa = static_cast<const char*>(a);
-  const char* pb = static_cast<const char*>(b);
-  for (const leaf& l : leaves_) ++(leafEqual(l.type, pa + l.offset, pb + l.offset) ? r.NumSame : r.NumDiff);
-  return r;
-}
 
 const simplePlan* simplePlans::planFor(const reflect::Type* t, const void* sample) {
   auto [it, fresh] = plans_.try_emplace(t);

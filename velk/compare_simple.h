@@ -30,10 +30,17 @@ class simplePlan {
   struct leaf {
     std::ptrdiff_t offset;  // from the start of the value
     const reflect::Type* type;
+    bool (*equal)(const reflect::Type* t, const void* a, const void* b);  // by the rule of its kind
   };
 
   // compare counts the equal and unequal leaves of the values at a and b.
-  diff::Result compare(const void* a, const void* b) const;
+  diff::Result compare(const void* a, const void* b) const {
+    const char* pa = static_cast<const char*>(a);
+    const char* pb = static_cast<const char*>(b);
+    diff::Result r;
+    for (const leaf& l : leaves_) ++(l.equal(l.type, pa + l.offset, pb + l.offset) ? r.NumSame : r.NumDiff);
+    return r;
+  }
   // leaves is the number of leaves of one value.
   std::int64_t leaves() const { return static_cast<std::int64_t>(leaves_.size()); }
 

@@ -95,6 +95,8 @@ class EditScript {
   void push_back(EditType e) { edits_.push_back(e); }
   void pop_back() { edits_.pop_back(); }
   void clear() { edits_.clear(); }
+  // appendReversed appends the edits of `other`, last first.
+  void appendReversed(const EditScript& other) { edits_.insert(edits_.end(), other.edits_.rbegin(), other.edits_.rend()); }
 
   iterator begin() { return edits_.begin(); }
   iterator end() { return edits_.end(); }
@@ -301,10 +303,11 @@ void DifferenceInto(bool forwardFirst, std::int64_t nx, std::int64_t ny, F&& f, 
   // Join the two paths: close the gap greedily, then replay the reverse
   // path's edits last-first.
   fwd.connect(rev.at, f);
-  while (!rev.es.empty()) {
-    fwd.append(rev.es.back());
-    rev.es.pop_back();
-  }
+  // The reverse path's edits, last first, take the forward path from
+  // rev.at to (nx, ny), where the reverse path started.
+  fwd.es.appendReversed(rev.es);
+  fwd.at = point{nx, ny};
+  rev.es.clear();
   out = std::move(fwd.es);
   scratch = std::move(rev.es);
 }

@@ -1,0 +1,275 @@
+// fuzz/fuzz_text.cpp
+//
+// Fuzz target for the text side: quoting, Sprintf with arbitrary format
+// texts and arguments, ReverseRunes, and the report of two texts and of two
+// byte sequences. Quoting, the default float forms and ReverseRunes are
+// checked against small independent models written here from their
+// contracts; Sprintf of arbitrary formats must not crash and must keep the
+// literal text before the first verb; Diff obeys the invariants of every
+// comparison and its report stays printable UTF-8.
+//
+// Input layout: one selector byte, then the payload for that part.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <utf8proc.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "fuzz/fuzz_util.h"
+#include "importpackage/reverse.h"
+#include "velk/internal/format/format.h"
+#include "velk/velk.h"
+
+namespace {
+
+namespace format = velk::internal::format;
+using namespace fuzzutil;
+
+std::vector<char32_t> runesOf(std::string_view s) {
+  std::vector<char32_t> rs;
+  for (std::size_t i = 0; i < s.size();) {
+    auto [r, n] = decodeOne(s.substr(i));
+    rs.push_back(r);
+    i += n;
+  }
+  return rs;
+}
+
+std::string textOf(const std::vector<char32_t>& rs) {
+  std::string out;
+  for (char32_t r : rs) encode(out, r);
+  return out;
+}
+
+// printable: general category L, M, N, P or S, or the space itself.
+bool printable(char32_t r) {
+  if (r == 0x20) return true;
+  const utf8proc_category_t c = utf8proc_category(static_cast<utf8proc_int32_t>(r));
+  return c >= UTF8PROC_CATEGORY_LU && c <= UTF8PROC_CATEGORY_SO;
+}
+
+// quoteModel quotes s by the documented rules, one character at a time.
+std::string quoteModel(std::string_view s) {
+  std::string out = "\"";
+  char buf[16];
+  for (std::size_t i = 0; i < s.size();) {
+    auto [r, n] = decodeOne(s.substr(i));
+    if (r == replacement && n == 1) {
+      std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned char>(s[i]));
+      out += buf;
+    } else if (r == '"' || r == '\\') {
+      out += '\\';
+      out += static_cast<char>(r);
+    } else if (printable(r)) {
+      out.append(s.substr(i, n));
+    } else {
+      switch (r) {
+        case 0x07: out += "\\a"; break;
+        case 0x08: out += "\\b"; break;
+        case 0x0C: out += "\\f"; break;
+        case 0x0A: out += "\\n"; break;
+        case 0x0D: out += "\\r"; break;
+        case 0x09: out += "\\t"; break;
+        case 0x0B: out += "\\v"; break;
+        default:
+          if (r < 0x20) std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned>(r));
+          else if (r < 0x10000) std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(r));
+          else std::snprintf(buf, sizeof buf, "\\U%08x", static_cast<unsigned>(r));
+          out += buf;
+      }
+    }
+    i += n;
+  }
+  return out + "\"";
+}
+
+// floatModel is the default form of a float: the shortest digits that read
+// back, plain for decimal exponents -4 to 5, else d.ddde±XX.
+template <class F>
+std::string floatModel(F v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v > 0 ? "+Inf" : "-Inf";
+  char sci[64];
+  auto r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
+  std::string s(sci, r.ptr);
+  const int exp = std::atoi(s.c_str() + s.find('e') + 1);
+  if (exp < -4 || exp > 5) return s;
+  char fixed[64];
+  r = std::to_chars(fixed, fixed + sizeof fixed, v, std::chars_format::fixed);
+  return std::string(fixed, r.ptr);
+}
+
+// ---- parts ------------------------------------------------------------------
+
+void fuzzQuote(std::string_view s) {
+  const std::string q = format::Quote(s);
+  const std::string want = quoteModel(s);
+  if (q != want) violated("Quote differs from its contract", "in:   " + hexOf(s) + "\ngot:  " + q + "\nwant: " + want);
+  std::string appended = "k=";
+  format::AppendQuoted(appended, s);
+  if (appended != "k=" + q) violated("AppendQuoted differs from Quote");
+  if (format::Sprintf("%q", s) != q) violated("%q differs from Quote");
+  if (!validUTF8(q)) violated("Quote gives invalid UTF-8", hexOf(q));
+}
+
+void fuzzReverse(std::string_view s) {
+  const std::string r = importpackage::ReverseRunes(s);
+  std::vector<char32_t> rs = runesOf(s);
+  const std::string clean = textOf(rs);
+  std::vector<char32_t> rev(rs.rbegin(), rs.rend());
+  const std::string want = textOf(rev);
+  if (r != want) violated("ReverseRunes differs from the model", "in:   " + hexOf(s) + "\ngot:  " + hexOf(r) + "\nwant: " + hexOf(want));
+  const std::string back = importpackage::ReverseRunes(r);
+  if (back != clean) violated("ReverseRunes twice is not the re-encoded text", hexOf(s));
+  if (validUTF8(s) && back != s) violated("ReverseRunes twice changes valid UTF-8", hexOf(s));
+}
+
+format::Arg argOf(FuzzedDataProvider& in, std::vector<std::string>& texts) {
+  switch (in.ConsumeIntegralInRange<int>(0, 11)) {
+    case 0: return format::Arg(std::string_view(texts.emplace_back(in.ConsumeRandomLengthString(40))));
+    case 1: return format::Arg(in.ConsumeBool());
+    case 2: return format::Arg(in.ConsumeIntegral<int>());
+    case 3: return format::Arg(in.ConsumeIntegral<long>());
+    case 4: return format::Arg(in.ConsumeIntegral<unsigned long>());
+    case 5: return format::Arg(in.ConsumeIntegral<unsigned char>());
+    case 6: return format::Arg(in.ConsumeFloatingPoint<double>());
+    case 7: return format::Arg(in.ConsumeFloatingPoint<float>());
+    case 8: return format::Arg(std::complex<double>(in.ConsumeFloatingPoint<double>(), in.ConsumeFloatingPoint<double>()));
+    case 9: return format::Arg(std::complex<float>(in.ConsumeFloatingPoint<float>(), in.ConsumeFloatingPoint<float>()));
+    case 10: return format::Arg(format::Rune{in.ConsumeIntegral<char32_t>()});
+    default: return format::Arg(in.ConsumeIntegral<short>());
+  }
+}
+
+void fuzzSprintf(FuzzedDataProvider& in) {
+  // Arbitrary format text and arguments: no crash, literal prefix kept.
+  const std::string f = in.ConsumeRandomLengthString(80);
+  std::vector<std::string> texts;
+  texts.reserve(4);  // the Args view these texts
+  const int n = in.ConsumeIntegralInRange<int>(0, 3);
+  format::Arg a0 = argOf(in, texts), a1 = argOf(in, texts), a2 = argOf(in, texts);
+  std::string out;
+  switch (n) {
+    case 0: out = format::Sprintf(f, {}); break;
+    case 1: out = format::Sprintf(f, {a0}); break;
+    case 2: out = format::Sprintf(f, {a0, a1}); break;
+    default: out = format::Sprintf(f, {a0, a1, a2}); break;
+  }
+  const std::string_view lit = std::string_view(f).substr(0, f.find('%'));
+  if (out.compare(0, lit.size(), lit) != 0) violated("Sprintf loses the literal prefix", f + "\n" + out);
+  if (f.find('%') == std::string::npos && n == 0 && out != f) violated("Sprintf changes a text without verbs", f);
+  if (f.find('%') == std::string::npos && n > 0 && out.compare(0, f.size() + 9, f + "%!(EXTRA ") != 0) {
+    violated("Sprintf without verbs does not list the extra arguments", f + "\n" + out);
+  }
+  std::string appended = "p:";
+  switch (n) {
+    case 0: format::AppendSprintf(appended, f, {}); break;
+    case 1: format::AppendSprintf(appended, f, {a0}); break;
+    case 2: format::AppendSprintf(appended, f, {a0, a1}); break;
+    default: format::AppendSprintf(appended, f, {a0, a1, a2}); break;
+  }
+  // Custom arguments never reach here, so the output is deterministic.
+  if (appended != "p:" + out) violated("AppendSprintf differs from Sprintf", f);
+
+  // Verbs with a known answer.
+  const double d = in.ConsumeFloatingPoint<double>();
+  if (format::Sprintf("%v", d) != floatModel(d)) {
+    violated("%v of a double", hexOf(std::string_view(reinterpret_cast<const char*>(&d), sizeof d)) + " got " +
+                                   format::Sprintf("%v", d) + " want " + floatModel(d));
+  }
+  const float fl = in.ConsumeFloatingPoint<float>();
+  if (format::Sprintf("%v", fl) != floatModel(fl)) {
+    violated("%v of a float", format::Sprintf("%v", fl) + " want " + floatModel(fl));
+  }
+  const long l = in.ConsumeIntegral<long>();
+  if (format::Sprintf("%d|%v", l, l) != std::to_string(l) + "|" + std::to_string(l)) violated("%d of a long");
+  const unsigned long u = in.ConsumeIntegral<unsigned long>();
+  const int w = in.ConsumeIntegralInRange<int>(2, 16);
+  char want[64];
+  std::snprintf(want, sizeof want, "%0*lx", w, u);
+  const std::string hexFormat = "%0" + std::to_string(w) + "x";
+  if (format::Sprintf(hexFormat, u) != want) violated("%0Nx of an unsigned", hexFormat + " " + format::Sprintf(hexFormat, u));
+  const std::string t = in.ConsumeRandomLengthString(40);
+  if (format::Sprintf("%s%%%v", t, t) != t + "%" + t) violated("%s or %% of a text");
+  if (format::Sprintf("%T %T %T", t, d, fl) != "string float64 float32") violated("%T");
+}
+
+void fuzzDiff(std::string_view a, std::string_view b) {
+  const std::string x(a), y(b);
+  auto check = [](const auto& p, const auto& q, bool same) {
+    std::string d;
+    bool eq = false;
+    try {
+      d = velk::Diff(p, q);
+      eq = velk::Equal(p, q);
+    } catch (const velk::Failure& e) {
+      violated("velk::Failure on plain data", e.what());
+    } catch (const std::exception& e) {
+      violated("an exception escaped", e.what());
+    }
+    checkReport(d);
+    if (d.empty() != eq) violated("Diff(x,y).empty() != Equal(x,y)", d);
+    if (d.empty() != same) violated("Diff disagrees with operator==", d);
+  };
+  check(x, y, x == y);
+  check(y, x, x == y);
+  check(x, x, true);
+  const std::vector<unsigned char> bx(x.begin(), x.end()), by(y.begin(), y.end());
+  check(bx, by, bx == by);
+  check(by, bx, bx == by);
+  check(bx, bx, true);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  const std::uint8_t sel = data[0];
+  const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+  switch (sel % 4) {
+    case 0:
+      fuzzQuote(rest);
+      fuzzReverse(rest);
+      break;
+    case 1: {
+      FuzzedDataProvider in(data + 1, size - 1);
+      fuzzSprintf(in);
+      break;
+    }
+    case 3: {
+      // A text and a copy with one span replaced: the shape of most real
+      // differences, which reaches the line and chunk forms of the report.
+      if (rest.size() < 4) return 0;
+      const std::string_view x = rest.substr(0, rest.size() - 4);
+      const auto* c = reinterpret_cast<const std::uint8_t*>(rest.data() + x.size());
+      const std::size_t pos = x.empty() ? 0 : (std::size_t(c[0]) << 8 | c[1]) % (x.size() + 1);
+      const std::size_t len = std::min<std::size_t>(c[2] % 16, x.size() - pos);
+      std::string y(x.substr(0, pos));
+      if (c[3] & 2) y += '\n';
+      if (c[3] & 1) y += static_cast<char>(c[3] >> 2);
+      y.append(x.substr(pos + len));
+      fuzzDiff(x, y);
+      break;
+    }
+    default: {
+      // Two texts split at the first 0xFF 0x00 marker, or halves.
+      std::size_t cut = rest.find(std::string_view("\xFF\x00", 2));
+      if (cut == std::string_view::npos) {
+        fuzzDiff(rest.substr(0, rest.size() / 2), rest.substr(rest.size() / 2));
+      } else {
+        fuzzDiff(rest.substr(0, cut), rest.substr(cut + 2));
+      }
+    }
+  }
+  return 0;
+}
