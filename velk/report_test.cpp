@@ -57,6 +57,22 @@ struct Labelled {
 };
 BOOST_DESCRIBE_STRUCT(Labelled, (), (T, Text))
 
+struct Wide {
+  int A = 1, B = 2, C = 3, D = 4, E = 5, F = 6, G = 7, H = 8, I = 9, J = 10;
+};
+BOOST_DESCRIBE_STRUCT(Wide, (), (A, B, C, D, E, F, G, H, I, J))
+
+class Account {
+ public:
+  Account(std::string owner, long balance, int pin) : Owner(std::move(owner)), balance_(balance), pin_(pin) {}
+  std::string Owner;
+
+ private:
+  long balance_;
+  int pin_;
+  BOOST_DESCRIBE_CLASS(Account, (), (Owner), (), (balance_, pin_))
+};
+
 }  // namespace demo
 
 namespace velk {
@@ -175,6 +191,33 @@ TEST(Report, OneChangedFieldAmongEqualOnes) {
                "- \tAge:   30,\n"
                "+ \tAge:   31,\n"
                "  \tAdmin: true,\n"
+               "  }\n");
+}
+
+TEST(Report, UnexportedFieldThroughAnExporter) {
+  auto accounts = Exporter([](const reflect::Type* t) { return t == reflect::TypeOf<demo::Account>(); });
+  expectReport([&] { return Diff(demo::Account("ann", 10, 1234), demo::Account("ann", 12, 1234), accounts); },
+               "  demo.Account{\n"
+               "  \tOwner:    \"ann\",\n"
+               "- \tbalance_: 10,\n"
+               "+ \tbalance_: 12,\n"
+               "  \tpin_:     1234,\n"
+               "  }\n");
+}
+
+TEST(Report, OneChangedFieldAmongManyEqualOnesIsFolded) {
+  demo::Wide changed;
+  changed.E = 50;
+  expectReport([&] { return Diff(demo::Wide{}, changed); },
+               "  demo.Wide{\n"
+               "  \t... // 2 identical fields\n"
+               "  \tC: 3,\n"
+               "  \tD: 4,\n"
+               "- \tE: 5,\n"
+               "+ \tE: 50,\n"
+               "  \tF: 6,\n"
+               "  \tG: 7,\n"
+               "  \t... // 3 identical fields\n"
                "  }\n");
 }
 
