@@ -125,8 +125,8 @@ void pointerPath::table::erase(const value::Pointer& k) {
   --size_;
 }
 
-pointerPath::pushResult pointerPath::PushPointers(value::Pointer px, value::Pointer py, std::int64_t mark,
-                                                  std::int64_t* found) {
+pointerPath::pushResult pointerPath::Push(value::Pointer px, value::Pointer py, std::int64_t mark,
+                                         std::int64_t* found) {
   const table::slot* qx = mx_.find(px);
   const table::slot* qy = my_.find(py);
   if (qx != nullptr || qy != nullptr) {
@@ -140,16 +140,11 @@ pointerPath::pushResult pointerPath::PushPointers(value::Pointer px, value::Poin
   return {false, false};
 }
 
-void pointerPath::PopPointers(value::Pointer px, value::Pointer py) {
+void pointerPath::Pop(value::Pointer px, value::Pointer py) {
   mx_.erase(px);
   my_.erase(py);
 }
 
-pointerPath::pushResult pointerPath::Push(const Value& vx, const Value& vy) {
-  return PushPointers(value::PointerOf(vx), value::PointerOf(vy));
-}
-
-void pointerPath::Pop(const Value& vx, const Value& vy) { PopPointers(value::PointerOf(vx), value::PointerOf(vy)); }
 
 // ---- guards ----------------------------------------------------------------
 
@@ -291,7 +286,7 @@ void state::compareNode(PathStep step) {
       vx.IsValid() && vy.IsValid() && vx.CanAddr() && vy.CanAddr() && (hasTransformer_ || !t->Leafy())) {
     px = value::AddressOf(vx);
     py = value::AddressOf(vy);
-    auto [equal, visited] = curPtrs.PushPointers(px, py, transforms);
+    auto [equal, visited] = curPtrs.Push(px, py, transforms);
     if (visited) {
       report(equal, reportByCycle);
       return;
@@ -299,7 +294,7 @@ void state::compareNode(PathStep step) {
     pushedPair = true;
   }
   onExit popPair([&] {
-    if (pushedPair) curPtrs.PopPointers(px, py);
+    if (pushedPair) curPtrs.Pop(px, py);
   });
 
   if (tryOptions(t, vx, vy)) return;

@@ -54,13 +54,12 @@ class pointerPath {
     bool equal;
     bool visited;
   };
-  pushResult Push(const reflect::Value& vx, const reflect::Value& vy);
-  void Pop(const reflect::Value& vx, const reflect::Value& vy);
-  // The same, for identities already computed. A pair may carry a mark;
-  // when the pair is visited, *found (if given) is the largest mark of the
-  // entries that made it so.
-  pushResult PushPointers(value::Pointer px, value::Pointer py, std::int64_t mark = 0, std::int64_t* found = nullptr);
-  void PopPointers(value::Pointer px, value::Pointer py);
+  // The pair is given by its identities (value::PointerOf of the two
+  // references). A pair may carry a mark; when the pair is visited, *found
+  // (if given) is the largest mark of the entries that made it so.
+  pushResult Push(value::Pointer px, value::Pointer py, std::int64_t mark = 0, std::int64_t* found = nullptr);
+  // Pop leaves a pair entered by a Push that found it not visited.
+  void Pop(value::Pointer px, value::Pointer py);
   bool empty() const { return mx_.size() == 0 && my_.size() == 0; }
 
  private:

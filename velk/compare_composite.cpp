@@ -214,7 +214,7 @@ bool state::enterReference(const Value& vx, const Value& vy, value::Pointer& px,
   }
   px = value::PointerOf(vx);
   py = value::PointerOf(vy);
-  auto [equal, visited] = curPtrs.PushPointers(px, py, transforms);
+  auto [equal, visited] = curPtrs.Push(px, py, transforms);
   if (visited) {
     report(equal, reportByCycle);
     return false;
@@ -225,7 +225,7 @@ bool state::enterReference(const Value& vx, const Value& vy, value::Pointer& px,
 void state::compareMap(const reflect::Type* t, const Value& vx, const Value& vy) {
   value::Pointer px, py;
   if (!enterReference(vx, vy, px, py)) return;
-  onExit leave([&] { curPtrs.PopPointers(px, py); });
+  onExit leave([&] { curPtrs.Pop(px, py); });
 
   mapIndex step;
   step.typ = t->Elem();
@@ -283,7 +283,7 @@ void state::compareMap(const reflect::Type* t, const Value& vx, const Value& vy)
 void state::comparePtr(const reflect::Type* t, const Value& vx, const Value& vy) {
   value::Pointer px, py;
   if (!enterReference(vx, vy, px, py)) return;
-  onExit leave([&] { curPtrs.PopPointers(px, py); });
+  onExit leave([&] { curPtrs.Pop(px, py); });
 
   indirect step;
   step.typ = t->Elem();
@@ -315,7 +315,7 @@ void state::compareInterface(const reflect::Type* t, const Value& vx, const Valu
     px = value::AddressOf(hx);
     py = value::AddressOf(hy);
     std::int64_t mark = 0;
-    auto [equal, visited] = curPtrs.PushPointers(px, py, transforms, &mark);
+    auto [equal, visited] = curPtrs.Push(px, py, transforms, &mark);
     if (visited && mark == transforms) {
       report(equal, reportByCycle);
       return;
@@ -323,7 +323,7 @@ void state::compareInterface(const reflect::Type* t, const Value& vx, const Valu
     entered = !visited;
   }
   onExit leave([&] {
-    if (entered) curPtrs.PopPointers(px, py);
+    if (entered) curPtrs.Pop(px, py);
   });
   typeAssertion step;
   step.typ = hx.Type();
