@@ -183,8 +183,7 @@ bool dynChecker::Next() {
 // ---- state -----------------------------------------------------------------
 
 state::state(const std::vector<Option>& given) {
-  opts.push_back(&validator_);
-  optionSet_.append(optionPtr(optionPtr(), &validator_));
+  opts.append(optionPtr(optionPtr(), &validator_));
   curPath.reserve(64);
   for (const Option& o : given) processOption(o.ptr());
 }
@@ -208,8 +207,7 @@ void state::processOption(const optionPtr& opt) {
   if (!opt->isCore()) fail(Sprintf("unknown option %s", opt->typeName()));
   if (opt->canSayFiltered() && !opt->isFiltered()) fail(Sprintf("cannot use an unfiltered option: %v", opt->String()));
   held_.push_back(opt);
-  opts.push_back(opt.get());
-  optionSet_.append(opt);
+  opts.append(opt);
   onlyValidator_ = false;
   // Options of kinds unknown to the engine may do anything an ignore or a
   // transformer can.
@@ -301,28 +299,17 @@ void state::compareNode(PathStep step) {
   if (tryMethod(t, vx, vy)) return;
 
   switch (t->Kind()) {
-    case Kind::Bool: report(vx.Bool() == vy.Bool(), 0); return;
-    case Kind::Int: case Kind::Int8: case Kind::Int16: case Kind::Int32: case Kind::Int64:
-      report(vx.Int() == vy.Int(), 0);
-      return;
-    case Kind::Uint: case Kind::Uint8: case Kind::Uint16: case Kind::Uint32: case Kind::Uint64: case Kind::Uintptr:
-      report(vx.Uint() == vy.Uint(), 0);
-      return;
-    case Kind::Float32: case Kind::Float64: report(vx.Float() == vy.Float(), 0); return;
-    case Kind::Complex64: case Kind::Complex128: {
-      auto a = vx.Complex(), b = vy.Complex();
-      report(a.real() == b.real() && a.imag() == b.imag(), 0);
-      return;
-    }
-    case Kind::String: report(vx.Str() == vy.Str(), 0); return;
-    case Kind::Chan: case Kind::UnsafePointer: report(vx.Pointer() == vy.Pointer(), 0); return;
-    case Kind::Func: report(vx.IsNil() && vy.IsNil(), 0); return;
     case Kind::Struct: compareStruct(t, vx, vy); return;
     case Kind::Slice: case Kind::Array: compareSlice(t, vx, vy); return;
     case Kind::Map: compareMap(t, vx, vy); return;
     case Kind::Ptr: comparePtr(t, vx, vy); return;
     case Kind::Interface: compareInterface(t, vx, vy); return;
     case Kind::Invalid: break;
+    default:
+      // Scalars, texts, addresses and functions: one rule per kind, the
+      // one simple sequence elements are compared with too.
+      report(leafRuleOf(t)(t, vx.UnsafeAddr(), vy.UnsafeAddr()), 0);
+      return;
   }
   fail(Sprintf("%v kind not handled", fmtKind(t->Kind())));
 }
@@ -332,7 +319,7 @@ bool state::tryOptions(const reflect::Type* t, const Value& vx, const Value& vy)
   if (onlyValidator_) {
     o = validator::applies(vx, vy) ? &validator_ : nullptr;
   } else {
-    o = optionSet_.filter(*this, t, vx, vy);
+    o = opts.filter(*this, t, vx, vy);
   }
   if (o == nullptr) return false;
   o->apply(*this, vx, vy);

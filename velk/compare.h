@@ -106,7 +106,7 @@ class state {
   recChecker recursion;
   dynChecker dyn;
   std::vector<const exporter*> exporters;
-  std::vector<const option*> opts;  // element 0 is the validator
+  optionList opts{{}};  // the core options, validator first; its filter applies the precedence rule
   reflect::Arena arena;
   std::int64_t transforms = 0;  // Transform steps on curPath
 
@@ -135,7 +135,6 @@ class state {
   bool enterReference(const reflect::Value& vx, const reflect::Value& vy, value::Pointer& px, value::Pointer& py);
 
   validator validator_;
-  optionList optionSet_{{}};  // opts, as the list whose filter applies the precedence rule
   std::vector<optionPtr> held_;
   bool onlyValidator_ = true;  // no user core options: the filter is the validator's test
   bool hasIgnore_ = false;

@@ -84,9 +84,10 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
     return;
   }
   std::int64_t nx = vx.Len(), ny = vy.Len();
+  const reflect::Type* et = t->Elem();
 
   sliceIndex step;
-  step.typ = t->Elem();
+  step.typ = et;
   step.isSlice = isSlice;
   auto withIndexes = [&](std::int64_t ix, std::int64_t iy) {
     step.vx = ix >= 0 ? vx.Index(ix) : Value();
@@ -122,7 +123,6 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
   // function takes part, nothing can fail), pairs of simple elements are
   // compared directly, and equal pairs found by the search are counted
   // without walking them a second time.
-  const reflect::Type* et = t->Elem();
   const simplePlan* plan = nullptr;
   if (onlyValidator_ && reporters.empty() && (nx > 0 || ny > 0)) {
     plan = simplePlans_.planFor(et, (nx > 0 ? vx : vy).Index(0).UnsafeAddr());
@@ -158,27 +158,10 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
         scratch);
   }
 
-  std::int64_t ix = 0, iy = 0;
-  if (plan != nullptr) {
-    // No option can ignore here, so the script covers every element; the
-    // equal pairs add their leaves to the count in one sum.
-    const std::int64_t leaves = plan->leaves();
-    std::int64_t same = 0;
-    for (diff::EditType e : es) {
-      switch (e) {
-        case diff::EditType::Identity:
-          same += leaves;
-          ++ix;
-          ++iy;
-          break;
-        case diff::EditType::UniqueX: compareAny(withIndexes(ix++, -1)); break;
-        case diff::EditType::UniqueY: compareAny(withIndexes(-1, iy++)); break;
-        default: compareAny(withIndexes(ix++, iy++));
-      }
-    }
-    result.NumSame += same;
-    return;
-  }
+  // Replay the script; ignored elements go unpaired. With a plan, no option
+  // can ignore and the equal pairs add their leaves to the count in one sum.
+  const std::int64_t leaves = plan != nullptr ? plan->leaves() : 0;
+  std::int64_t ix = 0, iy = 0, same = 0;
   std::size_t next = 0;
   while (ix < nx || iy < ny) {
     diff::EditType e;
@@ -191,20 +174,20 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
       e = es[next++];
     }
     switch (e) {
-      case diff::EditType::UniqueX:
-        compareAny(withIndexes(ix, -1));
-        ++ix;
-        break;
-      case diff::EditType::UniqueY:
-        compareAny(withIndexes(-1, iy));
-        ++iy;
-        break;
-      default:
-        compareAny(withIndexes(ix, iy));
-        ++ix;
-        ++iy;
+      case diff::EditType::UniqueX: compareAny(withIndexes(ix++, -1)); break;
+      case diff::EditType::UniqueY: compareAny(withIndexes(-1, iy++)); break;
+      case diff::EditType::Identity:
+        if (plan != nullptr) {
+          same += leaves;
+          ++ix;
+          ++iy;
+          break;
+        }
+        [[fallthrough]];
+      default: compareAny(withIndexes(ix++, iy++));
     }
   }
+  result.NumSame += same;
 }
 
 bool state::enterReference(const Value& vx, const Value& vy, value::Pointer& px, value::Pointer& py) {

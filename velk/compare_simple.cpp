@@ -24,8 +24,9 @@ bool sameText(const reflect::Type* t, const void* a, const void* b) { return t->
 
 bool bothNil(const reflect::Type* t, const void* a, const void* b) { return t->Ops().isNil(a) && t->Ops().isNil(b); }
 
-// leafEqual is the rule of t's kind for two leaves, chosen once per leaf.
-auto leafEqual(const reflect::Type* t) -> bool (*)(const reflect::Type*, const void*, const void*) {
+}  // namespace
+
+leafRule leafRuleOf(const reflect::Type* t) {
   switch (t->Kind()) {
     case Kind::Bool: return &same<bool>;
     case Kind::Int: case Kind::Int8: case Kind::Int16: case Kind::Int32: case Kind::Int64:
@@ -41,11 +42,14 @@ auto leafEqual(const reflect::Type* t) -> bool (*)(const reflect::Type*, const v
     case Kind::Complex64: return &same<std::complex<float>>;
     case Kind::Complex128: return &same<std::complex<double>>;
     case Kind::String: return &sameText;
+    case Kind::Chan:
     case Kind::UnsafePointer: return &same<const void*>;
     case Kind::Func: return &bothNil;
-    default: assertionFailure();
+    default: return nullptr;
   }
 }
+
+namespace {
 
 // collect appends the leaves of the value of type t at `at` (inside the
 // value at `base`); false when t is not simple.
@@ -65,7 +69,7 @@ bool collect(const reflect::Type* t, const char* base, const char* at, std::vect
     case Kind::Invalid:
       return false;
     default:
-      out.push_back({at - base, t, leafEqual(t)});
+      out.push_back({at - base, t, leafRuleOf(t)});
       return true;
   }
 }

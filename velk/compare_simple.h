@@ -23,6 +23,15 @@
 
 namespace velk::internal {
 
+// leafRule decides two leaves of type t, at a and b, by the rule of t's
+// kind: equal numbers (NaN unequal to itself, -0 equal to +0), equal texts,
+// equal addresses, functions only when both are nil.
+using leafRule = bool (*)(const reflect::Type* t, const void* a, const void* b);
+
+// leafRuleOf is the rule of t's kind, or null when t's kind is not a leaf
+// (structs, sequences, maps, pointers, interfaces).
+leafRule leafRuleOf(const reflect::Type* t);
+
 // simplePlan compares two values of one simple type: scalars, texts, and
 // structs of those with public fields only and no Equal method of their own.
 class simplePlan {
@@ -30,7 +39,7 @@ class simplePlan {
   struct leaf {
     std::ptrdiff_t offset;  // from the start of the value
     const reflect::Type* type;
-    bool (*equal)(const reflect::Type* t, const void* a, const void* b);  // by the rule of its kind
+    leafRule equal;
   };
 
   // compare counts the equal and unequal leaves of the values at a and b.
