@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "velk/compare_simple.h"
 #include "velk/failure.h"
 #include "velk/internal/stack/stack.h"
 #include "velk/internal/value/zero.h"
@@ -148,16 +149,7 @@ bool keysDiffer(reflect::Value a, reflect::Value b) {
   if (!a.IsValid() || !b.IsValid()) return a.IsValid() != b.IsValid();
   if (a.Type() != b.Type()) return true;
   switch (a.Kind()) {
-    case Kind::Bool: return a.Bool() != b.Bool();
-    case Kind::Int: case Kind::Int8: case Kind::Int16: case Kind::Int32: case Kind::Int64:
-      return a.Int() != b.Int();
-    case Kind::Uint: case Kind::Uint8: case Kind::Uint16: case Kind::Uint32: case Kind::Uint64:
-    case Kind::Uintptr:
-      return a.Uint() != b.Uint();
-    case Kind::Float32: case Kind::Float64: return a.Float() != b.Float();
-    case Kind::Complex64: case Kind::Complex128: return a.Complex() != b.Complex();
-    case Kind::String: return a.Str() != b.Str();
-    case Kind::Chan: case Kind::Ptr: case Kind::UnsafePointer: return a.Pointer() != b.Pointer();
+    case Kind::Ptr: return a.Pointer() != b.Pointer();
     case Kind::Array:
       for (std::int64_t i = 0, n = a.Len(); i < n; ++i) {
         if (keysDiffer(a.Index(i), b.Index(i))) return true;
@@ -168,9 +160,12 @@ bool keysDiffer(reflect::Value a, reflect::Value b) {
         if (keysDiffer(a.Field(i), b.Field(i))) return true;
       }
       return false;
-    default:
-      // Kinds that cannot be map keys of their own: never taken as proof.
-      return false;
+    default: {
+      // Leaves by the rule of their kind; other kinds that cannot be map
+      // keys of their own are never taken as proof.
+      internal::leafRule rule = a.Kind() == Kind::Func ? nullptr : internal::leafRuleOf(a.Type());
+      return rule != nullptr && !rule(a.Type(), a.UnsafeAddr(), b.UnsafeAddr());
+    }
   }
 }
 
