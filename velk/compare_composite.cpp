@@ -146,14 +146,14 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
   onExit release([&] { --scriptDepth_; });
   if (plan != nullptr) {
     diff::DifferenceInto(
-        diff::randBool(), mx, my,
+        diff::ForwardFirst(), mx, my,
         [&](std::int64_t i, std::int64_t j) {
           return plan->compare(elemAddr(vx, xbase, i), elemAddr(vy, ybase, j));
         },
         es, scratch);
   } else {
     diff::DifferenceInto(
-        diff::randBool(), mx, my,
+        diff::ForwardFirst(), mx, my,
         [&](std::int64_t i, std::int64_t j) { return statelessCompare(withIndexes(indexX(i), indexY(j))); }, es,
         scratch);
   }

@@ -32,18 +32,6 @@ std::int64_t entryLimit(unsigned v) { return ((std::int64_t{1} << v) >> 1) << 2;
 std::int64_t textByteLimit(unsigned v) { return (std::int64_t{1} << v) << 5; }
 std::int64_t textLineLimit(unsigned v) { return (std::int64_t{1} << v) << 2; }
 
-// allRunes tells whether f holds for each character of s; a byte that starts
-// no valid sequence counts as the replacement character U+FFFD.
-template <class F>
-bool allRunes(std::string_view s, F f) {
-  while (!s.empty()) {
-    unicode::Decoded d = unicode::DecodeRune(s);
-    if (!f(d.rune)) return false;
-    s.remove_prefix(static_cast<std::size_t>(d.size));
-  }
-  return true;
-}
-
 bool isPrintable(char32_t r) { return unicode::IsPrint(r) || r == U'\t'; }
 
 std::string_view trimSpace(std::string_view s) {
@@ -182,7 +170,7 @@ class valueFormatter {
     if (v.Type()->Elem() == reflect::TypeOf<unsigned char>() && v.Len() > 0) {
       std::string_view b(static_cast<const char*>(v.Pointer()), static_cast<std::size_t>(v.Len()));
       if (unicode::ValidUTF8(b) &&
-          allRunes(b, [](char32_t r) { return unicode::IsPrint(r) && unicode::IsSpace(r); })) {
+          unicode::AllRunes(b, [](char32_t r) { return unicode::IsPrint(r) && unicode::IsSpace(r); })) {
         skipType = true;
         return opts_.WithTypeMode(emitType).FormatType(v.Type(), opts_.formatString("", b));
       }
@@ -370,7 +358,7 @@ textNodePtr formatOptions::formatString(std::string_view prefix, std::string_vie
     if (unprefixed.starts_with(prefix)) unprefixed.remove_prefix(prefix.size());
     // A byte that is not UTF-8 is no character: it needs the quoted form.
     isTripleQuoted = !unprefixed.starts_with(R"(""")") && !line.starts_with("...") && unicode::ValidUTF8(line) &&
-                     allRunes(line, isPrintable) &&
+                     unicode::AllRunes(line, isPrintable) &&
                      static_cast<std::int64_t>(line.size()) <= maxLen;
   }
   if (isTripleQuoted) {
@@ -403,7 +391,7 @@ std::string formatString(std::string_view s) {
   std::string qs = internal::format::Quote(s);
   if (qs.size() == s.size() + 2) return qs;
   const bool rawValid = unicode::ValidUTF8(s) &&
-                        allRunes(s, [](char32_t r) { return r != U'`' && r != U'\n' && isPrintable(r); });
+                        unicode::AllRunes(s, [](char32_t r) { return r != U'`' && r != U'\n' && isPrintable(r); });
   if (rawValid) {
     std::string out = "`";
     out += s;

@@ -10,11 +10,25 @@
 //
 //   if (opts.CanFormatDiffSlice(node)) return opts.FormatDiffSlice(node);
 //
-// No node qualifies yet: CanFormatDiffSlice answers false for every node.
+// Multi-line text comes out line by line (as a block between lines of three
+// double quotes where that reads unambiguously), other text in quoted chunks
+// of 64 bytes, bytes that are no text as a hex dump with a column of their
+// printable characters, and other sequences as lists of their elements.
 #ifndef VELK_REPORT_SLICES_H_
 #define VELK_REPORT_SLICES_H_
 
+#include <string>
+#include <string_view>
+
 #include "velk/report_options.h"
 #include "velk/report_value.h"
+
+namespace velk {
+
+// formatASCII is the printable column of a hex dump: s with every byte
+// outside space..tilde replaced by ".".
+std::string formatASCII(std::string_view s);
+
+}  // namespace velk
 
 #endif  // VELK_REPORT_SLICES_H_

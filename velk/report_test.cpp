@@ -281,14 +281,16 @@ TEST(Report, StructThatRefersToItself) {
 
 // Two sides whose own texts print alike are shown again without them; a
 // long text is cut at the limit of a difference (256 bytes).
+// A text shorter than 64 bytes on one side is shown whole on both sides,
+// the long side cut at the verbosity limit.
 TEST(Report, FieldsThatPrintAlikeAndLongTexts) {
-  const std::string a(300, 'a'), b(300, 'b');
+  const std::string a(300, 'a'), b(63, 'b');
   expectReport([&] { return Diff(demo::Labelled{{1}, a}, demo::Labelled{{2}, b}); },
                "  demo.Labelled{\n"
                "- \tT:    demo.Token{ID: 1},\n"
                "+ \tT:    demo.Token{ID: 2},\n"
                "- \tText: \"" + std::string(256, 'a') + "\"...,\n"
-               "+ \tText: \"" + std::string(256, 'b') + "\"...,\n"
+               "+ \tText: \"" + b + "\",\n"
                "  }\n");
 }
 

@@ -20,12 +20,23 @@ bool drawBit() {
 // pays for it or races for it.
 [[maybe_unused]] const bool drawnAtStartUp = randBool();
 
+// directionOverride: -1 none, 0 reverse first, 1 forward first.
+thread_local int directionOverride = -1;
+
 }  // namespace
 
 bool randBool() {
   static const bool bit = drawBit();
   return bit;
 }
+
+bool ForwardFirst() { return directionOverride < 0 ? randBool() : directionOverride == 1; }
+
+ScopedSearchDirection::ScopedSearchDirection(bool forwardFirst) : previous_(directionOverride) {
+  directionOverride = forwardFirst ? 1 : 0;
+}
+
+ScopedSearchDirection::~ScopedSearchDirection() { directionOverride = previous_; }
 
 EditStats EditScript::stats() const {
   EditStats s;

@@ -130,6 +130,24 @@ concept EqualFunc = std::is_invocable_r_v<Result, F&, std::int64_t, std::int64_t
 // comes earlier), and never changes afterwards.
 bool randBool();
 
+// ForwardFirst is the direction Difference starts in on this thread:
+// randBool(), unless a ScopedSearchDirection overrides it.
+bool ForwardFirst();
+
+// ScopedSearchDirection fixes the first search of every Difference on the
+// current thread for its lifetime (tests only: reports that depend on the
+// direction are checked in both).
+class ScopedSearchDirection {
+ public:
+  explicit ScopedSearchDirection(bool forwardFirst);
+  ~ScopedSearchDirection();
+  ScopedSearchDirection(const ScopedSearchDirection&) = delete;
+  ScopedSearchDirection& operator=(const ScopedSearchDirection&) = delete;
+
+ private:
+  int previous_;
+};
+
 namespace search {
 
 // point is a position in the edit graph: the numbers of elements of X and Y
@@ -323,11 +341,11 @@ EditScript DifferenceFrom(bool forwardFirst, std::int64_t nx, std::int64_t ny, F
 // Difference returns an edit script turning X (nx elements) into Y (ny
 // elements), where f(ix, iy) compares X[ix] with Y[iy]. The script holds
 // exactly nx edits that move X and ny that move Y. It keeps no state between
-// calls; the direction it starts in is randBool().
+// calls; the direction it starts in is ForwardFirst().
 template <class F>
   requires EqualFunc<F>
 EditScript Difference(std::int64_t nx, std::int64_t ny, F&& f) {
-  return DifferenceFrom(randBool(), nx, ny, std::forward<F>(f));
+  return DifferenceFrom(ForwardFirst(), nx, ny, std::forward<F>(f));
 }
 
 }  // namespace velk::internal::diff

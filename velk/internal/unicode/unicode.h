@@ -84,6 +84,23 @@ inline bool IsNumber(char32_t r) {
   return isNumberSlow(r);
 }
 
+// AllRunes tells whether f holds for each character of s; a byte that
+// starts no valid sequence counts as RuneError.
+template <class F>
+bool AllRunes(std::string_view s, F f) {
+  while (!s.empty()) {
+    if (static_cast<unsigned char>(s.front()) < 0x80) {
+      if (!f(static_cast<char32_t>(s.front()))) return false;
+      s.remove_prefix(1);
+      continue;
+    }
+    const Decoded d = DecodeRune(s);
+    if (!f(d.rune)) return false;
+    s.remove_prefix(static_cast<std::size_t>(d.size));
+  }
+  return true;
+}
+
 }  // namespace velk::internal::unicode
 
 #endif  // VELK_INTERNAL_UNICODE_UNICODE_H_
