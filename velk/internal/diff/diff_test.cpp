@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,23 @@ TEST(Difference, StartsInTheDirectionOfRandBool) {
   auto eq = [](std::int64_t, std::int64_t) { return BoolResult(true); };
   EXPECT_EQ(Difference(3, 2, eq), DifferenceFrom(randBool(), 3, 2, eq));
   EXPECT_EQ(randBool(), randBool());
+}
+
+TEST(Difference, DirectionOverrideIsScopedAndPerThread) {
+  auto eq = [](std::int64_t, std::int64_t) { return BoolResult(true); };
+  {
+    ScopedSearchDirection outer(!randBool());
+    EXPECT_EQ(Difference(3, 2, eq), DifferenceFrom(!randBool(), 3, 2, eq));
+    {
+      ScopedSearchDirection inner(randBool());
+      EXPECT_EQ(ForwardFirst(), randBool());
+    }
+    EXPECT_EQ(ForwardFirst(), !randBool());
+    bool other = !randBool();
+    std::thread([&] { other = ForwardFirst(); }).join();
+    EXPECT_EQ(other, randBool());
+  }
+  EXPECT_EQ(ForwardFirst(), randBool());
 }
 
 // Replays a script against f: every edit must be sound for the pair it
