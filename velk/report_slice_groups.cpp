@@ -93,8 +93,9 @@ std::vector<diffStats> cleanupSurroundingIdentical(std::vector<diffStats> groups
       reduced.NumInserted = ny - numIdentical;
       ds = std::move(reduced);
     }
-    ix += ds.NumRemoved;
-    iy += ds.NumInserted;
+    // Past the group: all of it when nothing moved out, else what is left.
+    ix += ds.NumIdentical + ds.NumRemoved + ds.NumModified;
+    iy += ds.NumIdentical + ds.NumInserted + ds.NumModified;
   }
   if (leadingGroup > 0 || trailingGroup > 0) {
     const std::string name = groups.front().Name;

@@ -100,6 +100,15 @@ TEST(SliceGroups, GroupingOfTheReverseFirstScript) {
   EXPECT_EQ(groupsText(cleanupSurroundingIdentical(absorbed, charsEqual(x, y))), "-1 =2 -1+1");
 }
 
+// A change that absorbed an unchanged run and keeps it must still be
+// stepped over whole, or the next change is checked at the wrong place.
+TEST(SliceGroups, SurroundingIdenticalAfterAnAbsorbedRun) {
+  const std::string x = "Xcqq" "U", y = "cZqq" "V";
+  const auto groups = coalesceInterveningIdentical(coalesceAdjacentEdits("byte", script("X.Y..XY")), 1);
+  ASSERT_EQ(groupsText(groups), "=1-1+1 =2 -1+1");
+  EXPECT_EQ(groupsText(cleanupSurroundingIdentical(groups, charsEqual(x, y))), "=1-1+1 =2 -1+1");
+}
+
 TEST(SliceGroups, SurroundingIdenticalMovesOut) {
   struct Case {
     std::string x, y;

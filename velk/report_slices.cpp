@@ -140,6 +140,18 @@ textRecord lineRecord(diffMode d, std::string text, textComment comment = {}) {
   return textRecord{d, "", makeLine(std::move(text)), false, std::move(comment)};
 }
 
+// withoutSpaces is s without its white-space characters; every other byte
+// stays as it is.
+std::string withoutSpaces(std::string_view s) {
+  std::string out;
+  while (!s.empty()) {
+    const unicode::Decoded d = unicode::DecodeRune(s);
+    if (!unicode::IsSpace(d.rune)) out += s.substr(0, static_cast<std::size_t>(d.size));
+    s.remove_prefix(static_cast<std::size_t>(d.size));
+  }
+  return out;
+}
+
 // tripleQuoted is the lines form as a block between lines of three double
 // quotes, or null when a line could not be read back unambiguously from
 // it: one that looks like a delimiter, one with a non-printable character,
@@ -159,12 +171,10 @@ textNodePtr tripleQuoted(const formatOptions& opts, const reflect::Type* t, cons
       // Lines ended by a carriage return and a line feed read as plain lines.
       if (line.ends_with('\r')) line.remove_suffix(1);
       if (line.starts_with('\r')) line.remove_prefix(1);
-      std::string normLine;
-      unicode::AllRunes(line, [&](char32_t c) {
-        if (!unicode::IsSpace(c)) unicode::AppendRune(normLine, c);
-        return true;
-      });
-      bool ok = !line.starts_with(tripleQuote) && !line.starts_with("...") &&
+      const std::string normLine = withoutSpaces(line);
+      // A character split where the two texts meet leaves bytes that are
+      // not UTF-8 in a line; a block would show them raw.
+      bool ok = !line.starts_with(tripleQuote) && !line.starts_with("...") && unicode::ValidUTF8(line) &&
                 unicode::AllRunes(line, [](char32_t c) { return unicode::IsPrint(c) || c == U'\t'; });
       if (r.Diff == diffRemoved) {
         ok = ok && !prevInsertLines.contains(normLine);

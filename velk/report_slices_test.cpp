@@ -77,6 +77,24 @@ TEST(TextChunks, OneChangedByteAmongLongRuns) {
                "  }, \"\")\n");
 }
 
+// Two changes close together are one group that keeps the equal byte
+// between them; the change after it is still shown.
+TEST(TextChunks, ChangeAfterAnAbsorbedRun) {
+  const std::string p = repeat('p', 100), q = repeat('q', 40), r = repeat('r', 100);
+  expectReport(p + "Xc" + q + "U" + r, p + "cZ" + q + "V" + r,
+               "  strings.Join({\n"
+               "  \t" + quoted(repeat('p', 64)) + ",\n"
+               "  \t" + quoted(repeat('p', 36)) + ",\n"
+               "- \t\"Xc\",\n"
+               "+ \t\"cZ\",\n"
+               "  \t" + quoted(q) + ",\n"
+               "- \t\"U\",\n"
+               "+ \t\"V\",\n"
+               "  \t" + quoted(repeat('r', 64)) + ",\n"
+               "  \t" + quoted(repeat('r', 36)) + ",\n"
+               "  }, \"\")\n");
+}
+
 // A chunk may end inside a character; the stray bytes are escaped.
 TEST(TextChunks, CharacterSplitAtAChunkBoundary) {
   const std::string x = repeat('a', 63) + "\u00e9" + repeat('a', 40);
@@ -352,6 +370,8 @@ TEST(FormatDiffSlice, AnyContentRenders) {
       {"only line feeds", repeat('\n', 80), repeat('\n', 81), "  ("},
       {"three double quotes as context of a change", kLines + "\"\"\"\n", kLines + "\"\"\"\nx\n",
        "  strings.Join({"},
+      {"a character split where the two texts meet", "first line of x text\nsecond line of x text\nthird line of x text\n\xf0\x9f",
+       "\x98\x80\nfirst line of y page\nsecond line of y page\nthird line of y page", "  strings.Join({"},
       {"three double quotes folded away", "\"\"\"\n" + kLines, "\"\"\"\n" + kLines + "x\n", "  ("},
   };
   for (const Case& c : cases) {
