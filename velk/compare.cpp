@@ -389,7 +389,7 @@ std::string diffValues(const Value& x, const Value& y, const std::vector<Option>
     if (s.result.NumDiff == 0) return "";
     s.result = {};
   }
-  defaultReporter r;
+  defaultReporter r(s.onlyValidator());
   s.reporters.push_back(&r);
   rootStep(s, root, x, y);
   s.compareAny(PathStep(&root));

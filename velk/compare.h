@@ -118,6 +118,10 @@ class state {
   // keep holds an option made during the walk (an ambiguity list) alive.
   const option* keep(optionPtr o);
 
+  // onlyValidator: no user option takes part, so no leaf of a simple kind
+  // can be ignored, transformed or decided by a user function.
+  bool onlyValidator() const { return onlyValidator_; }
+
  private:
   void processOption(const optionPtr& opt);
   void compareNode(PathStep step);

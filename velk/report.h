@@ -25,6 +25,12 @@ namespace velk {
 // step pushed, curr the node of the step being walked.
 class defaultReporter final : public reporterIface {
  public:
+  // plainLeaves promises that no leaf of a simple kind will be ignored,
+  // transformed or decided by a user function (no user option takes part).
+  // Long sequences of simple elements then keep only their first element
+  // nodes: their report is made from their two values.
+  explicit defaultReporter(bool plainLeaves = false) : plainLeaves_(plainLeaves) {}
+
   void PushStep(PathStep ps) override;
   void Report(Result rs) override;
   void PopStep() override;
@@ -36,6 +42,9 @@ class defaultReporter final : public reporterIface {
  private:
   std::unique_ptr<valueNode> root_;
   valueNode* curr_ = nullptr;
+  bool plainLeaves_ = false;
+  // spare_ is an element node let go of, reused for the next element.
+  std::unique_ptr<valueNode> spare_;
   // A root step pushed after the first tree was finished starts a tree of
   // its own, which String does not look at; it is kept only so that its
   // nodes live until the reporter goes.

@@ -27,9 +27,6 @@ namespace unicode = internal::unicode;
 
 namespace {
 
-// Sequences shorter than this on either side are shown whole, unless most
-// of their elements differ.
-constexpr std::int64_t minLength = 64;
 constexpr double mostlyTextRatio = 0.90;
 constexpr std::int64_t minLineCount = 4;
 constexpr std::int64_t maxLineLength = 1024;
@@ -239,7 +236,7 @@ bool formatOptions::CanFormatDiffSlice(const valueNode& v) const {
       break;
     default: return false;
   }
-  return o.x.Len() >= minLength && o.y.Len() >= minLength;
+  return o.x.Len() >= minDiffSliceLength && o.y.Len() >= minDiffSliceLength;
 }
 
 textNodePtr formatOptions::FormatDiffSlice(const valueNode& v) const {

@@ -17,6 +17,7 @@
 #ifndef VELK_REPORT_SLICES_H_
 #define VELK_REPORT_SLICES_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@
 #include "velk/report_value.h"
 
 namespace velk {
+
+// minDiffSliceLength: texts and sequences shorter than this on either side
+// are shown whole, unless most of their elements differ.
+inline constexpr std::int64_t minDiffSliceLength = 64;
 
 // formatASCII is the printable column of a hex dump: s with every byte
 // outside space..tilde replaced by ".".

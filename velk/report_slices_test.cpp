@@ -29,6 +29,16 @@ struct Series {
 };
 BOOST_DESCRIBE_STRUCT(Series, (), (Values))
 
+struct Pair {
+  std::vector<int> A;
+  int B = 0;
+  std::vector<std::vector<bool>> C;
+};
+BOOST_DESCRIBE_STRUCT(Pair, (), (A, B, C))
+
+struct Unused {};
+BOOST_DESCRIBE_STRUCT(Unused, (), ())
+
 }  // namespace demo
 
 namespace velk {
@@ -381,6 +391,36 @@ TEST(FormatDiffSlice, AnyContentRenders) {
       EXPECT_EQ(r.substr(0, r.find('\n')), c.form) << c.what;
       EXPECT_FALSE(report(c.y, c.x, forward).empty()) << c.what;
     }
+  }
+}
+
+// Without options, long sequences of simple elements keep only their first
+// element nodes; the report is the one of the whole tree, which an option
+// that applies to nothing here brings back.
+TEST(FormatDiffSlice, ReportsOfLongSequencesNeedNoElementNodes) {
+  const auto unrelated = Transformer("Unused", [](const demo::Unused&) { return 0; });
+  std::vector<int> a(100);
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] = static_cast<int>(i);
+  std::vector<int> changed = a;
+  changed[70] = -1;
+  const std::vector<std::vector<bool>> bits(2, std::vector<bool>(80, true));
+  std::vector<std::vector<bool>> bits2 = bits;
+  bits2[1][79] = false;
+  struct Case {
+    std::string what;
+    demo::Pair x, y;
+  };
+  const Case cases[] = {
+      {"an equal long sequence as context", {a, 1, bits}, {a, 2, bits}},
+      {"an unequal long sequence", {a, 1, bits}, {changed, 1, bits}},
+      {"long sequences nested in a sequence", {a, 1, bits}, {a, 1, bits2}},
+      {"everything at once", {a, 1, bits}, {changed, 2, bits2}},
+  };
+  for (const Case& c : cases) {
+    internal::ScopedSpacingFlavour ordinary(true);
+    const std::string full = Diff(c.x, c.y, unrelated);
+    EXPECT_FALSE(full.empty()) << c.what;
+    EXPECT_EQ(Diff(c.x, c.y), full) << c.what;
   }
 }
 
