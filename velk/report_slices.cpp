@@ -99,7 +99,7 @@ textCounts measureText(std::string_view sx, std::string_view sy) {
     unicode::Decoded d{b, 1};
     if (b >= 0x80) d = decodeJoined(sx, sy, i);
     ++c.numTotalRunes;
-    if ((unicode::IsPrint(d.rune) || unicode::IsSpace(d.rune)) && d.rune != unicode::RuneError) ++c.numValidRunes;
+    if (d.rune != unicode::RuneError && (unicode::IsPrint(d.rune) || unicode::IsSpace(d.rune))) ++c.numValidRunes;
     if (d.rune == U'\n') {
       const auto at = static_cast<std::int64_t>(i);
       c.maxLineLen = std::max(c.maxLineLen, at - lastLineIdx);
@@ -293,7 +293,7 @@ textNodePtr formatOptions::FormatDiffSlice(const valueNode& v) const {
   }
 
   std::shared_ptr<textList> list;
-  std::string delim;
+  std::string_view delim;
   auto byteEq = [&](std::int64_t ix, std::int64_t iy) {
     return sx[static_cast<std::size_t>(ix)] == sy[static_cast<std::size_t>(iy)];
   };
