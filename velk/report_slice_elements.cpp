@@ -10,27 +10,7 @@ namespace velk {
 
 using reflect::Kind;
 
-bool isSimpleElementKind(Kind k) {
-  switch (k) {
-    case Kind::Bool:
-    case Kind::Int:
-    case Kind::Int8:
-    case Kind::Int16:
-    case Kind::Int32:
-    case Kind::Int64:
-    case Kind::Uint:
-    case Kind::Uint8:
-    case Kind::Uint16:
-    case Kind::Uint32:
-    case Kind::Uint64:
-    case Kind::Uintptr:
-    case Kind::Float32:
-    case Kind::Float64:
-    case Kind::Complex64:
-    case Kind::Complex128: return true;
-    default: return false;
-  }
-}
+bool isSimpleElementKind(Kind k) { return reflect::IsBoolOrNumber(k); }
 
 std::int64_t elementChunkSize(const reflect::Type* elem) {
   if (elem->Kind() == Kind::Bool) return 16;

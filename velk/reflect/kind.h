@@ -49,6 +49,8 @@ constexpr bool IsSignedInt(Kind k) { return k >= Kind::Int && k <= Kind::Int64; 
 constexpr bool IsUnsignedInt(Kind k) { return k >= Kind::Uint && k <= Kind::Uintptr; }
 constexpr bool IsFloat(Kind k) { return k == Kind::Float32 || k == Kind::Float64; }
 constexpr bool IsComplex(Kind k) { return k == Kind::Complex64 || k == Kind::Complex128; }
+// IsBoolOrNumber: bool and every integer, float and complex kind.
+constexpr bool IsBoolOrNumber(Kind k) { return k >= Kind::Bool && k <= Kind::Complex128; }
 
 }  // namespace velk::reflect
 
