@@ -44,11 +44,25 @@ void appendTypeName(std::string& b, const reflect::Type* t, bool qualified, bool
     return;
   }
 
-  if (reflect::IsBoolOrNumber(t->Kind()) || t->Kind() == Kind::String || t->Kind() == Kind::UnsafePointer) {
-    b += reflect::KindName(t->Kind());
-    return;
-  }
   switch (t->Kind()) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::Int8:
+    case Kind::Int16:
+    case Kind::Int32:
+    case Kind::Int64:
+    case Kind::Uint:
+    case Kind::Uint8:
+    case Kind::Uint16:
+    case Kind::Uint32:
+    case Kind::Uint64:
+    case Kind::Uintptr:
+    case Kind::Float32:
+    case Kind::Float64:
+    case Kind::Complex64:
+    case Kind::Complex128:
+    case Kind::String:
+    case Kind::UnsafePointer: b += reflect::KindName(t->Kind()); return;
     case Kind::Slice:
       b += "[]";
       appendTypeName(b, t->Elem(), qualified, false);
