@@ -390,6 +390,7 @@ std::string diffValues(const Value& x, const Value& y, const std::vector<Option>
     s.result = {};
   }
   defaultReporter r(s.onlyValidator());
+  if (s.reporters.empty() && s.onlyValidator()) s.builtIn = &r;
   s.reporters.push_back(&r);
   rootStep(s, root, x, y);
   s.compareAny(PathStep(&root));

@@ -26,6 +26,7 @@
 namespace velk {
 
 class Option;
+class defaultReporter;
 
 namespace internal {
 
@@ -103,6 +104,10 @@ class state {
   Path curPath;
   pointerPath curPtrs;
   std::vector<reporterIface*> reporters;
+  // builtIn is the built-in reporter when it is the only one and no user
+  // option takes part: long sequences of bool or number elements may then
+  // be counted instead of walked element by element.
+  defaultReporter* builtIn = nullptr;
   recChecker recursion;
   dynChecker dyn;
   std::vector<const exporter*> exporters;

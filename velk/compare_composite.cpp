@@ -7,6 +7,7 @@
 #include "velk/compare_simple.h"
 #include "velk/export.h"
 #include "velk/failure.h"
+#include "velk/report.h"
 #include "velk/internal/format/format.h"
 #include "velk/internal/value/sort.h"
 #include "velk/value_format.h"
@@ -123,8 +124,13 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
   // function takes part, nothing can fail), pairs of simple elements are
   // compared directly, and equal pairs found by the search are counted
   // without walking them a second time.
+  //
+  // Where only the built-in reporter listens, a long sequence of bool or
+  // number elements is reported from its two values: its first elements
+  // are walked for the report tree, the others only counted.
+  const bool countElements = builtIn != nullptr && reporters.size() == 1 && reportedFromValues(t, vx, vy);
   const simplePlan* plan = nullptr;
-  if (onlyValidator_ && reporters.empty() && (nx > 0 || ny > 0)) {
+  if (onlyValidator_ && (reporters.empty() || countElements) && (nx > 0 || ny > 0)) {
     plan = simplePlans_.planFor(et, (nx > 0 ? vx : vy).Index(0).UnsafeAddr());
   }
   const reflect::TypeOps& ops = t->Ops();
@@ -163,6 +169,11 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
   const std::int64_t leaves = plan != nullptr ? plan->leaves() : 0;
   std::int64_t ix = 0, iy = 0, same = 0;
   std::size_t next = 0;
+  // Counting elements: walked is how many were walked for the report tree,
+  // countedSame and countedDiff what was counted instead.
+  const bool counting = plan != nullptr && !reporters.empty();
+  std::size_t walked = 0;
+  std::int64_t countedSame = 0, countedDiff = 0;
   while (ix < nx || iy < ny) {
     diff::EditType e;
     if (ix < static_cast<std::int64_t>(ignoredX.size()) && ignoredX[static_cast<std::size_t>(ix)]) {
@@ -173,11 +184,24 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
       if (next >= es.size()) assertionFailure();
       e = es[next++];
     }
+    if (counting && walked >= keptElements) {
+      // Each element is one leaf: equal for a pair found equal, unequal for
+      // an element on one side only or a pair found different.
+      switch (e) {
+        case diff::EditType::UniqueX: ++ix, ++countedDiff; break;
+        case diff::EditType::UniqueY: ++iy, ++countedDiff; break;
+        case diff::EditType::Identity: ++ix, ++iy, ++countedSame; break;
+        case diff::EditType::Modified: ++ix, ++iy, ++countedDiff; break;
+        default: assertionFailure();
+      }
+      continue;
+    }
+    ++walked;
     switch (e) {
       case diff::EditType::UniqueX: compareAny(withIndexes(ix++, -1)); break;
       case diff::EditType::UniqueY: compareAny(withIndexes(-1, iy++)); break;
       case diff::EditType::Identity:
-        if (plan != nullptr) {
+        if (plan != nullptr && !counting) {
           same += leaves;
           ++ix;
           ++iy;
@@ -187,7 +211,9 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
       default: compareAny(withIndexes(ix++, iy++));
     }
   }
-  result.NumSame += same;
+  result.NumSame += same + countedSame;
+  result.NumDiff += countedDiff;
+  if (countedSame + countedDiff > 0) builtIn->countElements(countedSame, countedDiff);
 }
 
 bool state::enterReference(const Value& vx, const Value& vy, value::Pointer& px, value::Pointer& py) {

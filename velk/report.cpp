@@ -1,5 +1,7 @@
 #include "velk/report.h"
 
+#include <algorithm>
+
 #include "velk/failure.h"
 #include "velk/report_options.h"
 #include "velk/report_references.h"
@@ -8,25 +10,11 @@
 
 namespace velk {
 
-namespace {
-
-// keptElements: element nodes kept of a sequence reported from its values.
-// Shown as equal context, a sequence lists its first few elements only.
-constexpr std::size_t keptElements = 64;
-
-// reportedFromValues: when its leaves are plain, a sequence of simple
-// elements that is long on both sides is reported from its two values
-// alone: by the sequence forms when it differs, by its first elements when
-// it does not.
-bool reportedFromValues(const valueNode& n) {
-  if (n.Type == nullptr || !n.ValueX.IsValid() || !n.ValueY.IsValid()) return false;
-  const reflect::Kind k = n.Type->Kind();
-  if (k != reflect::Kind::Slice && k != reflect::Kind::Array) return false;
-  return isSimpleElementKind(n.Type->Elem()->Kind()) && n.ValueX.Len() >= minDiffSliceLength &&
-         n.ValueY.Len() >= minDiffSliceLength;
+bool reportedFromValues(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy) {
+  if (t == nullptr || !vx.IsValid() || !vy.IsValid()) return false;
+  if (t->Kind() != reflect::Kind::Slice && t->Kind() != reflect::Kind::Array) return false;
+  return isSimpleElementKind(t->Elem()->Kind()) && vx.Len() >= minDiffSliceLength && vy.Len() >= minDiffSliceLength;
 }
-
-}  // namespace
 
 void defaultReporter::PushStep(PathStep ps) {
   if (curr_ != nullptr) {
@@ -54,10 +42,18 @@ void defaultReporter::PopStep() {
   // Past the first elements, the element nodes of a sequence reported from
   // its values are let go of once their counts are in.
   if (plainLeaves_ && curr_ != nullptr && curr_->Records.size() > keptElements && done->MaxDepth == 0 &&
-      curr_->Records.back().Value.get() == done && reportedFromValues(*curr_)) {
+      curr_->Records.back().Value.get() == done && reportedFromValues(curr_->Type, curr_->ValueX, curr_->ValueY)) {
     spare_ = std::move(curr_->Records.back().Value);
     curr_->Records.pop_back();
   }
+}
+
+void defaultReporter::countElements(std::int64_t same, std::int64_t diff) {
+  if (curr_ == nullptr || !plainLeaves_ || curr_->Records.size() < keptElements) internal::assertionFailure();
+  curr_->NumSame += same;
+  curr_->NumDiff += diff;
+  curr_->NumChildren += same + diff;
+  curr_->MaxDepth = std::max<std::int64_t>(curr_->MaxDepth, 1);
 }
 
 std::string defaultReporter::String() const {

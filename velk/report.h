@@ -11,15 +11,29 @@
 #ifndef VELK_REPORT_H_
 #define VELK_REPORT_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "velk/path.h"
+#include "velk/reflect/type.h"
+#include "velk/reflect/value.h"
 #include "velk/report_value.h"
 #include "velk/result.h"
 
 namespace velk {
+
+// keptElements: element nodes kept of a sequence reported from its values.
+// Shown as equal context, a sequence lists its first few elements only.
+inline constexpr std::size_t keptElements = 64;
+
+// reportedFromValues: when its leaves are plain, a sequence of bool or
+// number elements that is long on both sides is reported from its two
+// values alone: by the sequence forms when it differs, by its first
+// elements when it does not. Its other element nodes need not be kept.
+bool reportedFromValues(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
 
 // defaultReporter owns the tree of one walk: root is the node of the first
 // step pushed, curr the node of the step being walked.
@@ -34,6 +48,13 @@ class defaultReporter final : public reporterIface {
   void PushStep(PathStep ps) override;
   void Report(Result rs) override;
   void PopStep() override;
+
+  bool plainLeaves() const { return plainLeaves_; }
+  // countElements stands for the walk of further elements of the sequence
+  // being walked, past its first keptElements, when it is reported from its
+  // values: `same` equal and `diff` unequal leaves, each its own element,
+  // counted as if pushed, reported and popped.
+  void countElements(std::int64_t same, std::int64_t diff);
 
   // String formats the finished tree; every push must have been popped.
   std::string String() const;

@@ -97,7 +97,9 @@ textCounts measureText(std::string_view sx, std::string_view sy) {
   for (std::size_t i = 0; i < n;) {
     const unsigned char b = static_cast<unsigned char>(i < sx.size() ? sx[i] : sy[i - sx.size()]);
     unicode::Decoded d{b, 1};
-    if (b >= 0x80) d = decodeJoined(sx, sy, i);
+    // A continuation byte or a byte that starts no sequence is one bad
+    // character by itself; only lead bytes need decoding.
+    if (b >= 0x80) d = b < 0xC2 || b > 0xF4 ? unicode::Decoded{unicode::RuneError, 1} : decodeJoined(sx, sy, i);
     ++c.numTotalRunes;
     if (d.rune != unicode::RuneError && (unicode::IsPrint(d.rune) || unicode::IsSpace(d.rune))) ++c.numValidRunes;
     if (d.rune == U'\n') {

@@ -33,8 +33,9 @@ struct Pair {
   std::vector<int> A;
   int B = 0;
   std::vector<std::vector<bool>> C;
+  std::array<double, 70> D{};
 };
-BOOST_DESCRIBE_STRUCT(Pair, (), (A, B, C))
+BOOST_DESCRIBE_STRUCT(Pair, (), (A, B, C, D))
 
 struct Unused {};
 BOOST_DESCRIBE_STRUCT(Unused, (), ())
@@ -406,15 +407,22 @@ TEST(FormatDiffSlice, ReportsOfLongSequencesNeedNoElementNodes) {
   const std::vector<std::vector<bool>> bits(2, std::vector<bool>(80, true));
   std::vector<std::vector<bool>> bits2 = bits;
   bits2[1][79] = false;
+  std::array<double, 70> d{}, nans{};
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    d[i] = 0.5 * static_cast<double>(i);
+    nans[i] = i % 10 == 0 ? std::nan("") : d[i];
+  }
   struct Case {
     std::string what;
     demo::Pair x, y;
   };
   const Case cases[] = {
-      {"an equal long sequence as context", {a, 1, bits}, {a, 2, bits}},
-      {"an unequal long sequence", {a, 1, bits}, {changed, 1, bits}},
-      {"long sequences nested in a sequence", {a, 1, bits}, {a, 1, bits2}},
-      {"everything at once", {a, 1, bits}, {changed, 2, bits2}},
+      {"an equal long sequence as context", {a, 1, bits, d}, {a, 2, bits, d}},
+      {"an unequal long sequence", {a, 1, bits, d}, {changed, 1, bits, d}},
+      {"long sequences nested in a sequence", {a, 1, bits, d}, {a, 1, bits2, d}},
+      {"an array with NaNs, unequal to themselves", {a, 1, bits, nans}, {a, 1, bits, nans}},
+      {"shorter on one side", {a, 1, bits, d}, {std::vector<int>(a.begin(), a.begin() + 90), 1, bits, d}},
+      {"everything at once", {a, 1, bits, d}, {changed, 2, bits2, nans}},
   };
   for (const Case& c : cases) {
     internal::ScopedSpacingFlavour ordinary(true);
