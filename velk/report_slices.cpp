@@ -223,8 +223,8 @@ bool formatOptions::CanFormatDiffSlice(const valueNode& v) const {
   if (v.NumDiff == 0) return false;
   if (!v.ValueX.IsValid() || !v.ValueY.IsValid()) return false;
   if (v.NumIgnored > 0 || v.NumTransformed > 0) return false;
-  if (v.NumCompared > 1 || (v.NumCompared == 1 && v.Type != nullptr && !v.Type->Name().empty())) return false;
   if (v.Type == nullptr) return false;
+  if (v.NumCompared > 1 || (v.NumCompared == 1 && !v.Type->Name().empty())) return false;
 
   const operands o = operandsOf(v);
   switch (o.t->Kind()) {
