@@ -1,5 +1,6 @@
 #include "velk/internal/diff/diff.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -39,16 +40,18 @@ ScopedSearchDirection::ScopedSearchDirection(bool forwardFirst) : previous_(dire
 ScopedSearchDirection::~ScopedSearchDirection() { directionOverride = previous_; }
 
 EditStats EditScript::stats() const {
-  EditStats s;
-  for (EditType e : edits_) {
-    switch (e) {
-      case EditType::Identity: ++s.NumIdentity; break;
-      case EditType::UniqueX: ++s.NumUniqueX; break;
-      case EditType::UniqueY: ++s.NumUniqueY; break;
-      case EditType::Modified: ++s.NumModified; break;
-      default: fail("invalid edit-type");
-    }
+  // Whole-script passes: long scripts (one edit per byte of two texts) are
+  // counted at memory speed.
+  auto count = [this](EditType t) { return static_cast<std::int64_t>(std::count(edits_.begin(), edits_.end(), t)); };
+  if (!edits_.empty() && static_cast<std::uint8_t>(*std::max_element(edits_.begin(), edits_.end())) >
+                             static_cast<std::uint8_t>(EditType::Modified)) {
+    fail("invalid edit-type");
   }
+  EditStats s;
+  s.NumUniqueX = count(EditType::UniqueX);
+  s.NumUniqueY = count(EditType::UniqueY);
+  s.NumModified = count(EditType::Modified);
+  s.NumIdentity = static_cast<std::int64_t>(edits_.size()) - s.NumUniqueX - s.NumUniqueY - s.NumModified;
   return s;
 }
 
