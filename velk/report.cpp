@@ -35,17 +35,50 @@ void defaultReporter::Report(Result rs) {
   curr_->Report(rs);
 }
 
+namespace {
+
+// keptWhole: the first records of a list keep their subtrees, for the
+// rendering of the list as equal context (which shows at most four).
+constexpr std::size_t keptWhole = 8;
+
+// trimEqualRun lets go of the subtree below a record of a sequence or map
+// that no rendering can reach: an equal record that is neither among the
+// first records of the list nor within three records of a change. A list
+// shows an equal run only by its counts and by its first two and last three
+// records next to a change; with plain leaves no record is ignored, so
+// those positions are known as records arrive. Record j is three behind the
+// newest one; it keeps its own node (its counts and values), which the
+// grouping of the list reads.
+void trimEqualRun(valueNode& list) {
+  const std::size_t n = list.Records.size();
+  if (n < keptWhole + 4) return;
+  const std::size_t j = n - 4;
+  for (std::size_t i = j - 2; i < n; ++i) {
+    if (list.Records[i].Value->NumDiff != 0) return;
+  }
+  list.Records[j].Value->releaseChildren();
+}
+
+}  // namespace
+
 void defaultReporter::PopStep() {
   if (curr_ == nullptr) internal::assertionFailure();
   valueNode* done = curr_;
   curr_ = curr_->PopStep();
-  // Past the first elements, the element nodes of a sequence reported from
-  // its values are let go of once their counts are in.
-  if (plainLeaves_ && curr_ != nullptr && curr_->Records.size() > keptElements && done->MaxDepth == 0 &&
-      curr_->Records.back().Value.get() == done && reportedFromValues(curr_->Type, curr_->ValueX, curr_->ValueY)) {
+  if (!plainLeaves_ || curr_ == nullptr || curr_->Records.empty() || curr_->Records.back().Value.get() != done) {
+    return;
+  }
+  const reflect::Kind k = curr_->Type != nullptr ? curr_->Type->Kind() : reflect::Kind::Invalid;
+  if (k != reflect::Kind::Slice && k != reflect::Kind::Array && k != reflect::Kind::Map) return;
+  if (curr_->Records.size() > keptElements && done->MaxDepth == 0 &&
+      reportedFromValues(curr_->Type, curr_->ValueX, curr_->ValueY)) {
+    // Past the first elements, the element nodes of a sequence reported
+    // from its values are let go of once their counts are in.
     spare_ = std::move(curr_->Records.back().Value);
     curr_->Records.pop_back();
+    return;
   }
+  trimEqualRun(*curr_);
 }
 
 void defaultReporter::countElements(std::int64_t same, std::int64_t diff) {

@@ -73,6 +73,23 @@ class Account {
   BOOST_DESCRIBE_CLASS(Account, (), (Owner), (), (balance_, pin_))
 };
 
+struct Row {
+  int X = 0;
+  std::string Name;
+  std::vector<int> Tags;
+  Inner* In = nullptr;
+};
+BOOST_DESCRIBE_STRUCT(Row, (), (X, Name, Tags, In))
+
+struct Table {
+  std::vector<Row> Rows;
+  std::map<int, Row> ByID;
+};
+BOOST_DESCRIBE_STRUCT(Table, (), (Rows, ByID))
+
+struct Unused {};
+BOOST_DESCRIBE_STRUCT(Unused, (), ())
+
 }  // namespace demo
 
 namespace velk {
@@ -333,6 +350,53 @@ TEST(Report, InsertedLinesWithInvalidUTF8StayQuoted) {
                "  \t\"a\",\n"
                "+ \t\"one\\ntwo\\xea\\nthree\\nfour\\n\",\n"
                "  }\n");
+}
+
+// Without options the report tree lets go of what no rendering reaches
+// (the subtrees of equal records away from any change); an option that
+// applies to nothing here keeps the whole tree, and the report is the same.
+TEST(Report, TreesKeepOnlyWhatTheReportShows) {
+  demo::Inner shared{1, 2};
+  auto table = [&](int n) {
+    demo::Table t;
+    for (int i = 0; i < n; ++i) {
+      demo::Row r{i, "row" + std::to_string(i), {i, i + 1, i + 2}, i % 7 == 0 ? &shared : nullptr};
+      t.Rows.push_back(r);
+      t.ByID[i] = r;
+    }
+    return t;
+  };
+  auto changed = [&](std::vector<int> at) {
+    demo::Table t = table(60);
+    for (int i : at) {
+      t.Rows[static_cast<std::size_t>(i)].Tags.push_back(-1);
+      t.ByID[i].Name += "!";
+    }
+    return t;
+  };
+  const auto unrelated = Transformer("Unused", [](const demo::Unused&) { return 0; });
+  struct Case {
+    std::string what;
+    demo::Table x, y;
+  };
+  const Case cases[] = {
+      {"one change in the middle", table(60), changed({30})},
+      {"changes at both ends", table(60), changed({0, 59})},
+      {"changes with runs of every length between", table(60), changed({3, 5, 9, 14, 20, 27, 35, 44, 54})},
+      {"different lengths", table(60), table(45)},
+      {"an equal sequence as context", table(60), [&] {
+         demo::Table t = table(60);
+         t.ByID[30].X = -1;
+         return t;
+       }()},
+  };
+  for (const Case& c : cases) {
+    internal::ScopedSpacingFlavour ordinary(true);
+    const std::string full = Diff(c.x, c.y, unrelated);
+    EXPECT_FALSE(full.empty()) << c.what;
+    EXPECT_EQ(Diff(c.x, c.y), full) << c.what;
+    EXPECT_EQ(Diff(c.y, c.x), Diff(c.y, c.x, unrelated)) << c.what;
+  }
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ void takeChildren(valueNode& n, std::vector<std::unique_ptr<valueNode>>& out) {
 
 }  // namespace
 
-valueNode::~valueNode() {
+valueNode::~valueNode() { releaseChildren(); }
+
+void valueNode::releaseChildren() {
   if (Records.empty() && !Value) return;
   std::vector<std::unique_ptr<valueNode>> pending;
   takeChildren(*this, pending);
@@ -43,6 +45,7 @@ valueNode::~valueNode() {
     pending.pop_back();
     takeChildren(*n, pending);
   }  // n is released here with no children left
+  Records.shrink_to_fit();
 }
 
 std::unique_ptr<valueNode> valueNode::pushRootStep(PathStep ps) {

@@ -76,6 +76,9 @@ struct valueNode {
   // PopStep adds this node's counts into its parent and returns the parent,
   // or none for the root.
   valueNode* PopStep();
+  // releaseChildren drops the subtree below a finished node, keeping the
+  // node's own counts and values (for a node no rendering will descend).
+  void releaseChildren();
 
  private:
   // fieldName owns the text a struct field's record key points at.
