@@ -1,4 +1,4 @@
-// One difference in a million elements: Diff walks everything and builds a
+// One difference among many elements: Diff walks everything and builds a
 // report, which stays bounded however large the inputs.
 
 #include <benchmark/benchmark.h>
@@ -32,6 +32,25 @@ void BM_Int64Vector_OneChanged_Diff(benchmark::State& state) {
   bench::Measure(state, kVectorLen, [&] { return velk::Diff(x, y); });
 }
 
+constexpr std::size_t kRowsLen = 100'000;
+
+void BM_RowVector_OneChanged_Diff(benchmark::State& state) {
+  static const std::vector<benchdata::Row> x = bench::Rows(kRowsLen);
+  static const std::vector<benchdata::Row> y = [] {
+    auto v = bench::Rows(kRowsLen);
+    v[kRowsLen / 2].Y += 1;
+    return v;
+  }();
+  std::string report = velk::Diff(x, y);
+  if (report.empty()) {
+    state.SkipWithError("velk finds no difference in values that differ");
+    return;
+  }
+  state.counters["report_bytes"] = benchmark::Counter(static_cast<double>(report.size()));
+  bench::Measure(state, kRowsLen, [&] { return velk::Diff(x, y); });
+}
+
 }  // namespace
 
 BENCHMARK(BM_Int64Vector_OneChanged_Diff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowVector_OneChanged_Diff)->Unit(benchmark::kMillisecond);

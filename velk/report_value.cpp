@@ -23,13 +23,18 @@ std::unique_ptr<valueNode> newNode(valueNode* parent, const PathStep& ps) {
   return child;
 }
 
-// takeChildren moves n's children to out and leaves n without any.
+bool hasChildren(const valueNode& n) { return !n.Records.empty() || n.Value; }
+
+// takeChildren moves those of n's children that have children of their own
+// to out, drops the others (leaves go without recursion) and leaves n
+// without any.
 void takeChildren(valueNode& n, std::vector<std::unique_ptr<valueNode>>& out) {
   for (reportRecord& r : n.Records) {
-    if (r.Value) out.push_back(std::move(r.Value));
+    if (r.Value && hasChildren(*r.Value)) out.push_back(std::move(r.Value));
   }
   n.Records.clear();
-  if (n.Value) out.push_back(std::move(n.Value));
+  if (n.Value && hasChildren(*n.Value)) out.push_back(std::move(n.Value));
+  n.Value.reset();
 }
 
 }  // namespace
@@ -37,7 +42,7 @@ void takeChildren(valueNode& n, std::vector<std::unique_ptr<valueNode>>& out) {
 valueNode::~valueNode() { releaseChildren(); }
 
 void valueNode::releaseChildren() {
-  if (Records.empty() && !Value) return;
+  if (!hasChildren(*this)) return;
   std::vector<std::unique_ptr<valueNode>> pending;
   takeChildren(*this, pending);
   while (!pending.empty()) {
@@ -77,6 +82,10 @@ valueNode* valueNode::PushStep(PathStep ps, std::unique_ptr<valueNode>& spare) {
   switch (ps.kind()) {
     case stepKind::structField: {
       check(!Value);
+      // A struct's fields come one after another: one allocation for all.
+      if (Records.capacity() == 0 && Type != nullptr && Type->Kind() == reflect::Kind::Struct) {
+        Records.reserve(static_cast<std::size_t>(Type->NumField()));
+      }
       child->fieldName = std::string(ps.As<StructField>().Name());
       reflect::Value key(reflect::TypeOf<std::string>(), &child->fieldName);
       Records.push_back({key, std::move(child)});
