@@ -53,6 +53,10 @@ namespace fuzzdemo {
 
 enum class Color { Red, Green, Blue };
 
+// Unused appears in no value: a transformer of it applies to nothing.
+struct Unused {};
+BOOST_DESCRIBE_STRUCT(Unused, (), ())
+
 struct Node {
   int V = 0;
   Node* Next = nullptr;
@@ -601,7 +605,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!d.failed) {
       c.finish();
       if (d.text.empty() != xy.text.empty()) violated("a Reporter changes the outcome", d.text + "\n---\n" + xy.text);
+      if (!xy.failed && d.text != xy.text) violated("a Reporter changes the report", d.text + "\n---\n" + xy.text);
       if ((c.unequal() > 0) == d.text.empty()) violated("reporter's unequal count and the report disagree", d.text);
+    }
+  }
+  if ((extra & 4) && opts.empty()) {
+    // Without options the report tree keeps only what the report can show;
+    // an option that applies to nothing here keeps all of it. The reports
+    // must be the same.
+    const auto unrelated = velk::Transformer("Unused", [](const fuzzdemo::Unused&) { return 0; });
+    Outcome d = run([&](Outcome& out) { out.text = velk::Diff(*x, *y, unrelated); });
+    if (d.failed != xy.failed || d.text != xy.text) {
+      violated("an option that applies to nothing changes the report", d.text + "\n---\n" + xy.text);
     }
   }
   if (extra & 2) {

@@ -53,6 +53,10 @@
 
 namespace fuzzslices {
 
+// Unused appears in no value: a transformer of it applies to nothing.
+struct Unused {};
+BOOST_DESCRIBE_STRUCT(Unused, (), ())
+
 enum class Tone : std::uint8_t { Low, Mid, High };
 enum class Level : int { Off = -1, On = 1 };
 
@@ -716,6 +720,12 @@ void check(const T& x, const T& y, bool nanX, std::optional<bool> same, const O&
   if (xy.empty() != yx.empty()) violated("Diff(x,y) and Diff(y,x) disagree on equality", xy + "\n---\n" + yx);
 
   if (diffOf(x, y, opts...) != xy) violated("Diff(x,y) differs between two calls", xy);
+  if constexpr (sizeof...(O) == 0) {
+    // Without options the report tree keeps only what the report can show;
+    // an option that applies to nothing keeps all of it, for the same report.
+    const std::string full = diffOf(x, y, velk::Transformer("Unused", [](const fuzzslices::Unused&) { return 0; }));
+    if (full != xy) violated("an option that applies to nothing changes the report", xy + "\n---\n" + full);
+  }
 
   const std::string xx = diffOf(x, x, opts...);
   checkReport(xx);
