@@ -12,8 +12,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "bench/alloc_counter.h"
+#include "velk/internal/diff/diff.h"
+#include "velk/velk.h"
 
 namespace bench {
 
@@ -61,6 +64,24 @@ void Baseline(benchmark::State& state, std::size_t elems, const T& x, const T& y
     benchmark::ClobberMemory();
     return r;
   });
+}
+
+// MeasureDiff times velk::Diff of two values that differ. Before timing it
+// computes the report once (the first call also makes the type
+// descriptors), records its size as report_bytes and which end the
+// edit-script search of this process starts from as forward_first (1: the
+// front; alignments, and so costs, can differ between the two), and skips
+// the benchmark when no difference is found.
+template <class T, class U>
+void MeasureDiff(benchmark::State& state, std::size_t elems, const T& x, const U& y) {
+  const std::string report = velk::Diff(x, y);
+  if (report.empty()) {
+    state.SkipWithError("velk finds no difference in values that differ");
+    return;
+  }
+  state.counters["report_bytes"] = benchmark::Counter(static_cast<double>(report.size()));
+  state.counters["forward_first"] = benchmark::Counter(velk::internal::diff::ForwardFirst() ? 1 : 0);
+  Measure(state, elems, [&] { return velk::Diff(x, y); });
 }
 
 }  // namespace bench

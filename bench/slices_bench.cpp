@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "bench/measure.h"
-#include "velk/internal/diff/diff.h"
-#include "velk/velk.h"
 
 namespace {
 
@@ -107,31 +105,13 @@ std::vector<double> Doubles(std::size_t n) {
   return v;
 }
 
-// checked computes the report once before timing (the first call also
-// creates the type descriptors), records its size and tells whether it
-// found the differences. It also records which end the edit-script search
-// starts from in this process (1: the front), since the alignment of a
-// text with shifted lines, and so its cost, can differ between the two.
-template <class T>
-bool checked(benchmark::State& state, const T& x, const T& y) {
-  const std::string report = velk::Diff(x, y);
-  if (report.empty()) {
-    state.SkipWithError("velk finds no difference in values that differ");
-    return false;
-  }
-  state.counters["report_bytes"] = benchmark::Counter(static_cast<double>(report.size()));
-  state.counters["forward_first"] = benchmark::Counter(velk::internal::diff::ForwardFirst() ? 1 : 0);
-  return true;
-}
-
 constexpr std::size_t kTextSmall = 10'000;
 constexpr std::size_t kTextLarge = 100'000;
 
 void BM_Slices_Text_Diff(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   const Texts t = MakeTexts(n);
-  if (!checked(state, t.x, t.y)) return;
-  bench::Measure(state, t.lines, [&] { return velk::Diff(t.x, t.y); });
+  bench::MeasureDiff(state, t.lines, t.x, t.y);
 }
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
@@ -142,8 +122,7 @@ void BM_Slices_Bytes_Diff(benchmark::State& state) {
   const std::vector<std::uint8_t> x = Bytes(n);
   std::vector<std::uint8_t> y = Bytes(n);
   for (std::size_t k = 0; k < kByteChanges; ++k) y[k * (n / kByteChanges) + n / (2 * kByteChanges)] ^= 0x5A;
-  if (!checked(state, x, y)) return;
-  bench::Measure(state, n, [&] { return velk::Diff(x, y); });
+  bench::MeasureDiff(state, n, x, y);
 }
 
 constexpr std::size_t kDoublesSmall = 100'000;
@@ -154,8 +133,7 @@ void BM_Slices_Doubles_Diff(benchmark::State& state) {
   const std::vector<double> x = Doubles(n);
   std::vector<double> y = Doubles(n);
   for (std::size_t i = 50; i < n; i += 100) y[i] += 0.5;
-  if (!checked(state, x, y)) return;
-  bench::Measure(state, n, [&] { return velk::Diff(x, y); });
+  bench::MeasureDiff(state, n, x, y);
 }
 
 }  // namespace

@@ -23,13 +23,7 @@ void BM_Int64Vector_OneChanged_Diff(benchmark::State& state) {
     v[kVectorLen / 2] += 1;
     return v;
   }();
-  std::string report = velk::Diff(x, y);
-  if (report.empty()) {
-    state.SkipWithError("velk finds no difference in values that differ");
-    return;
-  }
-  state.counters["report_bytes"] = benchmark::Counter(static_cast<double>(report.size()));
-  bench::Measure(state, kVectorLen, [&] { return velk::Diff(x, y); });
+  bench::MeasureDiff(state, kVectorLen, x, y);
 }
 
 constexpr std::size_t kRowsLen = 100'000;
@@ -41,13 +35,7 @@ void BM_RowVector_OneChanged_Diff(benchmark::State& state) {
     v[kRowsLen / 2].Y += 1;
     return v;
   }();
-  std::string report = velk::Diff(x, y);
-  if (report.empty()) {
-    state.SkipWithError("velk finds no difference in values that differ");
-    return;
-  }
-  state.counters["report_bytes"] = benchmark::Counter(static_cast<double>(report.size()));
-  bench::Measure(state, kRowsLen, [&] { return velk::Diff(x, y); });
+  bench::MeasureDiff(state, kRowsLen, x, y);
 }
 
 }  // namespace
