@@ -128,9 +128,9 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
   // Where only the built-in reporter listens, a long sequence of bool or
   // number elements is reported from its two values: its first elements
   // are walked for the report tree, the others only counted.
-  const bool countElements = builtIn != nullptr && reporters.size() == 1 && reportedFromValues(t, vx, vy);
+  const bool mayCount = builtIn != nullptr && reporters.size() == 1 && reportedFromValues(t, vx, vy);
   const simplePlan* plan = nullptr;
-  if (onlyValidator_ && (reporters.empty() || countElements) && (nx > 0 || ny > 0)) {
+  if (onlyValidator_ && (reporters.empty() || mayCount) && (nx > 0 || ny > 0)) {
     plan = simplePlans_.planFor(et, (nx > 0 ? vx : vy).Index(0).UnsafeAddr());
   }
   const reflect::TypeOps& ops = t->Ops();
@@ -171,7 +171,7 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
   std::size_t next = 0;
   // Counting elements: walked is how many were walked for the report tree,
   // countedSame and countedDiff what was counted instead.
-  const bool counting = plan != nullptr && !reporters.empty();
+  const bool counting = plan != nullptr && mayCount;
   std::size_t walked = 0;
   std::int64_t countedSame = 0, countedDiff = 0;
   while (ix < nx || iy < ny) {

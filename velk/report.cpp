@@ -18,7 +18,7 @@ bool reportedFromValues(const reflect::Type* t, const reflect::Value& vx, const 
 
 void defaultReporter::PushStep(PathStep ps) {
   if (curr_ != nullptr) {
-    curr_ = curr_->PushStep(ps, spare_);
+    curr_ = curr_->PushStep(ps);
     return;
   }
   std::unique_ptr<valueNode> n = valueNode::pushRootStep(ps);
@@ -37,10 +37,6 @@ void defaultReporter::Report(Result rs) {
 
 namespace {
 
-// keptWhole: the first records of a list keep their subtrees, for the
-// rendering of the list as equal context (which shows at most four).
-constexpr std::size_t keptWhole = 8;
-
 // trimEqualRun lets go of the subtree below a record of a sequence or map
 // that no rendering can reach: an equal record that is neither among the
 // first records of the list nor within three records of a change. A list
@@ -51,7 +47,7 @@ constexpr std::size_t keptWhole = 8;
 // grouping of the list reads.
 void trimEqualRun(valueNode& list) {
   const std::size_t n = list.Records.size();
-  if (n < keptWhole + 4) return;
+  if (n < keptElements + 4) return;
   const std::size_t j = n - 4;
   for (std::size_t i = j - 2; i < n; ++i) {
     if (list.Records[i].Value->NumDiff != 0) return;
@@ -74,7 +70,6 @@ void defaultReporter::PopStep() {
       reportedFromValues(curr_->Type, curr_->ValueX, curr_->ValueY)) {
     // Past the first elements, the element nodes of a sequence reported
     // from its values are let go of once their counts are in.
-    spare_ = std::move(curr_->Records.back().Value);
     curr_->Records.pop_back();
     return;
   }

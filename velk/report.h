@@ -25,9 +25,9 @@
 
 namespace velk {
 
-// keptElements: element nodes kept of a sequence reported from its values.
-// Shown as equal context, a sequence lists its first few elements only.
-inline constexpr std::size_t keptElements = 64;
+// keptElements: records of a list that always keep their nodes whole. Shown
+// as equal context, a list renders at most its first four records.
+inline constexpr std::size_t keptElements = 8;
 
 // reportedFromValues: when its leaves are plain, a sequence of bool or
 // number elements that is long on both sides is reported from its two
@@ -49,7 +49,6 @@ class defaultReporter final : public reporterIface {
   void Report(Result rs) override;
   void PopStep() override;
 
-  bool plainLeaves() const { return plainLeaves_; }
   // countElements stands for the walk of further elements of the sequence
   // being walked, past its first keptElements, when it is reported from its
   // values: `same` equal and `diff` unequal leaves, each its own element,
@@ -64,8 +63,6 @@ class defaultReporter final : public reporterIface {
   std::unique_ptr<valueNode> root_;
   valueNode* curr_ = nullptr;
   bool plainLeaves_ = false;
-  // spare_ is an element node let go of, reused for the next element.
-  std::unique_ptr<valueNode> spare_;
   // A root step pushed after the first tree was finished starts a tree of
   // its own, which String does not look at; it is kept only so that its
   // nodes live until the reporter goes.

@@ -131,10 +131,6 @@ double editDensity(const diff::EditScript& es) {
   return static_cast<double>(es.Dist()) / static_cast<double>(es.size());
 }
 
-std::string_view sideOf(sequenceSide s, std::string_view x, std::string_view y) {
-  return s == sequenceSide::x ? x : y;
-}
-
 textRecord lineRecord(diffMode d, std::string text, textComment comment = {}) {
   return textRecord{d, "", makeLine(std::move(text)), false, std::move(comment)};
 }
@@ -272,6 +268,12 @@ textNodePtr formatOptions::FormatDiffSlice(const valueNode& v) const {
   bool isMostlyText = false, isPureLinedText = false, isBinary = false;
   std::vector<std::string_view> ssx, ssy;
   diff::EditScript esLines;
+  auto byteEq = [&](std::int64_t ix, std::int64_t iy) {
+    return sx[static_cast<std::size_t>(ix)] == sy[static_cast<std::size_t>(iy)];
+  };
+  auto lineEq = [&](std::int64_t ix, std::int64_t iy) {
+    return ssx[static_cast<std::size_t>(ix)] == ssy[static_cast<std::size_t>(iy)];
+  };
   if (isString) {
     const textCounts c = measureText(sx, sy);
     isMostlyText = static_cast<double>(c.numValidRunes) >
@@ -284,30 +286,22 @@ textNodePtr formatOptions::FormatDiffSlice(const valueNode& v) const {
       ssx = splitLines(sx);
       ssy = splitLines(sy);
       esLines = diff::Difference(std::ssize(ssx), std::ssize(ssy), [&](std::int64_t ix, std::int64_t iy) {
-        return diff::BoolResult(ssx[static_cast<std::size_t>(ix)] == ssy[static_cast<std::size_t>(iy)]);
+        return diff::BoolResult(lineEq(ix, iy));
       });
-      const diff::EditScript esBytes =
-          diff::Difference(std::ssize(sx), std::ssize(sy), [&](std::int64_t ix, std::int64_t iy) {
-            return diff::BoolResult(sx[static_cast<std::size_t>(ix)] == sy[static_cast<std::size_t>(iy)]);
-          });
+      const diff::EditScript esBytes = diff::Difference(
+          std::ssize(sx), std::ssize(sy), [&](std::int64_t ix, std::int64_t iy) { return diff::BoolResult(byteEq(ix, iy)); });
       isPureLinedText = editDensity(esLines) < lineEfficiencyFactor * editDensity(esBytes);
     }
   }
 
   std::shared_ptr<textList> list;
   std::string_view delim;
-  auto byteEq = [&](std::int64_t ix, std::int64_t iy) {
-    return sx[static_cast<std::size_t>(ix)] == sy[static_cast<std::size_t>(iy)];
-  };
   auto chunkOf = [&](sequenceSide s, std::int64_t at, std::int64_t n) {
-    return sideOf(s, sx, sy).substr(static_cast<std::size_t>(at), static_cast<std::size_t>(n));
+    return (s == sequenceSide::x ? sx : sy).substr(static_cast<std::size_t>(at), static_cast<std::size_t>(n));
   };
   if (isPureLinedText) {
     // One line per record; the search over the lines is the one made above.
     std::vector<std::string_view> rawLines;
-    auto lineEq = [&](std::int64_t ix, std::int64_t iy) {
-      return ssx[static_cast<std::size_t>(ix)] == ssy[static_cast<std::size_t>(iy)];
-    };
     list = groupDiffSlice(opts, esLines, std::ssize(ssx), std::ssize(ssy), lineEq, 1, "line",
                           [&](sequenceSide s, std::int64_t at, std::int64_t, diffMode d) {
                             const auto& lines = s == sequenceSide::x ? ssx : ssy;

@@ -59,25 +59,7 @@ std::unique_ptr<valueNode> valueNode::pushRootStep(PathStep ps) {
 }
 
 valueNode* valueNode::PushStep(PathStep ps) {
-  std::unique_ptr<valueNode> none;
-  return PushStep(ps, none);
-}
-
-valueNode* valueNode::PushStep(PathStep ps, std::unique_ptr<valueNode>& spare) {
-  std::unique_ptr<valueNode> child;
-  if (spare) {
-    // Only finished leaves are let go of: nothing below them to clear.
-    check(spare->Records.empty() && !spare->Value && spare->TransformerName.empty());
-    child = std::move(spare);
-    child->NumSame = child->NumDiff = child->NumIgnored = child->NumCompared = child->NumTransformed = 0;
-    child->NumChildren = child->MaxDepth = 0;
-    child->fieldName.clear();
-    child->parent = this;
-    child->Type = ps.Type();
-    std::tie(child->ValueX, child->ValueY) = ps.Values();
-  } else {
-    child = newNode(this, ps);
-  }
+  std::unique_ptr<valueNode> child = newNode(this, ps);
   valueNode* out = child.get();
   switch (ps.kind()) {
     case stepKind::structField: {

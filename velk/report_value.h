@@ -67,10 +67,8 @@ struct valueNode {
   // pushRootStep makes the node of the walk's root step (one with no parent).
   static std::unique_ptr<valueNode> pushRootStep(PathStep ps);
   // PushStep makes the node of step ps below this one, links it by the
-  // step's kind and returns it. A node in `spare` (a leaf let go of) is
-  // reused for it.
+  // step's kind and returns it.
   valueNode* PushStep(PathStep ps);
-  valueNode* PushStep(PathStep ps, std::unique_ptr<valueNode>& spare);
   // Report records the outcome of this leaf.
   void Report(Result rs);
   // PopStep adds this node's counts into its parent and returns the parent,
