@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,8 +137,32 @@ void BM_Slices_Doubles_Diff(benchmark::State& state) {
   bench::MeasureDiff(state, n, x, y);
 }
 
+// The baselines: operator== over a whole input and an equal copy of it, the
+// cost of only reading both values once.
+void BM_Slices_Text_OperatorEq(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const Texts t = MakeTexts(n);
+  const std::string copy = t.x;
+  bench::Baseline(state, t.lines, t.x, copy, std::equal_to<>());
+}
+
+void BM_Slices_Bytes_OperatorEq(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const std::vector<std::uint8_t> x = Bytes(n), copy = Bytes(n);
+  bench::Baseline(state, n, x, copy, std::equal_to<>());
+}
+
+void BM_Slices_Doubles_OperatorEq(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const std::vector<double> x = Doubles(n), copy = Doubles(n);
+  bench::Baseline(state, n, x, copy, std::equal_to<>());
+}
+
 }  // namespace
 
+BENCHMARK(BM_Slices_Text_OperatorEq)->Arg(kTextSmall)->Arg(kTextLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Slices_Bytes_OperatorEq)->Arg(kMiB)->Arg(4 * kMiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Slices_Doubles_OperatorEq)->Arg(kDoublesSmall)->Arg(kDoublesLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Slices_Text_Diff)->Arg(kTextSmall)->Arg(kTextLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Slices_Bytes_Diff)->Arg(kMiB)->Arg(4 * kMiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Slices_Doubles_Diff)->Arg(kDoublesSmall)->Arg(kDoublesLarge)->Unit(benchmark::kMillisecond);
