@@ -23,15 +23,16 @@
 #include <utility>
 #include <vector>
 
+#include "velk/internal/walk/steps.h"
 #include "velk/reflect/arena.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/type_of.h"
 #include "velk/reflect/value.h"
-#include "velk/result.h"
+#include "velk/reporter.h"
 
 namespace velk {
 
-namespace internal {
+namespace internal::engine {
 
 class state;
 
@@ -108,10 +109,10 @@ class validator final : public option {
 
 // transformer compares the results of a function of the values instead of
 // the values.
-class transformer : public option {
+class transformer : public option, public walk::transformInfo {
  public:
   transformer(std::string name, const reflect::Type* in, const reflect::Type* out)
-      : name_(std::move(name)), typ_(in), out_(out) {}
+      : transformInfo(std::move(name)), typ_(in), out_(out) {}
   optionKind kind() const override { return optionKind::transformer; }
   const option* filter(state& s, const reflect::Type* t, const reflect::Value& vx,
                        const reflect::Value& vy) const override;
@@ -121,16 +122,12 @@ class transformer : public option {
   bool isFiltered() const override { return typ_ != nullptr; }
   std::string String() const override;
 
-  const std::string& name() const { return name_; }
   const reflect::Type* inType() const { return typ_; }
   const reflect::Type* outType() const { return out_; }
-  // fnc is the function value; call runs it on v and stores the result in
-  // the arena.
-  virtual reflect::Value fnc() const = 0;
+  // call runs the function (fnc) on v and stores the result in the arena.
   virtual reflect::Value call(const reflect::Value& v, reflect::Arena& arena) const = 0;
 
  private:
-  std::string name_;
   const reflect::Type* typ_;
   const reflect::Type* out_;
 };
@@ -224,18 +221,18 @@ struct callableArg<R (*)(A) noexcept> : callableArg<R (*)(A)> {};
 template <class F>
 using callableArgOf = callableArg<std::decay_t<F>>;
 
-}  // namespace internal
+}  // namespace internal::engine
 
 // Option is anything that can be passed to Diff: a handle to one option.
 class Option {
  public:
   Option() = default;
-  explicit Option(internal::optionPtr impl) : impl_(std::move(impl)) {}
-  const internal::option* get() const { return impl_.get(); }
-  const internal::optionPtr& ptr() const { return impl_; }
+  explicit Option(internal::engine::optionPtr impl) : impl_(std::move(impl)) {}
+  const internal::engine::option* get() const { return impl_.get(); }
+  const internal::engine::optionPtr& ptr() const { return impl_; }
 
  private:
-  internal::optionPtr impl_;
+  internal::engine::optionPtr impl_;
 };
 
 // Options is a list of options, itself an option.
@@ -256,13 +253,13 @@ class Options {
 // own output.
 template <class F>
 Option Transformer(std::string name, F&& f) {
-  using sig = internal::callableArgOf<F>;
+  using sig = internal::engine::callableArgOf<F>;
   using A = std::remove_cvref_t<typename sig::arg>;
   using R = std::remove_cvref_t<typename sig::result>;
   static_assert(!std::is_void_v<R>, "a transformer returns the value to compare");
   using Fn = std::conditional_t<sig::plainFunction, typename sig::result (*)(typename sig::arg),
                                 std::function<R(const A&)>>;
-  return Option(std::make_shared<internal::typedTransformer<R, A, Fn>>(std::move(name), std::forward<F>(f)));
+  return Option(std::make_shared<internal::engine::typedTransformer<R, A, Fn>>(std::move(name), std::forward<F>(f)));
 }
 
 // Exporter lets the engine read the non-public fields of the struct types

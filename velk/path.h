@@ -25,57 +25,11 @@
 #include <vector>
 
 #include "velk/failure.h"
+#include "velk/internal/walk/steps.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/value.h"
 
 namespace velk {
-
-namespace internal {
-class transformer;
-
-enum class stepKind : std::uint8_t { root, structField, sliceIndex, mapIndex, indirect, typeAssertion, transform };
-
-// pathStep is the part every step record has.
-struct pathStep {
-  stepKind kind = stepKind::root;
-  const reflect::Type* typ = nullptr;
-  reflect::Value vx, vy;
-};
-
-struct structField : pathStep {
-  structField() { kind = stepKind::structField; }
-  std::string_view name;
-  std::int64_t idx = 0;
-  bool unexported = false, mayForce = false, paddr = false;
-  reflect::Value pvx, pvy;  // addressable parents, for forced reads
-  const reflect::Field* field = nullptr;
-};
-
-struct sliceIndex : pathStep {
-  sliceIndex() { kind = stepKind::sliceIndex; }
-  std::int64_t xkey = 0, ykey = 0;
-  bool isSlice = false;
-};
-
-struct mapIndex : pathStep {
-  mapIndex() { kind = stepKind::mapIndex; }
-  reflect::Value key;
-};
-
-struct indirect : pathStep {
-  indirect() { kind = stepKind::indirect; }
-};
-
-struct typeAssertion : pathStep {
-  typeAssertion() { kind = stepKind::typeAssertion; }
-};
-
-struct transform : pathStep {
-  transform() { kind = stepKind::transform; }
-  const transformer* trans = nullptr;
-};
-
-}  // namespace internal
 
 class StructField;
 class SliceIndex;
@@ -88,14 +42,23 @@ class Transform;
 class PathStep {
  public:
   // The empty root-step record: no type, both values invalid.
-  PathStep();
-  explicit PathStep(const internal::pathStep* rec) : rec_(rec) {}
+  PathStep() : rec_(&internal::walk::emptyStep) {}
+  explicit PathStep(const internal::walk::pathStep* rec) : rec_(rec) {}
 
   // String is the step's own text: "{demo.Point}", ".Name", "[2->3]", "*".
   std::string String() const;
   const reflect::Type* Type() const { return rec_->typ; }
   // Values are the node's two values; either may be invalid (missing).
-  std::pair<reflect::Value, reflect::Value> Values() const;
+  std::pair<reflect::Value, reflect::Value> Values() const {
+    if (rec_->kind == internal::walk::stepKind::structField) {
+      const auto& sf = *static_cast<const internal::walk::structField*>(rec_);
+      if (sf.unexported && sf.mayForce) {
+        return {internal::walk::retrieveUnexportedField(sf.pvx, *sf.field, sf.paddr),
+                internal::walk::retrieveUnexportedField(sf.pvy, *sf.field, sf.paddr)};
+      }
+    }
+    return {rec_->vx, rec_->vy};
+  }
 
   template <class S>
   bool Is() const {
@@ -105,27 +68,27 @@ class PathStep {
   template <class S>
   S As() const;
 
-  internal::stepKind kind() const { return rec_->kind; }
-  const internal::pathStep* record() const { return rec_; }
+  internal::walk::stepKind kind() const { return rec_->kind; }
+  const internal::walk::pathStep* record() const { return rec_; }
 
  protected:
-  const internal::pathStep* rec_;
+  const internal::walk::pathStep* rec_;
 };
 
 class StructField : public PathStep {
  public:
-  static constexpr internal::stepKind stepKindOf = internal::stepKind::structField;
+  static constexpr internal::walk::stepKind stepKindOf = internal::walk::stepKind::structField;
   using PathStep::PathStep;
   std::string_view Name() const { return rec().name; }
   std::int64_t Index() const { return rec().idx; }
 
  private:
-  const internal::structField& rec() const { return *static_cast<const internal::structField*>(rec_); }
+  const internal::walk::structField& rec() const { return *static_cast<const internal::walk::structField*>(rec_); }
 };
 
 class SliceIndex : public PathStep {
  public:
-  static constexpr internal::stepKind stepKindOf = internal::stepKind::sliceIndex;
+  static constexpr internal::walk::stepKind stepKindOf = internal::walk::stepKind::sliceIndex;
   using PathStep::PathStep;
   // Key is the element's index when both sides have it at the same place,
   // else -1.
@@ -133,37 +96,37 @@ class SliceIndex : public PathStep {
   std::pair<std::int64_t, std::int64_t> SplitKeys() const { return {rec().xkey, rec().ykey}; }
 
  private:
-  const internal::sliceIndex& rec() const { return *static_cast<const internal::sliceIndex*>(rec_); }
+  const internal::walk::sliceIndex& rec() const { return *static_cast<const internal::walk::sliceIndex*>(rec_); }
 };
 
 class MapIndex : public PathStep {
  public:
-  static constexpr internal::stepKind stepKindOf = internal::stepKind::mapIndex;
+  static constexpr internal::walk::stepKind stepKindOf = internal::walk::stepKind::mapIndex;
   using PathStep::PathStep;
-  reflect::Value Key() const { return static_cast<const internal::mapIndex*>(rec_)->key; }
+  reflect::Value Key() const { return static_cast<const internal::walk::mapIndex*>(rec_)->key; }
 };
 
 class Indirect : public PathStep {
  public:
-  static constexpr internal::stepKind stepKindOf = internal::stepKind::indirect;
+  static constexpr internal::walk::stepKind stepKindOf = internal::walk::stepKind::indirect;
   using PathStep::PathStep;
 };
 
 class TypeAssertion : public PathStep {
  public:
-  static constexpr internal::stepKind stepKindOf = internal::stepKind::typeAssertion;
+  static constexpr internal::walk::stepKind stepKindOf = internal::walk::stepKind::typeAssertion;
   using PathStep::PathStep;
 };
 
 class Transform : public PathStep {
  public:
-  static constexpr internal::stepKind stepKindOf = internal::stepKind::transform;
+  static constexpr internal::walk::stepKind stepKindOf = internal::walk::stepKind::transform;
   using PathStep::PathStep;
   // Name is the transformer's name; Func its function; Option the
   // transformer itself.
-  const std::string& Name() const;
-  reflect::Value Func() const;
-  const internal::transformer& Option() const { return *static_cast<const internal::transform*>(rec_)->trans; }
+  const std::string& Name() const { return Option().name(); }
+  reflect::Value Func() const { return Option().fnc(); }
+  const internal::walk::transformInfo& Option() const { return *static_cast<const internal::walk::transform*>(rec_)->trans; }
 };
 
 template <class S>

@@ -28,7 +28,7 @@
 #include "velk/path.h"
 #include "velk/reflect/type_of.h"
 #include "velk/reflect/value.h"
-#include "velk/result.h"
+#include "velk/reporter.h"
 
 namespace velk {
 

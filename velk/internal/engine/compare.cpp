@@ -1,0 +1,410 @@
+#include "velk/internal/engine/compare.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+
+#include "velk/failure.h"
+#include "velk/internal/format/format.h"
+#include "velk/internal/function/func.h"
+#include "velk/internal/stack/stack.h"
+#include "velk/internal/engine/value_format.h"
+#include "velk/internal/walk/steps.h"
+
+namespace velk::internal::engine {
+
+using format::Sprintf;
+using reflect::Kind;
+using reflect::Value;
+
+namespace {
+
+// oneShot is an unbuffered channel that carries one value: send waits until
+// the receiver has taken it.
+template <class T>
+class oneShot {
+ public:
+  void send(T v) {
+    std::unique_lock<std::mutex> lock(mu_);
+    value_ = std::move(v);
+    cv_.notify_all();
+    cv_.wait(lock, [&] { return taken_; });
+  }
+  T receive() {
+    std::unique_lock<std::mutex> lock(mu_);
+    cv_.wait(lock, [&] { return value_.has_value(); });
+    T v = std::move(*value_);
+    taken_ = true;
+    cv_.notify_all();
+    return v;
+  }
+
+ private:
+  std::mutex mu_;
+  std::condition_variable cv_;
+  std::optional<T> value_;
+  bool taken_ = false;
+};
+
+// detectRaces runs call() on a task of its own and hands its first result
+// over c; an abort of the call is swallowed and sent as the invalid result.
+template <class T, class F>
+T detectRaces(F call, T invalid) {
+  oneShot<T> c;
+  std::thread task([&] {
+    T got = invalid;
+    try {
+      got = call();
+    } catch (...) {
+    }
+    c.send(got);
+  });
+  T got = c.receive();
+  task.join();
+  return got;
+}
+
+}  // namespace
+
+// ---- pointerPath ----------------------------------------------------------
+
+std::size_t pointerPath::table::indexOf(const value::Pointer& k) const {
+  return value::PointerHash()(k) & (slots_.size() - 1);
+}
+
+const pointerPath::table::slot* pointerPath::table::find(const value::Pointer& k) const {
+  if (size_ == 0) return nullptr;
+  for (std::size_t i = indexOf(k);; i = (i + 1) & (slots_.size() - 1)) {
+    const slot& s = slots_[i];
+    if (s.key.p == nullptr) return nullptr;
+    if (s.key == k) return &s;
+  }
+}
+
+void pointerPath::table::grow() {
+  std::vector<slot> old = std::move(slots_);
+  slots_.assign(old.empty() ? 16 : old.size() * 2, slot{});
+  size_ = 0;
+  for (const slot& s : old) {
+    if (s.key.p != nullptr) insert(s.key, s.val, s.mark);
+  }
+}
+
+void pointerPath::table::insert(const value::Pointer& k, const value::Pointer& v, std::int64_t mark) {
+  if ((size_ + 1) * 4 > slots_.size() * 3) grow();
+  std::size_t i = indexOf(k);
+  while (slots_[i].key.p != nullptr) i = (i + 1) & (slots_.size() - 1);
+  slots_[i] = {k, v, mark};
+  ++size_;
+}
+
+void pointerPath::table::erase(const value::Pointer& k) {
+  if (size_ == 0) return;
+  std::size_t mask = slots_.size() - 1;
+  std::size_t i = indexOf(k);
+  while (slots_[i].key != k) {
+    if (slots_[i].key.p == nullptr) return;
+    i = (i + 1) & mask;
+  }
+  // Backward-shift deletion keeps every probe run unbroken.
+  for (std::size_t j = (i + 1) & mask;; j = (j + 1) & mask) {
+    if (slots_[j].key.p == nullptr) break;
+    std::size_t home = indexOf(slots_[j].key);
+    bool between = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+    if (!between) {
+      slots_[i] = slots_[j];
+      i = j;
+    }
+  }
+  slots_[i] = slot{};
+  --size_;
+}
+
+pointerPath::pushResult pointerPath::Push(value::Pointer px, value::Pointer py, std::int64_t mark,
+                                         std::int64_t* found) {
+  const table::slot* qx = mx_.find(px);
+  const table::slot* qy = my_.find(py);
+  if (qx != nullptr || qy != nullptr) {
+    value::Pointer toY = qx ? qx->val : value::Pointer{};
+    value::Pointer toX = qy ? qy->val : value::Pointer{};
+    if (found != nullptr) *found = std::max(qx ? qx->mark : qy->mark, qy ? qy->mark : qx->mark);
+    return {toY == py && toX == px, true};
+  }
+  mx_.insert(px, py, mark);
+  my_.insert(py, px, mark);
+  return {false, false};
+}
+
+void pointerPath::Pop(value::Pointer px, value::Pointer py) {
+  mx_.erase(px);
+  my_.erase(py);
+}
+
+
+// ---- guards ----------------------------------------------------------------
+
+void recChecker::Check(const Path& p) {
+  if (next == 0) next = std::int64_t(1) << 16;
+  if (static_cast<std::int64_t>(p.size()) < next) return;
+  next *= 2;
+  std::unordered_map<const transformer*, int> seen;
+  std::vector<std::string> lines;
+  for (const PathStep& s : p) {
+    if (!s.Is<Transform>()) continue;
+    const auto& t = static_cast<const transformer&>(s.As<Transform>().Option());
+    int& n = seen[&t];
+    if (n == 1) {
+      lines.push_back(Sprintf("%v: %v => %v", t.String(), fmtType(t.inType()), fmtType(t.outType())));
+    }
+    ++n;
+  }
+  if (lines.empty()) return;
+  std::string joined;
+  for (std::size_t i = 0; i < lines.size(); ++i) joined += (i ? "\n\t" : "") + lines[i];
+  fail(Sprintf("%s:\n\t%s\n%s", "recursive set of Transformers detected", joined,
+               "consider using velkopts.AcyclicTransformer"));
+}
+
+bool dynChecker::Next() {
+  bool ok = curr == next;
+  if (ok) {
+    curr = 0;
+    ++next;
+  }
+  ++curr;
+  return ok;
+}
+
+// ---- state -----------------------------------------------------------------
+
+state::state(const std::vector<Option>& given) {
+  opts.append(optionPtr(optionPtr(), &validator_));
+  curPath.reserve(64);
+  for (const Option& o : given) processOption(o.ptr());
+}
+
+void state::processOption(const optionPtr& opt) {
+  if (opt == nullptr) return;
+  switch (opt->kind()) {
+    case optionKind::list:
+      for (const optionPtr& e : static_cast<const optionList*>(opt.get())->elems()) processOption(e);
+      return;
+    case optionKind::exporter:
+      held_.push_back(opt);
+      exporters.push_back(static_cast<const exporter*>(opt.get()));
+      return;
+    case optionKind::reporter:
+      held_.push_back(opt);
+      reporters.push_back(&static_cast<const reporter*>(opt.get())->get());
+      return;
+    default: break;
+  }
+  if (!opt->isCore()) fail(Sprintf("unknown option %s", opt->typeName()));
+  if (opt->canSayFiltered() && !opt->isFiltered()) fail(Sprintf("cannot use an unfiltered option: %v", opt->String()));
+  held_.push_back(opt);
+  opts.append(opt);
+  onlyValidator_ = false;
+  // Options of kinds unknown to the engine may do anything an ignore or a
+  // transformer can.
+  if (opt->kind() == optionKind::ignore || opt->kind() == optionKind::other) hasIgnore_ = true;
+  if (opt->kind() != optionKind::ignore && opt->kind() != optionKind::comparer) hasTransformer_ = true;
+}
+
+const option* state::keep(optionPtr o) {
+  held_.push_back(std::move(o));
+  return held_.back().get();
+}
+
+void state::report(bool eq, resultFlags rf) {
+  if ((rf & reportByIgnore) == 0) {
+    if (eq) {
+      ++result.NumSame;
+      rf |= reportEqual;
+    } else {
+      ++result.NumDiff;
+      rf |= reportUnequal;
+    }
+  }
+  for (reporterIface* r : reporters) r->Report(Result{rf});
+}
+
+diff::Result state::statelessCompare(PathStep step) {
+  diff::Result saved = result;
+  std::vector<reporterIface*> savedReporters;
+  savedReporters.swap(reporters);
+  result = {};
+  onExit restore([&] {
+    result = saved;
+    reporters.swap(savedReporters);
+  });
+  compareAny(step);
+  return result;
+}
+
+void state::compareAny(PathStep step) {
+  stack::Deep([&] { compareNode(step); });
+}
+
+void state::compareNode(PathStep step) {
+  curPath.push(step);
+  const std::int64_t transform = step.kind() == stepKind::transform ? 1 : 0;
+  transforms += transform;
+  onExit popPath([&] {
+    curPath.pop();
+    transforms -= transform;
+  });
+
+  std::size_t pushed = 0;
+  onExit popReporters([&] {
+    while (pushed > 0) reporters[--pushed]->PopStep();
+  });
+  for (reporterIface* r : reporters) {
+    r->PushStep(step);
+    ++pushed;
+  }
+
+  recursion.Check(curPath);
+
+  const reflect::Type* t = step.Type();
+  auto [vx, vy] = step.Values();
+
+  // Cycle check of slice elements by their addresses. An element of a type
+  // that holds no reference can never be on the path already, unless a
+  // transformer makes references out of it, so it is not entered there; nor
+  // is an element without storage of its own (a bit of std::vector<bool>),
+  // which nothing can refer to.
+  value::Pointer px, py;
+  bool pushedPair = false;
+  if (step.kind() == stepKind::sliceIndex && static_cast<const sliceIndex*>(step.record())->isSlice &&
+      vx.IsValid() && vy.IsValid() && vx.CanAddr() && vy.CanAddr() && (hasTransformer_ || !t->Leafy())) {
+    px = value::AddressOf(vx);
+    py = value::AddressOf(vy);
+    auto [equal, visited] = curPtrs.Push(px, py, transforms);
+    if (visited) {
+      report(equal, reportByCycle);
+      return;
+    }
+    pushedPair = true;
+  }
+  onExit popPair([&] {
+    if (pushedPair) curPtrs.Pop(px, py);
+  });
+
+  if (tryOptions(t, vx, vy)) return;
+  if (tryMethod(t, vx, vy)) return;
+
+  switch (t->Kind()) {
+    case Kind::Struct: compareStruct(t, vx, vy); return;
+    case Kind::Slice: case Kind::Array: compareSlice(t, vx, vy); return;
+    case Kind::Map: compareMap(t, vx, vy); return;
+    case Kind::Ptr: comparePtr(t, vx, vy); return;
+    case Kind::Interface: compareInterface(t, vx, vy); return;
+    case Kind::Invalid: break;
+    default:
+      // Scalars, texts, addresses and functions: one rule per kind, the
+      // one simple sequence elements are compared with too.
+      report(value::LeafRuleOf(t)(t, vx.UnsafeAddr(), vy.UnsafeAddr()), 0);
+      return;
+  }
+  fail(Sprintf("%v kind not handled", fmtKind(t->Kind())));
+}
+
+bool state::tryOptions(const reflect::Type* t, const Value& vx, const Value& vy) {
+  const option* o;
+  if (onlyValidator_) {
+    o = validator::applies(vx, vy) ? &validator_ : nullptr;
+  } else {
+    o = opts.filter(*this, t, vx, vy);
+  }
+  if (o == nullptr) return false;
+  o->apply(*this, vx, vy);
+  return true;
+}
+
+bool state::tryMethod(const reflect::Type* t, const Value& vx, const Value& vy) {
+  // The type's own `bool Equal(const T&) const`; its descriptor records it
+  // only when it has exactly that shape.
+  if (t->Ops().equal == nullptr) return false;
+  const reflect::Method* m = t->MethodByName("Equal");
+  if (m == nullptr || !function::IsType(m->Func, function::EqualAssignable)) return false;
+  report(callTTBFunc(t, vx, vy), reportByMethod);
+  return true;
+}
+
+reflect::Value state::callTRFunc(const transformer& f, const Value& v, transform& step) {
+  if (!dyn.Next()) return f.call(v, arena);
+  Value got = detectRaces<Value>([&] { return f.call(v, arena); }, Value());
+  Value want = f.call(v, arena);
+  step.vx = got;
+  step.vy = want;
+  if (statelessCompare(PathStep(&step)).Equal()) return want;
+  step.vx = want;
+  step.vy = want;
+  if (!statelessCompare(PathStep(&step)).Equal()) return want;  // not reflexive: nothing to check against
+  fail(Sprintf("non-deterministic function detected: %s", function::NameOf(f.fnc())));
+}
+
+bool state::callTTBFunc(const reflect::Type* t, const Value& x, const Value& y) {
+  auto equal = t->Ops().equal;
+  const void* a = x.UnsafeAddr();
+  const void* b = y.UnsafeAddr();
+  if (!dyn.Next()) return equal(a, b);
+  int got = detectRaces<int>([&] { return equal(b, a) ? 1 : 0; }, -1);
+  bool want = equal(a, b);
+  if (got < 0 || (got == 1) != want) {
+    std::string symbol = t->PkgPath().empty() ? t->Name() : t->PkgPath() + "::" + t->Name();
+    fail(Sprintf("non-deterministic or non-symmetric function detected: %s",
+                 function::NameOfSymbol(symbol + "::Equal")));
+  }
+  return want;
+}
+
+// ---- entry -----------------------------------------------------------------
+
+void rootStep(state& s, pathStep& rec, const Value& x, const Value& y) {
+  rec = pathStep{};
+  if (!x.IsValid() || !y.IsValid() || x.Type() != y.Type()) {
+    const reflect::Type* any = reflect::TypeOf<reflect::Any>();
+    rec.typ = any;
+    if (x.IsValid()) rec.vx = Value(any, s.arena.Make<reflect::Any>(x));
+    if (y.IsValid()) rec.vy = Value(any, s.arena.Make<reflect::Any>(y));
+    return;
+  }
+  rec.typ = x.Type();
+  rec.vx = x;
+  rec.vy = y;
+}
+
+std::string diffValues(const Value& x, const Value& y, const std::vector<Option>& opts,
+                       walk::newBuiltInReporter newReporter) {
+  state s(opts);
+  pathStep root;
+  if (s.reporters.empty()) {
+    rootStep(s, root, x, y);
+    s.compareAny(PathStep(&root));
+    if (s.result.NumDiff == 0) return "";
+    s.result = {};
+  }
+  std::unique_ptr<walk::builtInReporter> r = newReporter(s.onlyValidator());
+  if (s.reporters.empty() && s.onlyValidator()) s.builtIn = r.get();
+  s.reporters.push_back(r.get());
+  rootStep(s, root, x, y);
+  s.compareAny(PathStep(&root));
+  std::string d = r->String();
+  if (d.empty() != (s.result.NumDiff == 0)) fail("inconsistent difference and equality results");
+  return d;
+}
+
+bool equalValues(const Value& x, const Value& y, const std::vector<Option>& opts) {
+  state s(opts);
+  pathStep root;
+  rootStep(s, root, x, y);
+  s.compareAny(PathStep(&root));
+  return s.result.NumDiff == 0;
+}
+
+}  // namespace velk::internal::engine

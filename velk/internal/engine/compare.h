@@ -1,0 +1,190 @@
+// velk/internal/engine/compare.h: the comparison engine.
+// internal; include velk/velk.h
+//
+// A state belongs to one Diff call. compareAny compares the node a step
+// leads to: it consults the options, then the type's own Equal method, then
+// the rule of the type's kind, which either reports the node or descends
+// into its parts, one child step each.
+#ifndef VELK_INTERNAL_ENGINE_COMPARE_H_
+#define VELK_INTERNAL_ENGINE_COMPARE_H_
+
+#include <cstdint>
+#include <deque>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "velk/internal/engine/compare_simple.h"
+#include "velk/internal/diff/diff.h"
+#include "velk/internal/value/pointer.h"
+#include "velk/internal/walk/counting.h"
+#include "velk/internal/walk/steps.h"
+#include "velk/options.h"
+#include "velk/path.h"
+#include "velk/reflect/arena.h"
+#include "velk/reflect/value.h"
+#include "velk/reporter.h"
+
+namespace velk::internal::engine {
+
+// The step records are the walk's shared vocabulary (walk/steps.h).
+using walk::indirect;
+using walk::makeAddressable;
+using walk::mapIndex;
+using walk::pathStep;
+using walk::retrieveUnexportedField;
+using walk::sliceIndex;
+using walk::stepKind;
+using walk::structField;
+using walk::transform;
+using walk::typeAssertion;
+
+// onExit runs an exit action of a node however the node ends, an abort
+// included.
+template <class F>
+class onExit {
+ public:
+  explicit onExit(F f) : f_(std::move(f)) {}
+  onExit(const onExit&) = delete;
+  onExit& operator=(const onExit&) = delete;
+  ~onExit() { f_(); }
+
+ private:
+  F f_;
+};
+
+// pointerPath holds the reference pairs on the current path, x side and y
+// side, each mapped to its partner: an open-addressing table per side, so
+// entering and leaving a reference costs no allocation once warm.
+class pointerPath {
+ public:
+  // Push enters the pair; visited when either side is already on the path,
+  // with equal true when both return to the very pair they entered together.
+  struct pushResult {
+    bool equal;
+    bool visited;
+  };
+  // The pair is given by its identities (value::PointerOf of the two
+  // references). A pair may carry a mark; when the pair is visited, *found
+  // (if given) is the largest mark of the entries that made it so.
+  pushResult Push(value::Pointer px, value::Pointer py, std::int64_t mark = 0, std::int64_t* found = nullptr);
+  // Pop leaves a pair entered by a Push that found it not visited.
+  void Pop(value::Pointer px, value::Pointer py);
+  bool empty() const { return mx_.size() == 0 && my_.size() == 0; }
+
+ private:
+  class table {
+   public:
+    struct slot {
+      value::Pointer key, val;
+      std::int64_t mark = 0;
+    };
+    const slot* find(const value::Pointer& k) const;
+    void insert(const value::Pointer& k, const value::Pointer& v, std::int64_t mark);
+    void erase(const value::Pointer& k);
+    std::size_t size() const { return size_; }
+
+   private:
+    std::size_t indexOf(const value::Pointer& k) const;
+    void grow();
+    std::vector<slot> slots_;
+    std::size_t size_ = 0;
+  };
+  table mx_, my_;
+};
+
+struct recChecker {
+  std::int64_t next = 0;
+  void Check(const Path& p);
+};
+
+struct dynChecker {
+  std::int64_t curr = 0, next = 0;
+  bool Next();
+};
+
+class state {
+ public:
+  explicit state(const std::vector<Option>& opts);
+  state(const state&) = delete;
+  state& operator=(const state&) = delete;
+
+  diff::Result result;
+  Path curPath;
+  pointerPath curPtrs;
+  std::vector<reporterIface*> reporters;
+  // builtIn is the built-in reporter when it is the only one and no user
+  // option takes part: long sequences of bool or number elements may then
+  // be counted instead of walked element by element.
+  walk::builtInReporter* builtIn = nullptr;
+  recChecker recursion;
+  dynChecker dyn;
+  std::vector<const exporter*> exporters;
+  optionList opts{{}};  // the core options, validator first; its filter applies the precedence rule
+  reflect::Arena arena;
+  std::int64_t transforms = 0;  // Transform steps on curPath
+
+  void compareAny(PathStep step);
+  void report(bool eq, resultFlags rf);
+  diff::Result statelessCompare(PathStep step);
+  reflect::Value callTRFunc(const transformer& f, const reflect::Value& v, transform& step);
+  bool callTTBFunc(const reflect::Type* t, const reflect::Value& x, const reflect::Value& y);
+  // keep holds an option made during the walk (an ambiguity list) alive.
+  const option* keep(optionPtr o);
+
+  // onlyValidator: no user option takes part, so no leaf of a simple kind
+  // can be ignored, transformed or decided by a user function.
+  bool onlyValidator() const { return onlyValidator_; }
+
+ private:
+  void processOption(const optionPtr& opt);
+  void compareNode(PathStep step);
+  bool tryOptions(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  bool tryMethod(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  void compareStruct(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  void compareSlice(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  void compareMap(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  void comparePtr(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  void compareInterface(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  // enterReference applies the rules that maps and pointers share: a nil
+  // side decides the node, and so does a pair already on the path (a
+  // cycle). It returns true when the node is to be descended, with the pair
+  // entered in curPtrs until `leave` runs.
+  bool enterReference(const reflect::Value& vx, const reflect::Value& vy, value::Pointer& px, value::Pointer& py);
+
+  validator validator_;
+  std::vector<optionPtr> held_;
+  bool onlyValidator_ = true;  // no user core options: the filter is the validator's test
+  bool hasIgnore_ = false;
+  bool hasTransformer_ = false;
+  // Scratch storage reused across nodes, one slot per level of nesting: the
+  // keys of maps, the edit scripts of sequences. Deques, so that a level's
+  // storage stays where it is while deeper levels are added.
+  struct keyBuffers {
+    std::vector<reflect::Value> keys;
+    std::vector<std::pair<const void*, const void*>> xs, ys;  // (key, value) entries
+  };
+  std::deque<keyBuffers> keyBuffers_;
+  std::size_t keyDepth_ = 0;
+  struct scriptBuffers {
+    diff::EditScript script, scratch;
+  };
+  std::deque<scriptBuffers> scriptBuffers_;
+  simplePlans simplePlans_;
+  std::size_t scriptDepth_ = 0;
+};
+
+// rootStep builds the first step of a walk; wrappers of values of different
+// types are made in the state's arena.
+void rootStep(state& s, pathStep& rec, const reflect::Value& x, const reflect::Value& y);
+
+// diffValues and equalValues are the engine behind velk::Diff and
+// velk::Equal. diffValues builds its report with the reporter that
+// newReporter makes, the built-in one for velk::Diff.
+std::string diffValues(const reflect::Value& x, const reflect::Value& y, const std::vector<Option>& opts,
+                       walk::newBuiltInReporter newReporter);
+bool equalValues(const reflect::Value& x, const reflect::Value& y, const std::vector<Option>& opts);
+
+}  // namespace velk::internal::engine
+
+#endif  // VELK_INTERNAL_ENGINE_COMPARE_H_

@@ -1,0 +1,343 @@
+// The rules for values made of other values: structs, slices and arrays,
+// maps, pointers and interfaces.
+#include <algorithm>
+#include <vector>
+
+#include "velk/internal/engine/compare.h"
+#include "velk/internal/engine/compare_simple.h"
+#include "velk/failure.h"
+#include "velk/internal/format/format.h"
+#include "velk/internal/value/sort.h"
+#include "velk/internal/engine/value_format.h"
+#include "velk/internal/walk/steps.h"
+
+namespace velk::internal::engine {
+
+using reflect::Kind;
+using reflect::Value;
+
+namespace {
+
+// keysOrderLikeEquality: two keys of t are equal exactly when neither orders
+// before the other (no NaNs, nothing unequal to itself), and keys that are
+// distinct entries of one map may still tie only where they pair up in the
+// maps' own order (C strings, which maps key by address).
+bool keysOrderLikeEquality(const reflect::Type* t) {
+  switch (t->Kind()) {
+    case Kind::Bool: case Kind::Int: case Kind::Int8: case Kind::Int16: case Kind::Int32: case Kind::Int64:
+    case Kind::Uint: case Kind::Uint8: case Kind::Uint16: case Kind::Uint32: case Kind::Uint64: case Kind::Uintptr:
+    case Kind::UnsafePointer: case Kind::String:
+      return true;
+    // Raw and smart pointers order by address, optionals by what they hold.
+    case Kind::Ptr: return !t->Ops().byValue || keysOrderLikeEquality(t->Elem());
+    case Kind::Slice: case Kind::Array: return keysOrderLikeEquality(t->Elem());
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& vy) {
+  // One step record for all fields, rewritten for each.
+  structField step;
+  Value vax, vay;
+  bool addr = false, mayForce = false, mayForceInit = false;
+  for (int i = 0; i < t->NumField(); ++i) {
+    const reflect::Field& f = t->Field(i);
+    if (f.Name == "_") continue;  // a blank field is never compared
+    step.typ = f.Type;
+    step.vx = vx.Field(i);
+    step.vy = vy.Field(i);
+    step.name = f.Name;
+    step.idx = i;
+    step.unexported = !f.IsExported();
+    step.mayForce = false;
+    step.field = &f;
+    if (!step.unexported) {
+      compareAny(PathStep(&step));
+      continue;
+    }
+    if (!mayForceInit) {
+      addr = vx.CanAddr() || vy.CanAddr();
+      vax = makeAddressable(vx);
+      vay = makeAddressable(vy);
+      for (const exporter* e : exporters) {
+        if (e->allows(t)) {
+          mayForce = true;
+          break;
+        }
+      }
+      mayForceInit = true;
+    }
+    step.mayForce = mayForce;
+    step.paddr = addr;
+    step.pvx = vax;
+    step.pvy = vay;
+    compareAny(PathStep(&step));
+  }
+}
+
+void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& vy) {
+  bool isSlice = t->Kind() == Kind::Slice;
+  if (isSlice && (vx.IsNil() || vy.IsNil())) {
+    report(vx.IsNil() && vy.IsNil(), 0);
+    return;
+  }
+  std::int64_t nx = vx.Len(), ny = vy.Len();
+  const reflect::Type* et = t->Elem();
+
+  sliceIndex step;
+  step.typ = et;
+  step.isSlice = isSlice;
+  auto withIndexes = [&](std::int64_t ix, std::int64_t iy) {
+    step.vx = ix >= 0 ? vx.Index(ix) : Value();
+    step.xkey = ix >= 0 ? ix : -1;
+    step.vy = iy >= 0 ? vy.Index(iy) : Value();
+    step.ykey = iy >= 0 ? iy : -1;
+    return PathStep(&step);
+  };
+
+  // Ignore pre-pass: a lone element counts as ignored when comparing it
+  // against nothing finds no difference, which only an ignore option can
+  // bring about; without one, every element takes part.
+  std::vector<bool> ignoredX, ignoredY;
+  std::vector<std::int64_t> indexesX, indexesY;
+  if (hasIgnore_) {
+    for (std::int64_t ix = 0; ix < nx; ++ix) {
+      bool ignored = statelessCompare(withIndexes(ix, -1)).NumDiff == 0;
+      ignoredX.push_back(ignored);
+      if (!ignored) indexesX.push_back(ix);
+    }
+    for (std::int64_t iy = 0; iy < ny; ++iy) {
+      bool ignored = statelessCompare(withIndexes(-1, iy)).NumDiff == 0;
+      ignoredY.push_back(ignored);
+      if (!ignored) indexesY.push_back(iy);
+    }
+  }
+  auto indexX = [&](std::int64_t i) { return hasIgnore_ ? indexesX[static_cast<std::size_t>(i)] : i; };
+  auto indexY = [&](std::int64_t i) { return hasIgnore_ ? indexesY[static_cast<std::size_t>(i)] : i; };
+  std::int64_t mx = hasIgnore_ ? static_cast<std::int64_t>(indexesX.size()) : nx;
+  std::int64_t my = hasIgnore_ ? static_cast<std::int64_t>(indexesY.size()) : ny;
+
+  // Where nobody can tell (no reporter listens, no option and no user
+  // function takes part, nothing can fail), pairs of simple elements are
+  // compared directly, and equal pairs found by the search are counted
+  // without walking them a second time.
+  //
+  // Where only the built-in reporter listens, a long sequence of bool or
+  // number elements is reported from its two values: its first elements
+  // are walked for the report tree, the others only counted.
+  const bool mayCount = builtIn != nullptr && reporters.size() == 1 && walk::reportedFromValues(t, vx, vy);
+  const simplePlan* plan = nullptr;
+  if (onlyValidator_ && (reporters.empty() || mayCount) && (nx > 0 || ny > 0)) {
+    plan = simplePlans_.planFor(et, (nx > 0 ? vx : vy).Index(0).UnsafeAddr());
+  }
+  const reflect::TypeOps& ops = t->Ops();
+  const bool contiguous = ops.contiguous;
+  const std::size_t stride = et->Size();
+  bool addressable = false;
+  const char* xbase = nx > 0 ? static_cast<const char*>(ops.index(vx.UnsafeAddr(), 0, &addressable)) : nullptr;
+  const char* ybase = ny > 0 ? static_cast<const char*>(ops.index(vy.UnsafeAddr(), 0, &addressable)) : nullptr;
+  auto elemAddr = [&](const Value& v, const char* base, std::int64_t i) -> const void* {
+    if (contiguous) return base + static_cast<std::size_t>(i) * stride;
+    bool a = false;
+    return ops.index(v.UnsafeAddr(), i, &a);
+  };
+
+  if (scriptDepth_ == scriptBuffers_.size()) scriptBuffers_.emplace_back();
+  diff::EditScript& es = scriptBuffers_[scriptDepth_].script;
+  diff::EditScript& scratch = scriptBuffers_[scriptDepth_].scratch;
+  ++scriptDepth_;
+  onExit release([&] { --scriptDepth_; });
+  if (plan != nullptr) {
+    diff::DifferenceInto(
+        diff::ForwardFirst(), mx, my,
+        [&](std::int64_t i, std::int64_t j) {
+          return plan->compare(elemAddr(vx, xbase, i), elemAddr(vy, ybase, j));
+        },
+        es, scratch);
+  } else {
+    diff::DifferenceInto(
+        diff::ForwardFirst(), mx, my,
+        [&](std::int64_t i, std::int64_t j) { return statelessCompare(withIndexes(indexX(i), indexY(j))); }, es,
+        scratch);
+  }
+
+  // Replay the script; ignored elements go unpaired. With a plan, no option
+  // can ignore and the equal pairs add their leaves to the count in one sum.
+  const std::int64_t leaves = plan != nullptr ? plan->leaves() : 0;
+  std::int64_t ix = 0, iy = 0, same = 0;
+  std::size_t next = 0;
+  // Counting elements: walked is how many were walked for the report tree,
+  // countedSame and countedDiff what was counted instead.
+  const bool counting = plan != nullptr && mayCount;
+  std::size_t walked = 0;
+  std::int64_t countedSame = 0, countedDiff = 0;
+  while (ix < nx || iy < ny) {
+    diff::EditType e;
+    if (ix < static_cast<std::int64_t>(ignoredX.size()) && ignoredX[static_cast<std::size_t>(ix)]) {
+      e = diff::EditType::UniqueX;
+    } else if (iy < static_cast<std::int64_t>(ignoredY.size()) && ignoredY[static_cast<std::size_t>(iy)]) {
+      e = diff::EditType::UniqueY;
+    } else {
+      if (next >= es.size()) assertionFailure();
+      e = es[next++];
+    }
+    if (counting && walked >= walk::keptElements) {
+      // Each element is one leaf: equal for a pair found equal, unequal for
+      // an element on one side only or a pair found different.
+      switch (e) {
+        case diff::EditType::UniqueX: ++ix, ++countedDiff; break;
+        case diff::EditType::UniqueY: ++iy, ++countedDiff; break;
+        case diff::EditType::Identity: ++ix, ++iy, ++countedSame; break;
+        case diff::EditType::Modified: ++ix, ++iy, ++countedDiff; break;
+        default: assertionFailure();
+      }
+      continue;
+    }
+    ++walked;
+    switch (e) {
+      case diff::EditType::UniqueX: compareAny(withIndexes(ix++, -1)); break;
+      case diff::EditType::UniqueY: compareAny(withIndexes(-1, iy++)); break;
+      case diff::EditType::Identity:
+        if (plan != nullptr && !counting) {
+          same += leaves;
+          ++ix;
+          ++iy;
+          break;
+        }
+        [[fallthrough]];
+      default: compareAny(withIndexes(ix++, iy++));
+    }
+  }
+  result.NumSame += same + countedSame;
+  result.NumDiff += countedDiff;
+  if (countedSame + countedDiff > 0) builtIn->countElements(countedSame, countedDiff);
+}
+
+bool state::enterReference(const Value& vx, const Value& vy, value::Pointer& px, value::Pointer& py) {
+  if (vx.IsNil() || vy.IsNil()) {
+    report(vx.IsNil() && vy.IsNil(), 0);
+    return false;
+  }
+  px = value::PointerOf(vx);
+  py = value::PointerOf(vy);
+  auto [equal, visited] = curPtrs.Push(px, py, transforms);
+  if (visited) {
+    report(equal, reportByCycle);
+    return false;
+  }
+  return true;
+}
+
+void state::compareMap(const reflect::Type* t, const Value& vx, const Value& vy) {
+  value::Pointer px, py;
+  if (!enterReference(vx, vy, px, py)) return;
+  onExit leave([&] { curPtrs.Pop(px, py); });
+
+  mapIndex step;
+  step.typ = t->Elem();
+
+  // Key lists are reused across maps, one per level of nesting.
+  if (keyDepth_ == keyBuffers_.size()) keyBuffers_.emplace_back();
+  keyBuffers& buf = keyBuffers_[keyDepth_++];
+  onExit release([&] { --keyDepth_; });
+
+  const reflect::Type* kt = t->Key();
+  if (keysOrderLikeEquality(kt)) {
+    // Keys of these kinds are equal exactly when neither orders before the
+    // other, so the entries of both maps, each in key order, merge into the
+    // same sequence that sorting all keys and looking each up would give.
+    const std::uint8_t fx = vx.Flags() & Value::flagReadOnly, fy = vy.Flags() & Value::flagReadOnly;
+    auto keyLess = [kt](const std::pair<const void*, const void*>& a, const std::pair<const void*, const void*>& b) {
+      return value::isLess(Value(kt, a.first), Value(kt, b.first));
+    };
+    for (auto [v, list] : {std::pair{&vx, &buf.xs}, std::pair{&vy, &buf.ys}}) {
+      list->clear();
+      v->Type()->Ops().entries(v->UnsafeAddr(), *list);
+      if (!std::is_sorted(list->begin(), list->end(), keyLess)) std::stable_sort(list->begin(), list->end(), keyLess);
+    }
+    const reflect::Type* et = t->Elem();
+    std::size_t i = 0, j = 0;
+    while (i < buf.xs.size() || j < buf.ys.size()) {
+      bool takeX = j == buf.ys.size() || (i < buf.xs.size() && !keyLess(buf.ys[j], buf.xs[i]));
+      bool takeY = i == buf.xs.size() || (j < buf.ys.size() && !keyLess(buf.xs[i], buf.ys[j]));
+      step.key = takeX ? Value(kt, buf.xs[i].first, fx) : Value(kt, buf.ys[j].first, fy);
+      step.vx = takeX ? Value(et, buf.xs[i++].second, fx) : Value();
+      step.vy = takeY ? Value(et, buf.ys[j++].second, fy) : Value();
+      compareAny(PathStep(&step));
+    }
+    return;
+  }
+
+  std::vector<Value>& keys = buf.keys;
+  keys.clear();
+  vx.MapKeys(keys);
+  vy.MapKeys(keys);
+  value::SortKeys(keys);
+
+  for (const Value& k : keys) {
+    step.vx = vx.MapIndex(k);
+    step.vy = vy.MapIndex(k);
+    step.key = k;
+    if (!step.vx.IsValid() && !step.vy.IsValid()) {
+      fail(format::Sprintf("%#v has map key with NaNs\n%s", fmtPath(curPath),
+                           "consider providing a Comparer to compare the map"));
+    }
+    compareAny(PathStep(&step));
+  }
+}
+
+void state::comparePtr(const reflect::Type* t, const Value& vx, const Value& vy) {
+  value::Pointer px, py;
+  if (!enterReference(vx, vy, px, py)) return;
+  onExit leave([&] { curPtrs.Pop(px, py); });
+
+  indirect step;
+  step.typ = t->Elem();
+  step.vx = vx.Elem();
+  step.vy = vy.Elem();
+  compareAny(PathStep(&step));
+}
+
+void state::compareInterface(const reflect::Type* t, const Value& vx, const Value& vy) {
+  if (vx.IsNil() || vy.IsNil()) {
+    report(vx.IsNil() && vy.IsNil(), 0);
+    return;
+  }
+  Value hx = vx.Elem(), hy = vy.Elem();
+  if (hx.Type() != hy.Type()) {
+    report(false, 0);
+    return;
+  }
+  // The empty interface holds a handle to a datum stored elsewhere, so it
+  // refers to that datum as a pointer to it would, and a walk through it can
+  // come back to where it was: the datum is entered in curPtrs. A held
+  // pointer is entered as itself below, and a datum that holds no reference
+  // cannot lead back. A return that passed through a transformer is not a
+  // cycle: a transformer's results are new values, even where they hold the
+  // very datum it was given, and the recursion scan ends such a loop.
+  value::Pointer px, py;
+  bool entered = false;
+  if (t->IsEmptyInterface() && hx.Kind() != Kind::Ptr && !hx.Type()->Leafy()) {
+    px = value::AddressOf(hx);
+    py = value::AddressOf(hy);
+    std::int64_t mark = 0;
+    auto [equal, visited] = curPtrs.Push(px, py, transforms, &mark);
+    if (visited && mark == transforms) {
+      report(equal, reportByCycle);
+      return;
+    }
+    entered = !visited;
+  }
+  onExit leave([&] {
+    if (entered) curPtrs.Pop(px, py);
+  });
+  typeAssertion step;
+  step.typ = hx.Type();
+  step.vx = hx;
+  step.vy = hy;
+  compareAny(PathStep(&step));
+}
+
+}  // namespace velk::internal::engine

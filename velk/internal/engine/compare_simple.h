@@ -1,0 +1,66 @@
+// velk/internal/engine/compare_simple.h: direct comparison of simple sequence elements.
+// internal; include velk/velk.h
+//
+// Walking two equal sequences of plain numbers node by node costs far more
+// than the comparison itself. Where nobody can tell the difference (no
+// reporter listens, no option or user function takes part, nothing can
+// fail), the engine compares elements of a simple type directly, leaf by
+// leaf, with the counts the walk would have made:
+//
+//   simplePlans plans;
+//   if (const simplePlan* p = plans.planFor(elemType, sampleElement))
+//     diff::Result r = p->compare(a, b);
+#ifndef VELK_INTERNAL_ENGINE_COMPARE_SIMPLE_H_
+#define VELK_INTERNAL_ENGINE_COMPARE_SIMPLE_H_
+
+#include <cstddef>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "velk/internal/diff/diff.h"
+#include "velk/internal/value/leaf.h"
+#include "velk/reflect/type.h"
+
+namespace velk::internal::engine {
+
+
+// simplePlan compares two values of one simple type: scalars, texts, and
+// structs of those with public fields only and no Equal method of their own.
+class simplePlan {
+ public:
+  struct leaf {
+    std::ptrdiff_t offset;  // from the start of the value
+    const reflect::Type* type;
+    value::LeafRule equal;
+  };
+
+  // compare counts the equal and unequal leaves of the values at a and b.
+  diff::Result compare(const void* a, const void* b) const {
+    const char* pa = static_cast<const char*>(a);
+    const char* pb = static_cast<const char*>(b);
+    diff::Result r;
+    for (const leaf& l : leaves_) ++(l.equal(l.type, pa + l.offset, pb + l.offset) ? r.NumSame : r.NumDiff);
+    return r;
+  }
+  // leaves is the number of leaves of one value.
+  std::int64_t leaves() const { return static_cast<std::int64_t>(leaves_.size()); }
+
+ private:
+  friend class simplePlans;
+  std::vector<leaf> leaves_;
+};
+
+class simplePlans {
+ public:
+  // planFor is the plan of t, or null when t is not simple. `sample` is the
+  // address of one value of t, from which the leaves' places are measured.
+  const simplePlan* planFor(const reflect::Type* t, const void* sample);
+
+ private:
+  std::unordered_map<const reflect::Type*, std::optional<simplePlan>> plans_;
+};
+
+}  // namespace velk::internal::engine
+
+#endif  // VELK_INTERNAL_ENGINE_COMPARE_SIMPLE_H_

@@ -1,0 +1,681 @@
+#include "velk/internal/engine/compare.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "velk/velk.h"
+
+namespace demo {
+
+struct Point {
+  int X = 0;
+  int Y = 0;
+};
+BOOST_DESCRIBE_STRUCT(Point, (), (X, Y))
+
+struct Node {
+  int V = 0;
+  Node* Next = nullptr;
+};
+BOOST_DESCRIBE_STRUCT(Node, (), (V, Next))
+
+struct Chain {
+  int V = 0;
+  std::unique_ptr<Chain> Next;
+};
+BOOST_DESCRIBE_STRUCT(Chain, (), (V, Next))
+
+class Account {
+ public:
+  Account(std::string owner, long balance) : Owner(std::move(owner)), balance_(balance) {}
+  std::string Owner;
+
+ private:
+  long balance_;
+  BOOST_DESCRIBE_CLASS(Account, (), (Owner), (), (balance_))
+};
+
+class Failing {
+ public:
+  explicit Failing(int code) : code_(code) {}
+  std::string Error() const { return "failed"; }
+
+ private:
+  int code_;
+  BOOST_DESCRIBE_CLASS(Failing, (), (), (), (code_))
+};
+
+// Compared by their own Equal: only the name matters.
+struct Tagged {
+  std::string Name;
+  int Serial = 0;
+  bool Equal(const Tagged& o) const { return Name == o.Name; }
+};
+BOOST_DESCRIBE_STRUCT(Tagged, (), (Name, Serial))
+
+// An Equal of the wrong shape is not the type's equality.
+struct Odd {
+  int A = 0;
+  int Equal(const Odd&) const { return 1; }
+};
+BOOST_DESCRIBE_STRUCT(Odd, (), (A))
+
+int calls = 0;
+struct Moody {
+  int A = 0;
+  bool Equal(const Moody&) const { return ++calls % 2 == 0; }
+};
+BOOST_DESCRIBE_STRUCT(Moody, (), (A))
+
+struct Wrapper {
+  std::vector<int> Items;
+};
+BOOST_DESCRIBE_STRUCT(Wrapper, (), (Items))
+
+// An Equal inherited from a base compares the base's part only: it is not
+// the equality of the derived type.
+struct Keyed {
+  int ID = 0;
+  bool Equal(const Keyed& o) const { return ID == o.ID; }
+};
+BOOST_DESCRIBE_STRUCT(Keyed, (), (ID))
+struct Named : Keyed {
+  std::string Name;
+};
+BOOST_DESCRIBE_STRUCT(Named, (Keyed), (Name))
+
+// Holds a handle to any datum, itself included.
+struct Holder {
+  int V = 0;
+  velk::reflect::Any Held;
+};
+BOOST_DESCRIBE_STRUCT(Holder, (), (V, Held))
+
+int twice(const int& v) { return 2 * v; }
+long negate(int v) noexcept { return -v; }
+int drift(const int& v) {
+  static int n = 0;
+  return v + ++n;
+}
+std::vector<bool> wrapBit(const bool& b) { return {b}; }
+velk::reflect::Any same(const velk::reflect::Any& v) { return v; }
+
+// Calls of user functions, in order, with whether each ran on the thread
+// that called Diff.
+std::vector<bool> onCallerThread;
+std::thread::id caller;
+void logCall() { onCallerThread.push_back(std::this_thread::get_id() == caller); }
+struct Logged {
+  int V = 0;
+  bool Equal(const Logged& o) const {
+    logCall();
+    return V == o.V;
+  }
+};
+BOOST_DESCRIBE_STRUCT(Logged, (), (V))
+struct LoggedPair {
+  Logged L;
+  int N = 0;
+};
+BOOST_DESCRIBE_STRUCT(LoggedPair, (), (L, N))
+
+}  // namespace demo
+
+namespace velk::internal::engine {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// recorder writes down the events of the walk as text.
+class recorder : public reporterIface {
+ public:
+  void PushStep(PathStep ps) override { events.push_back("push " + ps.String()); }
+  void Report(Result r) override {
+    std::string e = r.Equal() ? "equal" : "unequal";
+    if (r.ByIgnore()) e += " ignore";
+    if (r.ByMethod()) e += " method";
+    if (r.ByCycle()) e += " cycle";
+    events.push_back(e);
+  }
+  void PopStep() override { events.push_back("pop"); }
+  std::vector<std::string> events;
+};
+
+// ignoreWhere is an ignore restricted by a predicate on the path.
+class ignoreWhere final : public option {
+ public:
+  explicit ignoreWhere(std::function<bool(const Path&)> where) : where_(std::move(where)) {}
+  optionKind kind() const override { return optionKind::ignore; }
+  const option* filter(state& s, const reflect::Type*, const reflect::Value&, const reflect::Value&) const override {
+    return where_(s.curPath) ? this : nullptr;
+  }
+  void apply(state& s, const reflect::Value&, const reflect::Value&) const override { s.report(true, reportByIgnore); }
+  bool isCore() const override { return true; }
+  std::string String() const override { return "Ignore()"; }
+
+ private:
+  std::function<bool(const Path&)> where_;
+};
+
+Option ignoring(std::function<bool(const Path&)> where) { return Option(std::make_shared<ignoreWhere>(std::move(where))); }
+
+std::string failureOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Failure& e) {
+    return e.what();
+  }
+  return "(no failure)";
+}
+
+template <class X, class Y, class... O>
+std::vector<std::string> eventsOf(const X& x, const Y& y, const O&... opts) {
+  recorder r;
+  Diff(x, y, Reporter(r), opts...);
+  return r.events;
+}
+
+TEST(Diff, EqualValuesGiveTheEmptyText) {
+  EXPECT_EQ(Diff(std::string("a"), std::string("a")), "");
+  EXPECT_EQ(Diff(nullptr, nullptr), "");
+  EXPECT_TRUE(Equal(demo::Point{1, 2}, demo::Point{1, 2}));
+  std::string d = Diff("Hello World", "Hello Go");
+  ASSERT_FALSE(d.empty());
+  EXPECT_EQ(d.back(), '\n');
+}
+
+TEST(Diff, LeafRules) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  void (*nilFn)() = nullptr;
+  void (*fn)() = [] {};
+  EXPECT_FALSE(Equal(nan, nan));
+  EXPECT_TRUE(Equal(0.0, -0.0));
+  EXPECT_TRUE(Equal(std::complex<double>(1, -0.0), std::complex<double>(1, 0.0)));
+  EXPECT_FALSE(Equal(std::complex<double>(1, nan), std::complex<double>(1, nan)));
+  EXPECT_FALSE(Equal(fn, fn));
+  EXPECT_TRUE(Equal(nilFn, nilFn));
+  EXPECT_FALSE(Equal(fn, nilFn));
+  EXPECT_TRUE(Equal(static_cast<unsigned char>(200), static_cast<unsigned char>(200)));
+  EXPECT_FALSE(Equal(-1, 1));
+  EXPECT_TRUE(Equal(true, true));
+  int a = 0, b = 0;
+  EXPECT_FALSE(Equal(static_cast<void*>(&a), static_cast<void*>(&b)));
+}
+
+TEST(Diff, AbsentAndMismatchedRoots) {
+  EXPECT_FALSE(Equal(nullptr, 1));
+  EXPECT_FALSE(Equal(std::string("1"), nullptr));
+  // Different types meet at the root as two interface values.
+  EXPECT_THAT(eventsOf(1, 1L), ElementsAre("push root", "unequal", "pop"));
+  EXPECT_THAT(eventsOf(nullptr, 1), ElementsAre("push root", "unequal", "pop"));
+  EXPECT_THAT(eventsOf(2, 2), ElementsAre("push {int}", "equal", "pop"));
+}
+
+TEST(Diff, StructFieldsInOrder) {
+  EXPECT_THAT(eventsOf(demo::Point{1, 2}, demo::Point{1, 3}),
+              ElementsAre("push {demo.Point}", "push .X", "equal", "pop", "push .Y", "unequal", "pop", "pop"));
+}
+
+TEST(Diff, OwnEqualMethod) {
+  EXPECT_TRUE(Equal(demo::Tagged{"a", 1}, demo::Tagged{"a", 2}));
+  EXPECT_THAT(eventsOf(demo::Tagged{"a", 1}, demo::Tagged{"b", 1}),
+              ElementsAre("push {demo.Tagged}", "unequal method", "pop"));
+  // The wrong shape compares field by field.
+  EXPECT_THAT(eventsOf(demo::Odd{1}, demo::Odd{1}), ElementsAre("push {demo.Odd}", "push .A", "equal", "pop", "pop"));
+}
+
+TEST(Diff, InheritedEqualIsNotTheTypesOwn) {
+  demo::Named x, y;
+  x.Name = "x";
+  y.Name = "y";
+  EXPECT_FALSE(Equal(x, y));
+  EXPECT_THAT(eventsOf(x, y), ElementsAre("push {demo.Named}", "push .Keyed", "equal method", "pop", "push .Name",
+                                          "unequal", "pop", "pop"));
+}
+
+TEST(Diff, SlicesAlignedByTheEditScript) {
+  EXPECT_THAT(eventsOf(std::vector<int>{1, 2, 3}, std::vector<int>{1, 3}),
+              ElementsAre("push {[]int}", "push [0]", "equal", "pop", "push [1->?]", "unequal", "pop", "push [2->1]",
+                          "equal", "pop", "pop"));
+  EXPECT_THAT(eventsOf(std::array<int, 2>{1, 2}, std::array<int, 2>{1, 2}),
+              ElementsAre("push {[2]int}", "push [0]", "equal", "pop", "push [1]", "equal", "pop", "pop"));
+  EXPECT_THAT(eventsOf(std::vector<int>{}, std::vector<int>{}), ElementsAre("push {[]int}", "pop"));
+}
+
+TEST(Diff, MapsInKeyOrder) {
+  std::map<std::string, int> x = {{"b", 1}}, y = {{"a", 1}};
+  EXPECT_THAT(eventsOf(x, y), ElementsAre("push {map[string]int}", "push [\"a\"]", "unequal", "pop", "push [\"b\"]",
+                                          "unequal", "pop", "pop"));
+  std::unordered_map<int, int> u1 = {{3, 1}, {1, 1}, {2, 1}}, u2 = {{2, 1}, {3, 1}, {1, 1}};
+  EXPECT_TRUE(Equal(u1, u2));
+}
+
+TEST(Diff, MapKeysOfEveryKindOfCppKey) {
+  // Sequences and optionals are keys of C++ maps, ordered by their content.
+  std::map<std::vector<int>, int> vx = {{{1}, 1}, {{2}, 2}}, vy = {{{1}, 1}, {{2}, 3}};
+  EXPECT_THAT(eventsOf(vx, vy), ElementsAre("push {map[[]int]int}", "push [[]int{1}]", "equal", "pop",
+                                            "push [[]int{2}]", "unequal", "pop", "pop"));
+  std::map<std::optional<int>, int> ox = {{1, 1}, {2, 2}}, oy = {{1, 1}, {2, 3}};
+  auto events = eventsOf(ox, oy);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "unequal"), 1);
+  // C strings are keys by their address: two keys of the same text are two
+  // entries, each compared with its counterpart.
+  static char a1[] = "a", a2[] = "a";
+  std::map<const char*, int> cx = {{a1, 1}, {a2, 2}}, cy = {{a1, 1}, {a2, 3}};
+  EXPECT_FALSE(Equal(cx, cy));
+  EXPECT_TRUE(Equal(cx, std::map<const char*, int>{{a1, 1}, {a2, 2}}));
+  // Maps have no key order.
+  std::map<std::map<int, int>, int> mx = {{{{1, 1}}, 1}, {{{2, 2}}, 2}}, my = {{{{1, 1}}, 1}};
+  EXPECT_EQ(failureOf([&] { Diff(mx, my); }), "*reflect.Type is not comparable");
+}
+
+TEST(Diff, MapKeyWithNaNs) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::map<double, int> x = {{nan, 1}}, y = {{1.0, 1}};
+  EXPECT_EQ(failureOf([&] { Diff(x, y); }),
+            "{map[float64]int} has map key with NaNs\nconsider providing a Comparer to compare the map");
+}
+
+TEST(Diff, PointersAndInterfaces) {
+  int a = 1, b = 1;
+  EXPECT_TRUE(Equal(&a, &b));
+  EXPECT_THAT(eventsOf(&a, static_cast<int*>(nullptr)), ElementsAre("push {*int}", "unequal", "pop"));
+  EXPECT_TRUE(Equal(std::optional<int>(), std::optional<int>()));
+  EXPECT_FALSE(Equal(std::optional<int>(1), std::optional<int>()));
+  using V = std::variant<std::monostate, int, long>;
+  EXPECT_THAT(eventsOf(V(1), V(1L)), ElementsAre("push root", "unequal", "pop"));
+  EXPECT_THAT(eventsOf(V(1), V(1)), ElementsAre("push root", "push .(int)", "equal", "pop", "pop"));
+  EXPECT_TRUE(Equal(V(), V()));
+}
+
+TEST(Diff, CyclesCloseOnTheSamePair) {
+  demo::Node a1{1}, a2{2};
+  a1.Next = &a2;
+  a2.Next = &a1;
+  demo::Node b1{1}, b2{2};
+  b1.Next = &b2;
+  b2.Next = &b1;
+  EXPECT_TRUE(Equal(&a1, &b1));
+  auto events = eventsOf(&a1, &b1);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "equal cycle"), 1);
+  // A circular list against one that ends.
+  demo::Node c1{1}, c2{2};
+  c1.Next = &c2;
+  EXPECT_FALSE(Equal(&a1, &c1));
+  // Loops closing at different places.
+  demo::Node d1{1}, d2{2};
+  d1.Next = &d2;
+  d2.Next = &d2;
+  EXPECT_FALSE(Equal(&a1, &d1));
+}
+
+TEST(Diff, CyclesThroughTheEmptyInterface) {
+  // The empty interface refers to the datum it holds, as a pointer would.
+  reflect::Any a, b;
+  a = reflect::ValueOf(a);
+  b = reflect::ValueOf(b);
+  EXPECT_TRUE(Equal(a, b));
+  EXPECT_THAT(eventsOf(a, b), ElementsAre("push root", "push .(interface {})", "equal cycle", "pop", "pop"));
+
+  demo::Holder x{1, {}}, y{1, {}}, z{2, {}}, end{1, {}};
+  x.Held = reflect::ValueOf(x);
+  y.Held = reflect::ValueOf(y);
+  z.Held = reflect::ValueOf(z);
+  int one = 1;
+  end.Held = reflect::ValueOf(one);
+  EXPECT_TRUE(Equal(x, y));
+  EXPECT_THAT(eventsOf(x, y),
+              ElementsAre("push {demo.Holder}", "push .V", "equal", "pop", "push .Held", "push .(demo.Holder)",
+                          "push .V", "equal", "pop", "push .Held", "equal cycle", "pop", "pop", "pop", "pop"));
+  EXPECT_FALSE(Equal(x, z));
+  EXPECT_FALSE(Equal(x, end));
+  // A holder that holds itself against one holding another: a loop on one
+  // side only.
+  demo::Holder w{1, {}}, v{1, {}};
+  w.Held = reflect::ValueOf(v);
+  v.Held = reflect::ValueOf(y);
+  EXPECT_FALSE(Equal(x, w));
+
+  // A transformer's result is a new value, even when it holds the very datum
+  // the transformer was given: applied again and again, it is a recursion,
+  // not a cycle.
+  demo::Node n1{1}, n2{2};
+  EXPECT_EQ(failureOf([&] { Equal(n1, n2, Transformer("Same", &demo::same)); }),
+            "recursive set of Transformers detected:\n\tTransformer(Same, demo.same): interface {} => interface "
+            "{}\nconsider using velkopts.AcyclicTransformer");
+}
+
+TEST(Diff, ElementsThatPointBackAtThemselves) {
+  std::vector<demo::Node> xs(2), ys(2);
+  xs[0].Next = &xs[0];
+  ys[0].Next = &ys[0];
+  EXPECT_TRUE(Equal(xs, ys));
+}
+
+TEST(Diff, UnexportedFieldsNeedAnExporter) {
+  demo::Account x("ann", 1), y("ann", 2);
+  EXPECT_EQ(failureOf([&] { Diff(x, y); }),
+            "cannot handle unexported field at {demo.Account}.balance_:\n\t\"demo\".Account\nconsider using a custom "
+            "Comparer; if you control the implementation of type, you can also consider using an Exporter, "
+            "AllowUnexported, or velkopts.IgnoreUnexported");
+  EXPECT_EQ(failureOf([&] { Diff(demo::Failing(1), demo::Failing(2)); }),
+            "cannot handle unexported field at {demo.Failing}.code_:\n\t\"demo\".Failing\nconsider using "
+            "velkopts.EquateErrors to compare error values");
+  auto allowAccounts = Exporter([](const reflect::Type* t) { return t == reflect::TypeOf<demo::Account>(); });
+  EXPECT_FALSE(Equal(x, y, allowAccounts));
+  EXPECT_TRUE(Equal(x, demo::Account("ann", 1), allowAccounts));
+  // An ignore taking the field first avoids the abort.
+  auto skipBalance = ignoring([](const Path& p) { return p.String() == "balance_"; });
+  EXPECT_TRUE(Equal(x, y, skipBalance));
+}
+
+TEST(Options, Refused) {
+  EXPECT_EQ(failureOf([] { Diff(1, 2, Option(std::make_shared<ignore>())); }),
+            "cannot use an unfiltered option: Ignore()");
+  EXPECT_EQ(failureOf([] { Diff(1, 2, Options{Options{Option(std::make_shared<ignore>())}}); }),
+            "cannot use an unfiltered option: Ignore()");
+
+  class custom final : public option {
+    optionKind kind() const override { return optionKind::other; }
+    const option* filter(state&, const reflect::Type*, const reflect::Value&, const reflect::Value&) const override {
+      return nullptr;
+    }
+  };
+  EXPECT_THAT(failureOf([&] { Diff(1, 2, Option(std::make_shared<custom>())); }), HasSubstr("unknown option "));
+}
+
+TEST(Options, IgnoreWinsAndCountsNothing) {
+  auto all = ignoring([](const Path&) { return true; });
+  EXPECT_THAT(eventsOf(1, 2, all), ElementsAre("push {int}", "equal ignore", "pop"));
+  EXPECT_EQ(Diff(1, 2, all), "");
+  auto lengthOf = Transformer("Len", [](const std::string& s) { return s.size(); });
+  EXPECT_TRUE(Equal(std::string("a"), std::string("b"), lengthOf, all));
+  // Ignored slice elements are replayed unpaired and reported ignored.
+  auto second = ignoring([](const Path& p) { return p.Last().Is<SliceIndex>() && p.Last().As<SliceIndex>().SplitKeys().first == 1; });
+  EXPECT_THAT(eventsOf(std::vector<int>{1, 9, 3}, std::vector<int>{1, 3}, second),
+              ElementsAre("push {[]int}", "push [0]", "equal", "pop", "push [1->?]", "equal ignore", "pop",
+                          "push [2->1]", "equal", "pop", "pop"));
+}
+
+TEST(Options, UnknownKindsMayYieldAnIgnore) {
+  // An option of a kind the engine does not know may decide by an ignore,
+  // which the sequence rule's ignore pre-pass has to see.
+  class secondIgnored final : public option {
+    optionKind kind() const override { return optionKind::other; }
+    const option* filter(state& s, const reflect::Type*, const reflect::Value&, const reflect::Value&) const override {
+      PathStep last = s.curPath.Last();
+      return last.Is<SliceIndex>() && last.As<SliceIndex>().SplitKeys().first == 1 ? &ignore_ : nullptr;
+    }
+    bool isCore() const override { return true; }
+    ignore ignore_;
+  };
+  EXPECT_THAT(eventsOf(std::vector<int>{1, 9, 3}, std::vector<int>{1, 3}, Option(std::make_shared<secondIgnored>())),
+              ElementsAre("push {[]int}", "push [0]", "equal", "pop", "push [1->?]", "equal ignore", "pop",
+                          "push [2->1]", "equal", "pop", "pop"));
+}
+
+TEST(Options, Transformers) {
+  auto lengthOf = Transformer("Len", [](const std::string& s) { return s.size(); });
+  EXPECT_TRUE(Equal(std::string("ab"), std::string("cd"), lengthOf));
+  EXPECT_FALSE(Equal(std::string("ab"), std::string("c"), lengthOf));
+  EXPECT_THAT(eventsOf(std::string("ab"), std::string("c"), lengthOf),
+              ElementsAre("push {string}", "push Len()", "unequal", "pop", "pop"));
+  // Never applied directly to its own output.
+  auto other = Transformer("Other", [](const std::string& s) { return s; });
+  EXPECT_THAT(eventsOf(std::string("a"), std::string("a"), other),
+              ElementsAre("push {string}", "push Other()", "equal", "pop", "pop"));
+  std::string msg = failureOf([&] { Diff(std::string("a"), std::string("b"), lengthOf, other); });
+  EXPECT_THAT(msg, HasSubstr("ambiguous set of applicable options at {string}:\n\tTransformer(Len, "));
+  EXPECT_THAT(msg, HasSubstr("\n\tTransformer(Other, "));
+  EXPECT_THAT(msg, HasSubstr("\nconsider using filters to ensure at most one Comparer or Transformer may apply"));
+}
+
+TEST(Options, TransformersOfPlainFunctionsAreNamedByTheirSymbol) {
+  EXPECT_TRUE(Equal(1, 1, Transformer("Twice", &demo::twice)));
+  EXPECT_FALSE(Equal(1, 2, Transformer("Twice", demo::twice)));
+  EXPECT_THAT(eventsOf(1, 2, Transformer("Neg", &demo::negate)),
+              ElementsAre("push {int}", "push Neg()", "unequal", "pop", "pop"));
+  EXPECT_EQ(failureOf([] { Diff(1, 2, Transformer("Twice", &demo::twice), Transformer("Neg", &demo::negate)); }),
+            "ambiguous set of applicable options at {int}:\n\tTransformer(Twice, demo.twice)\n\tTransformer(Neg, "
+            "demo.negate)\nconsider using filters to ensure at most one Comparer or Transformer may apply");
+  EXPECT_EQ(failureOf([] { Diff(1, 1, Transformer("Drift", &demo::drift)); }),
+            "non-deterministic function detected: demo.drift");
+}
+
+TEST(Options, RecursiveTransformers) {
+  // Each application wraps the value one level deeper: a path that grows
+  // without end, found by the recursion scan.
+  auto deeper = Transformer("Deeper", [](const demo::Wrapper& w) { return demo::Wrapper{w.Items}; });
+  auto back = Transformer("Back", [](const std::vector<int>& v) { return demo::Wrapper{v}; });
+  std::string msg = failureOf([&] { Equal(demo::Wrapper{{1}}, demo::Wrapper{{1}}, deeper, back); });
+  EXPECT_THAT(msg, HasSubstr("recursive set of Transformers detected:\n\tTransformer(Deeper, "));
+  EXPECT_THAT(msg, HasSubstr(": demo.Wrapper => demo.Wrapper"));
+  EXPECT_THAT(msg, HasSubstr("\nconsider using velkopts.AcyclicTransformer"));
+}
+
+TEST(Options, RecursionThroughBitsOfVectorBool) {
+  // Each bit is wrapped in a new vector, again and again: the bits share no
+  // storage that could close a cycle, so the recursion scan finds the loop.
+  std::vector<bool> x = {true}, y = {true};
+  EXPECT_EQ(failureOf([&] { Equal(x, y, Transformer("Wrap", &demo::wrapBit)); }),
+            "recursive set of Transformers detected:\n\tTransformer(Wrap, demo.wrapBit): bool => []bool\nconsider "
+            "using velkopts.AcyclicTransformer");
+}
+
+TEST(Guards, CheckScheduleWidens) {
+  dynChecker d;
+  std::vector<int> checked;
+  for (int i = 1; i <= 22; ++i) {
+    if (d.Next()) checked.push_back(i);
+  }
+  EXPECT_THAT(checked, ElementsAre(1, 2, 4, 7, 11, 16, 22));
+}
+
+TEST(Guards, RecursionScanRunsAtEachDoubling) {
+  pathStep root;
+  Path p;
+  recChecker r;
+  for (int i = 0; i < 65535; ++i) p.push(PathStep(&root));
+  r.Check(p);
+  EXPECT_EQ(r.next, 65536);
+  p.push(PathStep(&root));
+  r.Check(p);
+  EXPECT_EQ(r.next, 131072);
+}
+
+TEST(Guards, NonDeterministicFunctions) {
+  int counter = 0;
+  auto flaky = Transformer("Flaky", [&counter](const int& v) { return v + ++counter; });
+  EXPECT_THAT(failureOf([&] { Equal(1, 1, flaky); }), HasSubstr("non-deterministic function detected: "));
+  // A result that is not equal to itself is let through.
+  auto nan = Transformer("NaN", [](const int&) { return std::numeric_limits<double>::quiet_NaN(); });
+  EXPECT_FALSE(Equal(1, 1, nan));
+
+  demo::calls = 0;
+  EXPECT_EQ(failureOf([] { Equal(demo::Moody{}, demo::Moody{}); }),
+            "non-deterministic or non-symmetric function detected: demo.Moody.Equal");
+}
+
+TEST(Guards, OneCheckScheduleForAllUserFunctionsAndBothWalks) {
+  // Each checked call is preceded by the check's call on another thread.
+  demo::onCallerThread.clear();
+  demo::caller = std::this_thread::get_id();
+  auto logged = Transformer("Log", [](const int& n) {
+    demo::logCall();
+    return n;
+  });
+  std::vector<demo::LoggedPair> x(6), y(6);
+  y[5].N = 1;
+  EXPECT_FALSE(Diff(x, y, logged).empty());
+  std::vector<int> checked;
+  int call = 0;
+  for (std::size_t i = 0; i < demo::onCallerThread.size(); ++i) {
+    if (!demo::onCallerThread[i]) continue;
+    ++call;
+    if (i > 0 && !demo::onCallerThread[i - 1]) checked.push_back(call);
+  }
+  ASSERT_GT(call, 46);
+  std::vector<int> want;
+  for (int k = 1, n = 1; n <= call; n += k++) want.push_back(n);
+  EXPECT_EQ(checked, want);
+}
+
+// A reporter makes the engine walk every node; without one, simple
+// sequence elements and map entries take shortcuts that must agree with it.
+TEST(Diff, ShortcutsAgreeWithTheFullWalk) {
+  std::mt19937 rng(7);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  auto small = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 300; ++round) {
+    std::vector<demo::Point> px(static_cast<std::size_t>(small(6))), py(static_cast<std::size_t>(small(6)));
+    for (auto& p : px) p = {small(3), small(2)};
+    for (auto& p : py) p = {small(3), small(2)};
+    std::vector<double> dx(static_cast<std::size_t>(small(5))), dy(static_cast<std::size_t>(small(5)));
+    for (auto& d : dx) d = small(4) == 0 ? nan : small(2);
+    for (auto& d : dy) d = small(4) == 0 ? nan : small(2);
+    std::map<int, std::string> mx, my;
+    std::unordered_map<std::string, int> ux, uy;
+    for (int k = small(5); k > 0; --k) mx[small(6)] = std::string(1, static_cast<char>('a' + small(2)));
+    for (int k = small(5); k > 0; --k) my[small(6)] = std::string(1, static_cast<char>('a' + small(2)));
+    for (int k = small(5); k > 0; --k) ux[std::string(1, static_cast<char>('a' + small(4)))] = small(2);
+    for (int k = small(5); k > 0; --k) uy[std::string(1, static_cast<char>('a' + small(4)))] = small(2);
+
+    recorder r;
+    EXPECT_EQ(Equal(px, py), Equal(px, py, Reporter(r)));
+    EXPECT_EQ(Equal(dx, dy), Equal(dx, dy, Reporter(r)));
+    EXPECT_EQ(Equal(mx, my), Equal(mx, my, Reporter(r)));
+    EXPECT_EQ(Equal(ux, uy), Equal(ux, uy, Reporter(r)));
+    // Diff checks that its report agrees with the count of the first walk.
+    EXPECT_EQ(Diff(px, py).empty(), Equal(px, py));
+    EXPECT_EQ(Diff(mx, my).empty(), Equal(mx, my));
+    EXPECT_EQ(Diff(ux, uy).empty(), Equal(ux, uy));
+  }
+}
+
+// The counts of equal and unequal leaves, walked with or without a
+// reporter: the shortcuts count what the full walk counts.
+template <class X>
+diff::Result countsOf(const X& x, const X& y, bool withReporter) {
+  recorder r;
+  std::vector<Option> opts;
+  if (withReporter) opts.push_back(Reporter(r));
+  state s(opts);
+  pathStep root;
+  rootStep(s, root, reflect::ValueOf(x), reflect::ValueOf(y));
+  s.compareAny(PathStep(&root));
+  return s.result;
+}
+
+TEST(Diff, ShortcutsKeepTheCounts) {
+  std::mt19937 rng(11);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  auto small = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  auto text = [&] { return std::string(1, static_cast<char>('a' + small(3))); };
+  for (int round = 0; round < 200; ++round) {
+    auto size = [&](int n) { return static_cast<std::size_t>(small(n)); };
+    std::vector<std::vector<demo::Point>> px(size(4)), py(size(4));
+    for (auto* side : {&px, &py}) {
+      for (auto& row : *side) {
+        row.resize(size(5));
+        for (auto& p : row) p = {small(3), small(2)};
+      }
+    }
+    std::array<double, 4> ax{}, ay{};
+    for (auto* side : {&ax, &ay}) {
+      for (double& d : *side) d = small(4) == 0 ? nan : small(2);
+    }
+    std::map<std::string, std::vector<int>> mx, my;
+    std::unordered_map<long, std::string> ux, uy;
+    for (auto* side : {&mx, &my}) {
+      for (int k = small(4); k > 0; --k) (*side)[text()] = std::vector<int>(size(3), small(2));
+    }
+    for (auto* side : {&ux, &uy}) {
+      for (int k = small(5); k > 0; --k) (*side)[small(6)] = text();
+    }
+    EXPECT_EQ(countsOf(px, py, false), countsOf(px, py, true));
+    EXPECT_EQ(countsOf(ax, ay, false), countsOf(ax, ay, true));
+    EXPECT_EQ(countsOf(mx, my, false), countsOf(mx, my, true));
+    EXPECT_EQ(countsOf(ux, uy, false), countsOf(ux, uy, true));
+
+    // Entries in key order, each key once, as sorting the keys of both and
+    // looking each up gives.
+    std::map<long, std::pair<const std::string*, const std::string*>> entries;
+    for (const auto& [k, v] : ux) entries[k].first = &v;
+    for (const auto& [k, v] : uy) entries[k].second = &v;
+    diff::Result want;
+    std::vector<std::string> keys;
+    for (const auto& [k, e] : entries) {
+      keys.push_back("push [" + std::to_string(k) + "]");
+      ++(e.first && e.second && *e.first == *e.second ? want.NumSame : want.NumDiff);
+    }
+    EXPECT_EQ(countsOf(ux, uy, false), want);
+    auto events = eventsOf(ux, uy);
+    std::vector<std::string> pushes;
+    std::copy_if(events.begin(), events.end(), std::back_inserter(pushes),
+                 [](const std::string& e) { return e.starts_with("push ["); });
+    EXPECT_EQ(pushes, keys);
+  }
+}
+
+TEST(Deep, LongChainsOfPointers) {
+  constexpr int depth = 200'000;
+  auto build = [](int last) {
+    auto head = std::make_unique<demo::Chain>();
+    demo::Chain* c = head.get();
+    for (int i = 1; i < depth; ++i) {
+      c->Next = std::make_unique<demo::Chain>();
+      c = c->Next.get();
+      c->V = i == depth - 1 ? last : i;
+    }
+    return head;
+  };
+  auto teardown = [](std::unique_ptr<demo::Chain> head) {
+    while (head) head = std::move(head->Next);
+  };
+  auto x = build(0), y = build(0), z = build(1);
+  EXPECT_TRUE(Equal(x, y));
+  EXPECT_FALSE(Equal(x, z));
+  EXPECT_EQ(Diff(x, y), "");
+  // The report spells out the first levels and sums up the rest.
+  std::string d = Diff(x, z);
+  EXPECT_LT(d.size(), 1u << 20);
+  EXPECT_THAT(d, HasSubstr("... // 1 identical and 1 modified fields"));
+  teardown(std::move(x));
+  teardown(std::move(y));
+  teardown(std::move(z));
+}
+
+TEST(Thread, ConcurrentDiffCallsDoNotInterfere) {
+  std::vector<std::thread> threads;
+  std::vector<std::string> results(4);
+  for (int i = 0; i < 4; ++i) {
+    threads.emplace_back([i, &results] {
+      auto lengthOf = Transformer("Len", [](const std::string& s) { return s.size(); });
+      std::map<std::string, std::vector<int>> x = {{"a", {1, 2, i}}}, y = {{"a", {1, 2, i + 1}}};
+      for (int k = 0; k < 20; ++k) {
+        results[static_cast<std::size_t>(i)] = Diff(x, y, lengthOf);
+        Equal(std::string("ab"), std::string("cd"), lengthOf);
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  for (const auto& r : results) EXPECT_FALSE(r.empty());
+}
+
+}  // namespace
+}  // namespace velk::internal::engine

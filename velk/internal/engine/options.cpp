@@ -1,0 +1,171 @@
+#include "velk/options.h"
+
+#include <typeinfo>
+
+#include "velk/internal/engine/compare.h"
+#include "velk/failure.h"
+#include "velk/internal/format/format.h"
+#include "velk/internal/function/func.h"
+#include "velk/reflect/names.h"
+#include "velk/internal/engine/value_format.h"
+
+namespace velk::internal::engine {
+
+using format::Sprintf;
+
+void option::apply(state&, const reflect::Value&, const reflect::Value&) const { fail("not reachable"); }
+
+std::string option::String() const { return "{}"; }
+
+std::string option::typeName() const { return dottedTypeName(reflect::Demangle(typeid(*this).name())); }
+
+// The precedence rule: an ignore wins at once, the validator replaces any
+// earlier choice and keeps its place against later comparers and
+// transformers, and two of those make a list whose apply reports them.
+const option* optionList::filter(state& s, const reflect::Type* t, const reflect::Value& vx,
+                                 const reflect::Value& vy) const {
+  const option* out = nullptr;
+  for (const optionPtr& e : elems_) {
+    const option* r = e ? e->filter(s, t, vx, vy) : nullptr;
+    if (r == nullptr) continue;
+    switch (r->kind()) {
+      case optionKind::ignore: return r;
+      case optionKind::validator: out = r; break;
+      default:
+        if (out == nullptr) {
+          out = r;
+        } else if (out->kind() != optionKind::validator) {
+          // The list refers to its elements without owning them: they are
+          // all owned by the state's options for the whole walk.
+          auto nonOwning = [](const option* o) { return optionPtr(optionPtr(), o); };
+          out = s.keep(std::make_shared<optionList>(std::vector<optionPtr>{nonOwning(out), nonOwning(r)}));
+        }
+    }
+  }
+  return out;
+}
+
+void optionList::apply(state& s, const reflect::Value&, const reflect::Value&) const {
+  std::vector<const option*> flat;
+  flattenOptions(flat, this);
+  std::string lines;
+  for (std::size_t i = 0; i < flat.size(); ++i) {
+    if (i) lines += "\n\t";
+    lines += flat[i]->String();
+  }
+  fail(Sprintf("%s at %#v:\n\t%s\n%s", "ambiguous set of applicable options", fmtPath(s.curPath), lines,
+               "consider using filters to ensure at most one Comparer or Transformer may apply"));
+}
+
+std::string optionList::String() const {
+  std::string inner;
+  for (std::size_t i = 0; i < elems_.size(); ++i) {
+    if (i) inner += ", ";
+    inner += elems_[i] ? elems_[i]->String() : std::string("<nil>");
+  }
+  return Sprintf("Options{%s}", inner);
+}
+
+void ignore::apply(state& s, const reflect::Value&, const reflect::Value&) const { s.report(true, reportByIgnore); }
+
+const option* validator::filter(state&, const reflect::Type*, const reflect::Value& vx,
+                                const reflect::Value& vy) const {
+  return applies(vx, vy) ? this : nullptr;
+}
+
+void validator::apply(state& s, const reflect::Value& vx, const reflect::Value& vy) const {
+  if (!vx.IsValid() || !vy.IsValid()) {
+    s.report(vx.IsValid() == vy.IsValid(), 0);
+    return;
+  }
+  if (!vx.CanInterface() || !vy.CanInterface()) {
+    const reflect::Type* t = s.curPath.Index(-2).Type();
+    std::string name;
+    std::string help =
+        "consider using a custom Comparer; if you control the implementation of type, you can also consider using "
+        "an Exporter, AllowUnexported, or velkopts.IgnoreUnexported";
+    if (t != nullptr && !t->Name().empty()) {
+      name = Sprintf("%q.%v", t->PkgPath(), t->Name());
+      if (t->Ops().error != nullptr) help = "consider using velkopts.EquateErrors to compare error values";
+    } else if (t != nullptr) {
+      std::string pkgPath;
+      for (int i = 0; i < t->NumField() && pkgPath.empty(); ++i) pkgPath = t->Field(i).PkgPath;
+      name = Sprintf("%q.(%v)", pkgPath, t->String());
+    }
+    fail(Sprintf("cannot handle unexported field at %#v:\n\t%v\n%s", fmtPath(s.curPath), name, help));
+  }
+  fail("not reachable");
+}
+
+const option* transformer::filter(state& s, const reflect::Type* t, const reflect::Value&,
+                                  const reflect::Value&) const {
+  // Never apply a transformer directly to its own output.
+  for (std::int64_t i = static_cast<std::int64_t>(s.curPath.size()) - 1; i >= 0; --i) {
+    PathStep ps = s.curPath.Index(i);
+    if (!ps.Is<Transform>()) break;
+    if (&ps.As<Transform>().Option() == this) return nullptr;
+  }
+  if (typ_ == nullptr || (t != nullptr && t->AssignableTo(typ_))) return this;
+  return nullptr;
+}
+
+void transformer::apply(state& s, const reflect::Value& vx, const reflect::Value& vy) const {
+  transform step;
+  step.typ = out_;
+  step.trans = this;
+  reflect::Value rx = s.callTRFunc(*this, vx, step);
+  reflect::Value ry = s.callTRFunc(*this, vy, step);
+  step.vx = rx;
+  step.vy = ry;
+  s.compareAny(PathStep(&step));
+}
+
+std::string transformer::String() const { return Sprintf("Transformer(%s, %s)", name(), function::NameOf(fnc())); }
+
+const option* exporter::filter(state&, const reflect::Type*, const reflect::Value&, const reflect::Value&) const {
+  fail("not implemented");
+}
+
+const option* reporter::filter(state&, const reflect::Type*, const reflect::Value&, const reflect::Value&) const {
+  fail("not implemented");
+}
+
+std::vector<const option*>& flattenOptions(std::vector<const option*>& dst, const option* src) {
+  if (src == nullptr) return dst;
+  if (src->kind() == optionKind::list) {
+    for (const optionPtr& e : static_cast<const optionList*>(src)->elems()) {
+      if (e == nullptr) continue;
+      if (e->kind() == optionKind::list) {
+        flattenOptions(dst, e.get());
+      } else if (e->isCore()) {
+        dst.push_back(e.get());
+      } else {
+        fail(Sprintf("invalid option type: %s", e->typeName()));
+      }
+    }
+  } else if (src->isCore()) {
+    dst.push_back(src);
+  } else {
+    fail(Sprintf("invalid option type: %s", src->typeName()));
+  }
+  return dst;
+}
+
+}  // namespace velk::internal::engine
+
+namespace velk {
+
+Options::operator Option() const {
+  std::vector<internal::engine::optionPtr> elems;
+  elems.reserve(opts_.size());
+  for (const Option& o : opts_) elems.push_back(o.ptr());
+  return Option(std::make_shared<internal::engine::optionList>(std::move(elems)));
+}
+
+Option Exporter(std::function<bool(const reflect::Type*)> f) {
+  return Option(std::make_shared<internal::engine::exporter>(std::move(f)));
+}
+
+Option Reporter(reporterIface& r) { return Option(std::make_shared<internal::engine::reporter>(r)); }
+
+}  // namespace velk

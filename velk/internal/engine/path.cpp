@@ -1,0 +1,104 @@
+#include "velk/path.h"
+
+#include <algorithm>
+
+#include "velk/internal/format/format.h"
+#include "velk/internal/unicode/unicode.h"
+#include "velk/options.h"
+#include "velk/internal/engine/value_format.h"
+
+namespace velk {
+
+std::string PathStep::String() const {
+  using internal::format::Sprintf;
+  using internal::walk::stepKind;
+  switch (rec_->kind) {
+    case stepKind::root: {
+      if (rec_->typ == nullptr) return "<nil>";
+      const std::string& s = rec_->typ->String();
+      if (s.empty() || s.find_first_of("{}\n") != std::string::npos) return "root";
+      return "{" + s + "}";
+    }
+    case stepKind::structField: {
+      std::string out = ".";
+      out += static_cast<const internal::walk::structField*>(rec_)->name;
+      return out;
+    }
+    case stepKind::sliceIndex: {
+      const auto& si = *static_cast<const internal::walk::sliceIndex*>(rec_);
+      if (si.xkey == si.ykey) return Sprintf("[%d]", si.xkey);
+      if (si.ykey == -1) return Sprintf("[%d->?]", si.xkey);
+      if (si.xkey == -1) return Sprintf("[?->%d]", si.ykey);
+      return Sprintf("[%d->%d]", si.xkey, si.ykey);
+    }
+    case stepKind::mapIndex: {
+      std::string out = "[";
+      internal::engine::appendLiteral(out, static_cast<const internal::walk::mapIndex*>(rec_)->key);
+      return out + "]";
+    }
+    case stepKind::indirect: return "*";
+    case stepKind::typeAssertion: return Sprintf(".(%v)", internal::engine::fmtType(rec_->typ));
+    case stepKind::transform: return static_cast<const internal::walk::transform*>(rec_)->trans->name() + "()";
+  }
+  return "";
+}
+
+PathStep Path::Index(std::int64_t i) const {
+  auto n = static_cast<std::int64_t>(steps_.size());
+  if (i < 0) i += n;
+  if (i < 0 || i >= n) return PathStep();
+  return steps_[static_cast<std::size_t>(i)];
+}
+
+std::string Path::String() const {
+  std::string out;
+  for (const PathStep& s : steps_) {
+    if (s.Is<StructField>()) out += s.String();
+  }
+  if (!out.empty() && out[0] == '.') out.erase(0, 1);
+  return out;
+}
+
+std::string Path::GoString() const {
+  std::vector<std::string> pre, post;
+  int numIndirect = 0;
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
+    const PathStep& s = steps_[i];
+    const PathStep* next = i + 1 < steps_.size() ? &steps_[i + 1] : nullptr;
+    switch (s.kind()) {
+      case internal::walk::stepKind::indirect: {
+        ++numIndirect;
+        std::string pPre = "(", pPost = ")";
+        if (next != nullptr) {
+          if (next->Is<Indirect>()) continue;  // gather consecutive dereferences
+          if (next->Is<StructField>()) --numIndirect;  // a field access dereferences by itself
+        } else {
+          pPre.clear();
+          pPost.clear();
+        }
+        if (numIndirect > 0) {
+          pre.push_back(pPre + std::string(static_cast<std::size_t>(numIndirect), '*'));
+          post.push_back(pPost);
+        }
+        numIndirect = 0;
+        continue;
+      }
+      case internal::walk::stepKind::transform:
+        pre.push_back(s.As<Transform>().Name() + "(");
+        post.push_back(")");
+        continue;
+      default: post.push_back(s.String());
+    }
+  }
+  std::string out;
+  for (auto it = pre.rbegin(); it != pre.rend(); ++it) out += *it;
+  for (const std::string& s : post) out += s;
+  return out;
+}
+
+bool isExported(std::string_view name) {
+  auto d = internal::unicode::DecodeRune(name);
+  return internal::unicode::IsUpper(d.size == 0 ? internal::unicode::RuneError : d.rune);
+}
+
+}  // namespace velk

@@ -1,0 +1,160 @@
+#include "velk/internal/engine/value_format.h"
+
+#include "velk/reflect/names.h"
+
+namespace velk::internal::engine {
+
+namespace {
+
+constexpr int maxLiteralDepth = 8;
+
+void appendLiteralAt(std::string& out, const reflect::Value& v, int depth);
+
+void appendElements(std::string& out, const reflect::Value& v, int depth) {
+  out += v.Type()->String();
+  out += '{';
+  for (std::int64_t i = 0, n = v.Len(); i < n; ++i) {
+    if (i) out += ", ";
+    appendLiteralAt(out, v.Index(i), depth + 1);
+  }
+  out += '}';
+}
+
+void appendLiteralAt(std::string& out, const reflect::Value& v, int depth) {
+  using reflect::Kind;
+  if (!v.IsValid()) {
+    out += "<invalid reflect.Value>";
+    return;
+  }
+  if (depth > maxLiteralDepth) {
+    out += "...";
+    return;
+  }
+  const reflect::Type* t = v.Type();
+  switch (v.Kind()) {
+    case Kind::Bool: out += v.Bool() ? "true" : "false"; return;
+    case Kind::Int: case Kind::Int8: case Kind::Int16: case Kind::Int32: case Kind::Int64:
+      out += std::to_string(v.Int());
+      return;
+    case Kind::Uint: case Kind::Uint8: case Kind::Uint16: case Kind::Uint32: case Kind::Uint64: case Kind::Uintptr:
+      out += format::Sprintf("0x%x", v.Uint());
+      return;
+    case Kind::Float32: out += format::FormatFloat32(static_cast<float>(v.Float())); return;
+    case Kind::Float64: out += format::FormatFloat64(v.Float()); return;
+    case Kind::Complex64: {
+      auto c = v.Complex();
+      out += format::FormatComplex64({static_cast<float>(c.real()), static_cast<float>(c.imag())});
+      return;
+    }
+    case Kind::Complex128: out += format::FormatComplex128(v.Complex()); return;
+    case Kind::String: format::AppendQuoted(out, v.Str()); return;
+    case Kind::Array:
+    case Kind::Slice: appendElements(out, v, depth); return;
+    case Kind::Map: {
+      out += t->String();
+      out += '{';
+      std::vector<reflect::Value> keys;
+      v.MapKeys(keys);
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i) out += ", ";
+        appendLiteralAt(out, keys[i], depth + 1);
+        out += ':';
+        appendLiteralAt(out, v.MapIndex(keys[i]), depth + 1);
+      }
+      out += '}';
+      return;
+    }
+    case Kind::Struct: {
+      out += t->String();
+      out += '{';
+      for (int i = 0; i < t->NumField(); ++i) {
+        if (i) out += ", ";
+        out += t->Field(i).Name;
+        out += ':';
+        appendLiteralAt(out, v.Field(i), depth + 1);
+      }
+      out += '}';
+      return;
+    }
+    case Kind::Ptr:
+    case Kind::Func:
+    case Kind::UnsafePointer:
+    case Kind::Chan: {
+      out += '(';
+      out += t->String();
+      out += ")(";
+      const void* p = v.Pointer();
+      out += p ? format::Sprintf("0x%x", reinterpret_cast<std::uintptr_t>(p)) : std::string("nil");
+      out += ')';
+      return;
+    }
+    case Kind::Interface: {
+      reflect::Value held = v.Elem();
+      if (held.IsValid()) {
+        // One level deeper: an interface may hold itself.
+        appendLiteralAt(out, held, depth + 1);
+      } else {
+        out += t->String();
+        out += "(nil)";
+      }
+      return;
+    }
+    case Kind::Invalid: break;
+  }
+  out += "<invalid reflect.Value>";
+}
+
+void appendTypeArg(std::string& out, const void* obj, const format::Verb& verb) {
+  const auto* t = static_cast<const reflect::Type*>(obj);
+  if (verb.verb == 'T') {
+    out += reflect::DescriptorTypeName;
+    return;
+  }
+  out += t ? t->String() : std::string("<nil>");
+}
+
+void appendKindArg(std::string& out, const void* obj, const format::Verb& verb) {
+  if (verb.verb == 'T') {
+    out += "reflect.Kind";
+    return;
+  }
+  out += reflect::KindName(*static_cast<const reflect::Kind*>(obj));
+}
+
+void appendValueArg(std::string& out, const void* obj, const format::Verb& verb) {
+  const auto& v = *static_cast<const reflect::Value*>(obj);
+  if (verb.verb == 'T') {
+    out += v.IsValid() ? v.Type()->String() : std::string("<nil>");
+    return;
+  }
+  appendLiteral(out, v);
+}
+
+void appendPathArg(std::string& out, const void* obj, const format::Verb& verb) {
+  const auto& p = *static_cast<const Path*>(obj);
+  if (verb.verb == 'T') {
+    out += "velk.Path";
+  } else if (verb.verb == 'v' && verb.sharp) {
+    out += p.GoString();
+  } else {
+    out += p.String();
+  }
+}
+
+}  // namespace
+
+void appendLiteral(std::string& out, const reflect::Value& v) { appendLiteralAt(out, v, 0); }
+
+format::Custom fmtType(const reflect::Type* t) { return {t, &appendTypeArg}; }
+format::Custom fmtKind(const reflect::Kind& k) { return {&k, &appendKindArg}; }
+format::Custom fmtValue(const reflect::Value& v) { return {&v, &appendValueArg}; }
+format::Custom fmtPath(const Path& p) { return {&p, &appendPathArg}; }
+
+std::string dottedTypeName(const std::string& cxxName) {
+  std::string pkg, name;
+  reflect::SplitQualifiedName(cxxName, pkg, name);
+  std::string_view last = reflect::PackageName(pkg);
+  return last.empty() ? name : std::string(last) + "." + name;
+}
+
+}  // namespace velk::internal::engine

@@ -1,0 +1,23 @@
+// velk/internal/format/hex.h
+//
+// internal; include velk/velk.h
+//
+// The hex notation of unsigned numbers and addresses in reports: "0x" and
+// lower-case digits, zero-filled to whole bytes.
+//
+//   FormatHex(10);   // "0x0a"
+//   FormatHex(256);  // "0x0100"
+#ifndef VELK_INTERNAL_FORMAT_HEX_H_
+#define VELK_INTERNAL_FORMAT_HEX_H_
+
+#include <cstdint>
+#include <string>
+
+namespace velk::internal::format {
+
+// FormatHex is "0x" and u in lower hex, zero-filled to whole bytes.
+std::string FormatHex(std::uint64_t u);
+
+}  // namespace velk::internal::format
+
+#endif  // VELK_INTERNAL_FORMAT_HEX_H_

@@ -1,0 +1,63 @@
+// velk/internal/report/default_reporter.h: the built-in reporter, which turns a walk into a report.
+// internal; include velk/velk.h
+//
+// defaultReporter listens to one walk of the engine and builds its report
+// tree; String() then gives the finished difference report, or the empty
+// text when no leaf differed.
+//
+//   defaultReporter r;
+//   r.PushStep(root); r.Report(Result{reportUnequal}); r.PopStep();
+//   std::string report = r.String();  // "  string(\n- \t\"a\",\n+ \t\"b\",\n  )\n"
+#ifndef VELK_INTERNAL_REPORT_DEFAULT_REPORTER_H_
+#define VELK_INTERNAL_REPORT_DEFAULT_REPORTER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "velk/internal/walk/counting.h"
+#include "velk/path.h"
+#include "velk/reflect/type.h"
+#include "velk/reflect/value.h"
+#include "velk/internal/report/value_node.h"
+#include "velk/reporter.h"
+
+namespace velk::internal::report {
+
+// defaultReporter owns the tree of one walk: root is the node of the first
+// step pushed, curr the node of the step being walked.
+class defaultReporter final : public walk::builtInReporter {
+ public:
+  // plainLeaves promises that no leaf of a simple kind will be ignored,
+  // transformed or decided by a user function (no user option takes part).
+  // Long sequences of simple elements then keep only their first element
+  // nodes: their report is made from their two values.
+  explicit defaultReporter(bool plainLeaves = false) : plainLeaves_(plainLeaves) {}
+
+  void PushStep(PathStep ps) override;
+  void Report(Result rs) override;
+  void PopStep() override;
+
+  void countElements(std::int64_t same, std::int64_t diff) override;
+  // String formats the finished tree; every push must have been popped.
+  std::string String() const override;
+  const valueNode* root() const { return root_.get(); }
+
+ private:
+  std::unique_ptr<valueNode> root_;
+  valueNode* curr_ = nullptr;
+  bool plainLeaves_ = false;
+  // A root step pushed after the first tree was finished starts a tree of
+  // its own, which String does not look at; it is kept only so that its
+  // nodes live until the reporter goes.
+  std::vector<std::unique_ptr<valueNode>> strays_;
+};
+
+// newDefaultReporter makes the built-in reporter of one walk, for the engine.
+std::unique_ptr<walk::builtInReporter> newDefaultReporter(bool plainLeaves);
+
+}  // namespace velk::internal::report
+
+#endif  // VELK_INTERNAL_REPORT_DEFAULT_REPORTER_H_

@@ -1,0 +1,419 @@
+#include "velk/internal/report/format_value.h"
+
+#include <cxxabi.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "velk/failure.h"
+#include "velk/internal/format/format.h"
+#include "velk/internal/format/hex.h"
+#include "velk/internal/stack/stack.h"
+#include "velk/internal/unicode/unicode.h"
+#include "velk/internal/value/name.h"
+#include "velk/internal/value/pointer.h"
+#include "velk/internal/value/sort.h"
+#include "velk/internal/value/zero.h"
+#include "velk/internal/walk/steps.h"
+#include "velk/reflect/type_of.h"
+
+namespace velk::internal::report {
+
+using reflect::Kind;
+namespace unicode = internal::unicode;
+
+namespace {
+
+// The limits of the verbosity level: entries of a composite, bytes of a
+// one-line text, lines of a multi-line text.
+std::int64_t entryLimit(unsigned v) { return ((std::int64_t{1} << v) >> 1) << 2; }
+std::int64_t textByteLimit(unsigned v) { return (std::int64_t{1} << v) << 5; }
+std::int64_t textLineLimit(unsigned v) { return (std::int64_t{1} << v) << 2; }
+
+bool isPrintable(char32_t r) { return unicode::IsPrint(r) || r == U'\t'; }
+
+std::string_view trimSpace(std::string_view s) {
+  while (!s.empty()) {
+    unicode::Decoded d = unicode::DecodeRune(s);
+    if (!unicode::IsSpace(d.rune)) break;
+    s.remove_prefix(static_cast<std::size_t>(d.size));
+  }
+  while (!s.empty()) {
+    unicode::Decoded d = unicode::DecodeLastRune(s);
+    if (!unicode::IsSpace(d.rune)) break;
+    s.remove_suffix(static_cast<std::size_t>(d.size));
+  }
+  return s;
+}
+
+// ownText reads v's own Error or String text into `text` and gives its
+// prefix, "e" or "s"; null when v has neither or the call threw.
+const char* ownText(const reflect::Value& v, std::string& text) {
+  const reflect::TypeOps& ops = v.Type()->Ops();
+  try {
+    if (ops.error) {
+      text = ops.error(v.UnsafeAddr());
+      return "e";
+    }
+    if (ops.string) {
+      text = ops.string(v.UnsafeAddr());
+      return "s";
+    }
+  } catch (abi::__forced_unwind&) {
+    throw;  // thread cancellation must go on
+  } catch (...) {
+    // A value whose own text fails is rendered by its kind.
+  }
+  return nullptr;
+}
+
+// valueFormatter renders one value under its own copy of the options.
+class valueFormatter {
+ public:
+  valueFormatter(const formatOptions& opts, pointerReferences& ptrs) : opts_(opts), ptrs_(ptrs) {}
+
+  // format is FormatValue after the registration of slice elements.
+  textNodePtr format(const reflect::Value& v, Kind parentKind) {
+    if (!opts_.AvoidStringer && v.CanInterface() && !isNilReference(v)) {
+      std::string text;
+      if (const char* prefix = ownText(v, text)) return opts_.formatString(prefix, text);
+    }
+    bool skipType = false;
+    textNodePtr out = byKind(v, parentKind, skipType);
+    return skipType ? out : opts_.FormatType(v.Type(), std::move(out));
+  }
+
+ private:
+  static bool isNilReference(const reflect::Value& v) {
+    return (v.Kind() == Kind::Ptr || v.Kind() == Kind::Interface) && v.IsNil();
+  }
+
+  textNodePtr byKind(const reflect::Value& v, Kind parentKind, bool& skipType) {
+    switch (v.Kind()) {
+      case Kind::Bool: return makeLine(v.Bool() ? "true" : "false");
+      case Kind::Int:
+      case Kind::Int8:
+      case Kind::Int16:
+      case Kind::Int32:
+      case Kind::Int64: return makeLine(std::to_string(v.Int()));
+      case Kind::Uint8:
+        if (parentKind == Kind::Slice || parentKind == Kind::Array) return makeLine(format::FormatHex(v.Uint()));
+        return makeLine(std::to_string(v.Uint()));
+      case Kind::Uint:
+      case Kind::Uint16:
+      case Kind::Uint32:
+      case Kind::Uint64: return makeLine(std::to_string(v.Uint()));
+      case Kind::Uintptr: return makeLine(format::FormatHex(v.Uint()));
+      case Kind::Float32:
+      case Kind::Float64: return makeLine(internal::format::FormatFloat64(v.Float()));
+      case Kind::Complex64:
+      case Kind::Complex128: return makeLine(internal::format::FormatComplex128(v.Complex()));
+      case Kind::String: return opts_.formatString("", v.Str());
+      case Kind::UnsafePointer:
+      case Kind::Chan:
+      case Kind::Func: return makeLine(formatPointer(internal::value::PointerOf(v), true));
+      case Kind::Struct: return structValue(v);
+      case Kind::Slice:
+        if (v.IsNil()) return textNil();
+        return sliceValue(v, skipType);
+      case Kind::Array: return listValue(v);
+      case Kind::Map:
+        if (v.IsNil()) return textNil();
+        return mapValue(v);
+      case Kind::Ptr:
+        if (v.IsNil()) return textNil();
+        return pointerValue(v, skipType);
+      case Kind::Interface:
+        if (v.IsNil()) return textNil();
+        skipType = true;
+        return heldValue(v);
+      case Kind::Invalid: break;
+    }
+    internal::fail(std::string(reflect::KindName(v.Kind())) + " kind not handled");
+  }
+
+  // limitEntries gives the entry limit of a composite of n entries and
+  // lowers the level for its children.
+  std::int64_t limitEntries(std::int64_t n) {
+    if (!opts_.LimitVerbosity) return n;
+    std::int64_t limit = entryLimit(opts_.verbosity());
+    --opts_.VerbosityLevel;
+    return limit;
+  }
+
+  static textNodePtr braces(std::shared_ptr<textList> list) { return makeWrap("{", std::move(list), "}"); }
+
+  textNodePtr structValue(const reflect::Value& in) {
+    const reflect::Value v = walk::makeAddressable(in);
+    const reflect::Type* t = v.Type();
+    const std::int64_t maxLen = limitEntries(v.NumField());
+    const formatOptions child = opts_.WithTypeMode(autoType);
+    auto list = makeList();
+    for (int i = 0; i < v.NumField(); ++i) {
+      reflect::Value field = v.Field(i);
+      if (internal::value::IsZero(field)) continue;
+      if (static_cast<std::int64_t>(list->records.size()) == maxLen) {
+        list->AppendEllipsis(diffStats{});
+        break;
+      }
+      const reflect::Field& f = t->Field(i);
+      if (!f.IsExported()) field = walk::retrieveUnexportedField(v, f, true);
+      list->records.push_back({diffUnknown, f.Name, child.FormatValue(field, Kind::Struct, ptrs_), false, {}});
+    }
+    return braces(std::move(list));
+  }
+
+  textNodePtr sliceValue(const reflect::Value& v, bool& skipType) {
+    // A byte slice of spaces only reads best as a text.
+    if (v.Type()->Elem() == reflect::TypeOf<unsigned char>() && v.Len() > 0) {
+      std::string_view b(static_cast<const char*>(v.Pointer()), static_cast<std::size_t>(v.Len()));
+      if (unicode::ValidUTF8(b) &&
+          unicode::AllRunes(b, [](char32_t r) { return unicode::IsPrint(r) && unicode::IsSpace(r); })) {
+        skipType = true;
+        return opts_.WithTypeMode(emitType).FormatType(v.Type(), opts_.formatString("", b));
+      }
+    }
+    textNodePtr out = listValue(v);
+    if (opts_.PrintAddresses) {
+      std::string header = fmt::format("ptr:{}, len:{}, cap:{}", formatPointer(internal::value::PointerOf(v), false),
+                                       v.Len(), v.Cap());
+      out = makeWrap("\u27EA" + header + "\u27EB", std::move(out), "");
+    }
+    return out;
+  }
+
+  // listValue renders an array or slice element by element.
+  textNodePtr listValue(const reflect::Value& v) {
+    const std::int64_t n = v.Len();
+    const std::int64_t maxLen = limitEntries(n);
+    const formatOptions child = opts_.WithTypeMode(elideType);
+    auto list = makeList();
+    for (std::int64_t i = 0; i < n; ++i) {
+      if (static_cast<std::int64_t>(list->records.size()) == maxLen) {
+        list->AppendEllipsis(diffStats{});
+        break;
+      }
+      list->records.push_back({diffUnknown, "", child.FormatValue(v.Index(i), v.Kind(), ptrs_), false, {}});
+    }
+    return braces(std::move(list));
+  }
+
+  textNodePtr mapValue(const reflect::Value& v) {
+    auto [p, seen] = ptrs_.Push(v);
+    if (seen) return makeLeafReference(p, opts_.PrintAddresses);
+    popOnExit pop(ptrs_);
+    const std::int64_t maxLen = limitEntries(v.Len());
+    const formatOptions child = opts_.WithTypeMode(elideType);
+    // The entries in key order, each with its own value: looking a key up
+    // again would miss the entries of keys unequal to themselves (NaNs).
+    const reflect::Type* kt = v.Type()->Key();
+    const reflect::Type* et = v.Type()->Elem();
+    const std::uint8_t flags = v.Flags() & reflect::Value::flagReadOnly;
+    std::vector<std::pair<const void*, const void*>> entries;
+    v.Type()->Ops().entries(v.UnsafeAddr(), entries);
+    std::stable_sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) {
+      return internal::value::isLess(reflect::Value(kt, a.first, flags), reflect::Value(kt, b.first, flags));
+    });
+    auto list = makeList();
+    for (const auto& [key, value] : entries) {
+      if (static_cast<std::int64_t>(list->records.size()) == maxLen) {
+        list->AppendEllipsis(diffStats{});
+        break;
+      }
+      std::string text = formatMapKey(reflect::Value(kt, key, flags), false, ptrs_);
+      list->records.push_back(
+          {diffUnknown, std::move(text), child.FormatValue(reflect::Value(et, value, flags), Kind::Map, ptrs_), false, {}});
+    }
+    return wrapTrunkReference(p, opts_.PrintAddresses, braces(std::move(list)));
+  }
+
+  textNodePtr pointerValue(const reflect::Value& v, bool& skipType) {
+    auto [p, seen] = ptrs_.Push(v);
+    if (seen) return makeWrap("&", makeLeafReference(p, opts_.PrintAddresses), "");
+    popOnExit pop(ptrs_);
+    skipType = true;  // the target prints the type
+    textNodePtr out = opts_.FormatValue(v.Elem(), Kind::Ptr, ptrs_);
+    return makeWrap("&", wrapTrunkReference(p, opts_.PrintAddresses, std::move(out)), "");
+  }
+
+  // heldValue renders the value an interface holds. The empty interface
+  // holds a handle to a datum stored elsewhere, so, like a pointer, it can
+  // lead back to a value being rendered: such data are registered too.
+  textNodePtr heldValue(const reflect::Value& v) {
+    const reflect::Value held = v.Elem();
+    const formatOptions child = opts_.WithTypeMode(emitType);
+    if (!v.Type()->IsEmptyInterface() || held.Kind() == Kind::Ptr || held.Type()->Leafy()) {
+      return child.FormatValue(held, Kind::Interface, ptrs_);
+    }
+    auto [p, seen] = ptrs_.Push(internal::value::AddressOf(held));
+    if (seen) return makeLeafReference(p, false);
+    popOnExit pop(ptrs_);
+    return wrapTrunkReference(p, false, child.FormatValue(held, Kind::Interface, ptrs_));
+  }
+
+  formatOptions opts_;
+  pointerReferences& ptrs_;
+};
+
+// formatValue registers a slice element by its address, so that a cycle
+// through it ends in a leaf, and renders it.
+textNodePtr formatValue(const formatOptions& opts, const reflect::Value& v, Kind parentKind,
+                        pointerReferences& ptrs) {
+  if (!v.IsValid()) return nullptr;
+  if (parentKind != Kind::Slice) return valueFormatter(opts, ptrs).format(v, parentKind);
+  auto [p, seen] = ptrs.Push(internal::value::AddressOf(v));
+  if (seen) return makeLeafReference(p, false);
+  popOnExit pop(ptrs);
+  return wrapTrunkReference(p, false, valueFormatter(opts, ptrs).format(v, parentKind));
+}
+
+}  // namespace
+
+textNodePtr textNil() {
+  static const textNodePtr nil = makeLine("nil");
+  return nil;
+}
+
+textNodePtr formatOptions::FormatValue(const reflect::Value& v, reflect::Kind parentKind,
+                                       pointerReferences& ptrs) const {
+  // Values nest as deep as the user builds them when nothing limits the
+  // verbosity; the recursion moves to a larger stack when it runs low.
+  return internal::stack::Deep([&] { return formatValue(*this, v, parentKind, ptrs); });
+}
+
+textNodePtr formatOptions::FormatType(const reflect::Type* t, textNodePtr s) const {
+  if (t == nullptr || s == nullptr) return s;
+  switch (TypeMode) {
+    case elideType: return s;
+    case autoType:
+      switch (t->Kind()) {
+        case Kind::Struct:
+        case Kind::Slice:
+        case Kind::Array:
+        case Kind::Map:
+          if (s->Equal(*textNil()) || DiffMode == diffIdentical) return s;
+          break;
+        default: return s;
+      }
+      break;
+    default: break;
+  }
+  std::string typeName = internal::value::TypeString(t, QualifiedNames);
+  if (t->Name().empty() && (t->Kind() == Kind::Chan || t->Kind() == Kind::Func || t->Kind() == Kind::Ptr)) {
+    typeName = "(" + typeName + ")";
+  }
+  return makeWrap(std::move(typeName), wrapParens(std::move(s)), "");
+}
+
+textNodePtr wrapParens(textNodePtr s) {
+  auto* examined = dynamic_cast<textWrap*>(s.get());
+  textWrap* refNode = nullptr;
+  if (examined != nullptr) {
+    if (isReferenceMetadata(examined->Metadata)) {
+      refNode = examined;
+      if (auto* inner = dynamic_cast<textWrap*>(refNode->Value.get())) examined = inner;
+    }
+    const bool hasParens = examined->Prefix.starts_with('(') && examined->Suffix.ends_with(')');
+    const bool hasBraces = examined->Prefix.starts_with('{') && examined->Suffix.ends_with('}');
+    if (hasParens || hasBraces) return s;
+  }
+  if (refNode != nullptr) {
+    refNode->Value = makeWrap("(", std::move(refNode->Value), ")");
+    return s;
+  }
+  return makeWrap("(", std::move(s), ")");
+}
+
+textNodePtr formatOptions::formatString(std::string_view prefix, std::string_view s) const {
+  std::int64_t maxLen = static_cast<std::int64_t>(s.size());
+  std::int64_t maxLines = static_cast<std::int64_t>(std::count(s.begin(), s.end(), '\n')) + 1;
+  if (LimitVerbosity) {
+    maxLen = textByteLimit(verbosity());
+    maxLines = textLineLimit(verbosity());
+  }
+
+  // A removed or inserted text of several printable lines is shown as a
+  // block between lines of three double quotes.
+  std::vector<std::string_view> lines;
+  bool isTripleQuoted = false;
+  if (DiffMode == diffRemoved || DiffMode == diffInserted) {
+    std::string_view body = s;
+    if (body.ends_with('\n')) body.remove_suffix(1);
+    for (std::size_t start = 0;;) {
+      std::size_t nl = body.find('\n', start);
+      lines.push_back(body.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+      if (nl == std::string_view::npos) break;
+      start = nl + 1;
+    }
+    isTripleQuoted = lines.size() >= 4;
+  }
+  for (std::string_view& line : lines) {
+    if (!isTripleQuoted) break;
+    // Lines ended by a carriage return and a newline read as plain lines.
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.starts_with('\r')) line.remove_prefix(1);
+    std::string_view unprefixed = line;
+    if (unprefixed.starts_with(prefix)) unprefixed.remove_prefix(prefix.size());
+    // A byte that is not UTF-8 is no character: it needs the quoted form.
+    isTripleQuoted = !unprefixed.starts_with(R"(""")") && !line.starts_with("...") && unicode::ValidUTF8(line) &&
+                     unicode::AllRunes(line, isPrintable) &&
+                     static_cast<std::int64_t>(line.size()) <= maxLen;
+  }
+  if (isTripleQuoted) {
+    const std::string quotes = std::string(prefix) + R"(""")";
+    auto list = makeList();
+    auto add = [&](textNodePtr value, textComment comment) {
+      list->records.push_back({DiffMode, "", std::move(value), true, std::move(comment)});
+    };
+    add(makeLine(quotes), {});
+    const auto n = static_cast<std::int64_t>(lines.size());
+    for (std::int64_t i = 0; i < n; ++i) {
+      const std::int64_t numElided = n - i;
+      if (i == maxLines - 1 && numElided > 1) {
+        add(textEllipsis(), commentString{fmt::format("{} elided lines", numElided)});
+        break;
+      }
+      add(makeLine(std::string(lines[static_cast<std::size_t>(i)])), {});
+    }
+    add(makeLine(quotes), {});
+    return makeWrap("(", std::move(list), ")");
+  }
+
+  if (static_cast<std::int64_t>(s.size()) > maxLen + 3) {
+    return makeLine(std::string(prefix) + report::formatString(s.substr(0, static_cast<std::size_t>(maxLen))) + "...");
+  }
+  return makeLine(std::string(prefix) + report::formatString(s));
+}
+
+std::string formatString(std::string_view s) {
+  std::string qs = internal::format::Quote(s);
+  if (qs.size() == s.size() + 2) return qs;
+  const bool rawValid = unicode::ValidUTF8(s) &&
+                        unicode::AllRunes(s, [](char32_t r) { return r != U'`' && r != U'\n' && isPrintable(r); });
+  if (rawValid) {
+    std::string out = "`";
+    out += s;
+    out += '`';
+    return out;
+  }
+  return qs;
+}
+
+std::string formatMapKey(const reflect::Value& v, bool disambiguate, pointerReferences& ptrs) {
+  formatOptions opts;
+  opts.DiffMode = diffIdentical;
+  opts.TypeMode = elideType;
+  opts.AvoidStringer = disambiguate;
+  opts.PrintAddresses = disambiguate;
+  opts.QualifiedNames = disambiguate;
+  opts.VerbosityLevel = maxVerbosityPreset;
+  opts.LimitVerbosity = true;
+  textNodePtr s = opts.FormatValue(v, Kind::Map, ptrs);
+  if (!s) return {};
+  return std::string(trimSpace(s->String()));
+}
+
+}  // namespace velk::internal::report

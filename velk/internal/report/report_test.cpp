@@ -1,0 +1,403 @@
+#include "velk/internal/report/default_reporter.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "velk/path.h"
+#include "velk/reflect/type_of.h"
+#include "velk/internal/report/text.h"
+#include "velk/velk.h"
+
+namespace demo {
+
+struct Person {
+  std::string Name;
+  int Age = 0;
+  bool Admin = false;
+};
+BOOST_DESCRIBE_STRUCT(Person, (), (Name, Age, Admin))
+
+struct Inner {
+  int X = 0;
+  int Y = 0;
+};
+BOOST_DESCRIBE_STRUCT(Inner, (), (X, Y))
+
+struct Outer {
+  std::string Name;
+  Inner In;
+  int N = 0;
+};
+BOOST_DESCRIBE_STRUCT(Outer, (), (Name, In, N))
+
+struct Node {
+  int V = 0;
+  Node* Next = nullptr;
+};
+BOOST_DESCRIBE_STRUCT(Node, (), (V, Next))
+
+// Compared by its own Equal; every token prints as the same text.
+struct Token {
+  int ID = 0;
+  bool Equal(const Token& o) const { return ID == o.ID; }
+  std::string String() const { return "tok"; }
+};
+BOOST_DESCRIBE_STRUCT(Token, (), (ID))
+
+struct Labelled {
+  Token T;
+  std::string Text;
+};
+BOOST_DESCRIBE_STRUCT(Labelled, (), (T, Text))
+
+struct Wide {
+  int A = 1, B = 2, C = 3, D = 4, E = 5, F = 6, G = 7, H = 8, I = 9, J = 10;
+};
+BOOST_DESCRIBE_STRUCT(Wide, (), (A, B, C, D, E, F, G, H, I, J))
+
+class Account {
+ public:
+  Account(std::string owner, long balance, int pin) : Owner(std::move(owner)), balance_(balance), pin_(pin) {}
+  std::string Owner;
+
+ private:
+  long balance_;
+  int pin_;
+  BOOST_DESCRIBE_CLASS(Account, (), (Owner), (), (balance_, pin_))
+};
+
+struct Row {
+  int X = 0;
+  std::string Name;
+  std::vector<int> Tags;
+  Inner* In = nullptr;
+};
+BOOST_DESCRIBE_STRUCT(Row, (), (X, Name, Tags, In))
+
+struct Table {
+  std::vector<Row> Rows;
+  std::map<int, Row> ByID;
+};
+BOOST_DESCRIBE_STRUCT(Table, (), (Rows, ByID))
+
+struct Unused {};
+BOOST_DESCRIBE_STRUCT(Unused, (), ())
+
+}  // namespace demo
+
+namespace velk::internal::report {
+namespace {
+
+using reflect::TypeOf;
+using reflect::ValueOf;
+using testing::StrEq;
+using testing::ThrowsMessage;
+
+// noBreak turns a report written with ordinary spaces into the one of the
+// no-break-space flavour: only the two-character marker column changes.
+std::string noBreak(const std::string& report) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < report.size()) {
+    std::size_t end = report.find('\n', start);
+    end = end == std::string::npos ? report.size() : end + 1;
+    const std::string line = report.substr(start, end - start);
+    if (line.size() >= 2 && line[1] == ' ') {
+      out += line[0] == ' ' ? "\xC2\xA0\xC2\xA0" : std::string(1, line[0]) + "\xC2\xA0";
+      out += line.substr(2);
+    } else {
+      out += line;
+    }
+    start = end;
+  }
+  return out;
+}
+
+// expectReport checks a report in both spacing flavours.
+void expectReport(const std::function<std::string()>& diff, const std::string& want) {
+  {
+    ScopedSpacingFlavour ordinary(true);
+    EXPECT_EQ(diff(), want);
+  }
+  {
+    ScopedSpacingFlavour noBreakSpace(false);
+    EXPECT_EQ(diff(), noBreak(want));
+  }
+}
+
+TEST(DefaultReporter, StringNeedsAFinishedWalk) {
+  const auto fails = ThrowsMessage<Failure>(StrEq("assertion failure"));
+  walk::pathStep rootRec;
+  rootRec.typ = TypeOf<int>();
+  {
+    defaultReporter r;
+    EXPECT_THAT([&] { (void)r.String(); }, fails);
+    EXPECT_THAT([&] { r.Report(Result{reportEqual}); }, fails);
+    EXPECT_THAT([&] { r.PopStep(); }, fails);
+  }
+  defaultReporter r;
+  r.PushStep(PathStep(&rootRec));
+  EXPECT_THAT([&] { (void)r.String(); }, fails);
+}
+
+TEST(DefaultReporter, NoDifferenceGivesNoReport) {
+  for (resultFlags f : {reportEqual, reportByIgnore}) {
+    walk::pathStep rootRec;
+    rootRec.typ = TypeOf<int>();
+    defaultReporter r;
+    r.PushStep(PathStep(&rootRec));
+    r.Report(Result{f});
+    r.PopStep();
+    EXPECT_EQ(r.String(), "");
+  }
+}
+
+TEST(DefaultReporter, OneUnequalLeafIsTheWholeTree) {
+  const std::string x = "Hello World", y = "Hello Go";
+  walk::pathStep rootRec;
+  rootRec.typ = TypeOf<std::string>();
+  rootRec.vx = ValueOf(x);
+  rootRec.vy = ValueOf(y);
+  defaultReporter r;
+  r.PushStep(PathStep(&rootRec));
+  r.Report(Result{reportUnequal});
+  r.PopStep();
+
+  const valueNode* root = r.root();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->NumDiff, 1);
+  EXPECT_EQ(root->NumSame + root->NumIgnored + root->NumCompared + root->NumTransformed, 0);
+  EXPECT_EQ(root->NumChildren, 0);
+  EXPECT_EQ(root->MaxDepth, 0);
+  expectReport([&] { return r.String(); }, "  string(\n- \t\"Hello World\",\n+ \t\"Hello Go\",\n  )\n");
+}
+
+TEST(Report, TheProgramsTwoTexts) {
+  {
+    ScopedSpacingFlavour ordinary(true);
+    EXPECT_EQ(Diff("Hello World", "Hello Go"),
+              "\x20\x20string(\n"
+              "\x2d\x20\t\"Hello World\",\n"
+              "\x2b\x20\t\"Hello Go\",\n"
+              "\x20\x20)\n");
+  }
+  ScopedSpacingFlavour noBreakSpace(false);
+  EXPECT_EQ(Diff("Hello World", "Hello Go"),
+            "\xc2\xa0\xc2\xa0string(\n"
+            "\x2d\xc2\xa0\t\"Hello World\",\n"
+            "\x2b\xc2\xa0\t\"Hello Go\",\n"
+            "\xc2\xa0\xc2\xa0)\n");
+}
+
+TEST(Report, EqualValuesGiveNoReport) {
+  const demo::Person p{"Ann", 30, true};
+  EXPECT_EQ(Diff(p, p), "");
+}
+
+TEST(Report, OneChangedFieldAmongEqualOnes) {
+  expectReport([] { return Diff(demo::Person{"Ann", 30, true}, demo::Person{"Ann", 31, true}); },
+               "  demo.Person{\n"
+               "  \tName:  \"Ann\",\n"
+               "- \tAge:   30,\n"
+               "+ \tAge:   31,\n"
+               "  \tAdmin: true,\n"
+               "  }\n");
+}
+
+TEST(Report, UnexportedFieldThroughAnExporter) {
+  auto accounts = Exporter([](const reflect::Type* t) { return t == reflect::TypeOf<demo::Account>(); });
+  expectReport([&] { return Diff(demo::Account("ann", 10, 1234), demo::Account("ann", 12, 1234), accounts); },
+               "  demo.Account{\n"
+               "  \tOwner:    \"ann\",\n"
+               "- \tbalance_: 10,\n"
+               "+ \tbalance_: 12,\n"
+               "  \tpin_:     1234,\n"
+               "  }\n");
+}
+
+TEST(Report, OneChangedFieldAmongManyEqualOnesIsFolded) {
+  demo::Wide changed;
+  changed.E = 50;
+  expectReport([&] { return Diff(demo::Wide{}, changed); },
+               "  demo.Wide{\n"
+               "  \t... // 2 identical fields\n"
+               "  \tC: 3,\n"
+               "  \tD: 4,\n"
+               "- \tE: 5,\n"
+               "+ \tE: 50,\n"
+               "  \tF: 6,\n"
+               "  \tG: 7,\n"
+               "  \t... // 3 identical fields\n"
+               "  }\n");
+}
+
+TEST(Report, NestedStructs) {
+  expectReport([] { return Diff(demo::Outer{"a", {1, 2}, 3}, demo::Outer{"a", {1, 5}, 3}); },
+               "  demo.Outer{\n"
+               "  \tName: \"a\",\n"
+               "  \tIn: demo.Inner{\n"
+               "  \t\tX: 1,\n"
+               "- \t\tY: 2,\n"
+               "+ \t\tY: 5,\n"
+               "  \t},\n"
+               "  \tN: 3,\n"
+               "  }\n");
+}
+
+TEST(Report, SequenceWithARemovedAndAnInsertedElement) {
+  const std::vector<demo::Inner> x{{1, 1}, {2, 2}, {3, 3}}, y{{1, 1}, {3, 3}, {4, 4}};
+  expectReport([&] { return Diff(x, y); },
+               "  []demo.Inner{\n"
+               "  \t{X: 1, Y: 1},\n"
+               "- \t{X: 2, Y: 2},\n"
+               "  \t{X: 3, Y: 3},\n"
+               "+ \t{X: 4, Y: 4},\n"
+               "  }\n");
+}
+
+TEST(Report, MapWithAddedRemovedAndChangedEntries) {
+  const std::map<std::string, int> x{{"a", 1}, {"b", 2}, {"c", 3}}, y{{"a", 1}, {"b", 5}, {"d", 4}};
+  expectReport([&] { return Diff(x, y); },
+               "  map[string]int{\n"
+               "  \t\"a\": 1,\n"
+               "- \t\"b\": 2,\n"
+               "+ \t\"b\": 5,\n"
+               "- \t\"c\": 3,\n"
+               "+ \t\"d\": 4,\n"
+               "  }\n");
+}
+
+TEST(Report, PointerToAStruct) {
+  demo::Inner a{1, 2}, b{1, 3};
+  expectReport([&] { return Diff(&a, &b); },
+               "  &demo.Inner{\n"
+               "  \tX: 1,\n"
+               "- \tY: 2,\n"
+               "+ \tY: 3,\n"
+               "  }\n");
+}
+
+TEST(Report, StructThatRefersToItself) {
+  demo::Node x{1}, y{2};
+  x.Next = &x;
+  y.Next = &y;
+  expectReport([&] { return Diff(&x, &y); },
+               "  &\u27EAref#0\u27EBdemo.Node{\n"
+               "- \tV:    1,\n"
+               "+ \tV:    2,\n"
+               "  \tNext: &\u27EAref#0\u27EB(...),\n"
+               "  }\n");
+}
+
+// Two sides whose own texts print alike are shown again without them; a
+// long text is cut at the limit of a difference (256 bytes).
+// A text shorter than 64 bytes on one side is shown whole on both sides,
+// the long side cut at the verbosity limit.
+TEST(Report, FieldsThatPrintAlikeAndLongTexts) {
+  const std::string a(300, 'a'), b(63, 'b');
+  expectReport([&] { return Diff(demo::Labelled{{1}, a}, demo::Labelled{{2}, b}); },
+               "  demo.Labelled{\n"
+               "- \tT:    demo.Token{ID: 1},\n"
+               "+ \tT:    demo.Token{ID: 2},\n"
+               "- \tText: \"" + std::string(256, 'a') + "\"...,\n"
+               "+ \tText: \"" + b + "\",\n"
+               "  }\n");
+}
+
+TEST(Report, ValuesOfTwoTypesMeetAsInterfaces) {
+  expectReport([] { return Diff(1, std::string("x")); },
+               "  interface{}(\n"
+               "- \tint(1),\n"
+               "+ \tstring(\"x\"),\n"
+               "  )\n");
+}
+
+// An empty interface holds a handle, so it can hold itself: the report
+// cuts the loop short as it does for pointers.
+TEST(Report, InterfaceThatHoldsItself) {
+  reflect::Any a;
+  a = reflect::Value(reflect::TypeOf<reflect::Any>(), &a);
+  expectReport([&] { return Diff(a, 1); },
+               "  interface{}(\n"
+               "- \t\u27EAref#0\u27EB\u27EAref#0\u27EB(...),\n"
+               "+ \tint(1),\n"
+               "  )\n");
+}
+
+// A map shown whole renders each entry with its own value, the entry of a
+// key unequal to itself (NaN) included.
+TEST(Report, MapWithANaNKeyShownWhole) {
+  std::unordered_map<double, int> m{{std::nan(""), 1}, {2.5, 3}};
+  expectReport([&] { return Diff(m, nullptr); },
+               "  interface{}(\n"
+               "- \tmap[float64]int{NaN: 1, 2.5: 3},\n"
+               "  )\n");
+}
+
+// A text whose lines hold bytes that are not UTF-8 stays quoted, escapes
+// and all, instead of becoming a block of raw lines.
+TEST(Report, InsertedLinesWithInvalidUTF8StayQuoted) {
+  std::vector<std::string> x{"a"}, y{"a", "one\ntwo\xEA\nthree\nfour\n"};
+  expectReport([&] { return Diff(x, y); },
+               "  []string{\n"
+               "  \t\"a\",\n"
+               "+ \t\"one\\ntwo\\xea\\nthree\\nfour\\n\",\n"
+               "  }\n");
+}
+
+// Without options the report tree lets go of what no rendering reaches
+// (the subtrees of equal records away from any change); an option that
+// applies to nothing here keeps the whole tree, and the report is the same.
+TEST(Report, TreesKeepOnlyWhatTheReportShows) {
+  demo::Inner shared{1, 2};
+  auto table = [&](int n) {
+    demo::Table t;
+    for (int i = 0; i < n; ++i) {
+      demo::Row r{i, "row" + std::to_string(i), {i, i + 1, i + 2}, i % 7 == 0 ? &shared : nullptr};
+      t.Rows.push_back(r);
+      t.ByID[i] = r;
+    }
+    return t;
+  };
+  auto changed = [&](std::vector<int> at) {
+    demo::Table t = table(60);
+    for (int i : at) {
+      t.Rows[static_cast<std::size_t>(i)].Tags.push_back(-1);
+      t.ByID[i].Name += "!";
+    }
+    return t;
+  };
+  const auto unrelated = Transformer("Unused", [](const demo::Unused&) { return 0; });
+  struct Case {
+    std::string what;
+    demo::Table x, y;
+  };
+  const Case cases[] = {
+      {"one change in the middle", table(60), changed({30})},
+      {"changes at both ends", table(60), changed({0, 59})},
+      {"changes with runs of every length between", table(60), changed({3, 5, 9, 14, 20, 27, 35, 44, 54})},
+      {"different lengths", table(60), table(45)},
+      {"an equal sequence as context", table(60), [&] {
+         demo::Table t = table(60);
+         t.ByID[30].X = -1;
+         return t;
+       }()},
+  };
+  for (const Case& c : cases) {
+    ScopedSpacingFlavour ordinary(true);
+    const std::string full = Diff(c.x, c.y, unrelated);
+    EXPECT_FALSE(full.empty()) << c.what;
+    EXPECT_EQ(Diff(c.x, c.y), full) << c.what;
+    EXPECT_EQ(Diff(c.y, c.x), Diff(c.y, c.x, unrelated)) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace velk::internal::report

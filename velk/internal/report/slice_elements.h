@@ -1,0 +1,63 @@
+// velk/internal/report/slice_elements.h: the elements of sequences of simple kinds.
+// internal; include velk/velk.h
+//
+// The element-list form of a sequence difference compares and prints the
+// elements of an array or slice of booleans or numbers one by one. A
+// sliceElements reads them in place, by the element kind: straight from
+// memory when the elements lie side by side, through the value layer
+// otherwise (std::vector<bool>).
+//
+//   std::vector<float> v = {0.1f, 2.5f};
+//   sliceElements e(reflect::ValueOf(v));
+//   std::string s;
+//   e.append(s, 0);      // "0.1": a float32 at its own width
+//   e.equal(1, e, 1);    // true
+#ifndef VELK_INTERNAL_REPORT_SLICE_ELEMENTS_H_
+#define VELK_INTERNAL_REPORT_SLICE_ELEMENTS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "velk/reflect/kind.h"
+#include "velk/reflect/type.h"
+#include "velk/reflect/value.h"
+
+namespace velk::internal::report {
+
+// isSimpleElementKind: booleans and numbers, the element kinds the
+// element-list form handles.
+bool isSimpleElementKind(reflect::Kind k);
+
+// elementChunkSize is the number of elements per record of an element list:
+// 16 for booleans and 8-bit numbers, 12 for 16-bit ones, 8 for the others.
+std::int64_t elementChunkSize(const reflect::Type* elem);
+
+class sliceElements {
+ public:
+  // v is an array or slice whose elements are of a simple kind.
+  explicit sliceElements(const reflect::Value& v);
+
+  std::int64_t size() const { return size_; }
+  // equal compares element i with element j of other (of the same type) as
+  // values: NaN is unequal to itself, -0 equals +0.
+  bool equal(std::int64_t i, const sliceElements& other, std::int64_t j) const;
+  // append writes element i: integers in decimal, 8-bit unsigned ones in
+  // 0x hex, booleans, floats and complex numbers in the default notation at
+  // their own width.
+  void append(std::string& out, std::int64_t i) const;
+
+ private:
+  reflect::Value at(std::int64_t i) const;
+
+  reflect::Value seq_;
+  const reflect::Type* elem_ = nullptr;
+  reflect::Kind kind_ = reflect::Kind::Invalid;
+  std::int64_t size_ = 0;
+  const unsigned char* base_ = nullptr;  // the first element, when contiguous
+  std::size_t stride_ = 0;
+};
+
+}  // namespace velk::internal::report
+
+#endif  // VELK_INTERNAL_REPORT_SLICE_ELEMENTS_H_

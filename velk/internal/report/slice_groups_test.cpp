@@ -1,0 +1,246 @@
+#include "velk/internal/report/slice_groups.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "velk/failure.h"
+#include "velk/internal/diff/diff.h"
+#include "velk/internal/report/text.h"
+
+namespace velk::internal::report {
+namespace {
+
+namespace diff = internal::diff;
+using diff::EditScript;
+
+// script reads the compact form: '.' Identity, 'X' UniqueX, 'Y' UniqueY,
+// 'M' Modified.
+EditScript script(std::string_view s) {
+  EditScript es;
+  for (char c : s) {
+    es.push_back(c == '.'   ? diff::EditType::Identity
+                 : c == 'X' ? diff::EditType::UniqueX
+                 : c == 'Y' ? diff::EditType::UniqueY
+                            : diff::EditType::Modified);
+  }
+  return es;
+}
+
+// groupsText writes groups as "=n" for an equal run and "-r+i~m" (zero
+// counts left out) for a change, joined by spaces.
+std::string groupsText(const std::vector<diffStats>& groups) {
+  std::string out;
+  for (const diffStats& g : groups) {
+    if (!out.empty()) out += ' ';
+    if (g.NumDiff() == 0) {
+      out += "=" + std::to_string(g.NumIdentical);
+      continue;
+    }
+    if (g.NumIdentical > 0) out += "=" + std::to_string(g.NumIdentical);
+    if (g.NumRemoved > 0) out += "-" + std::to_string(g.NumRemoved);
+    if (g.NumInserted > 0) out += "+" + std::to_string(g.NumInserted);
+    if (g.NumModified > 0) out += "~" + std::to_string(g.NumModified);
+  }
+  return out;
+}
+
+sliceElementsEqual charsEqual(const std::string& x, const std::string& y) {
+  return [&x, &y](std::int64_t ix, std::int64_t iy) {
+    return x[static_cast<std::size_t>(ix)] == y[static_cast<std::size_t>(iy)];
+  };
+}
+
+TEST(SliceGroups, AdjacentEditsAlternate) {
+  const auto groups = coalesceAdjacentEdits("line", script("..XXY...Y"));
+  EXPECT_EQ(groupsText(groups), "=2 -2+1 =3 +1");
+  for (const diffStats& g : groups) EXPECT_EQ(g.Name, "line");
+  EXPECT_EQ(groupsText(coalesceAdjacentEdits("x", script(".M.M"))), "=1 ~1 =1 ~1");
+  EXPECT_TRUE(coalesceAdjacentEdits("x", script("")).empty());
+}
+
+TEST(SliceGroups, InterveningIdenticalIsAbsorbedWithinTheWindow) {
+  struct Case {
+    std::string_view es;
+    std::int64_t window;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {"X..Y", 2, "=2-1+1"},         // removes and inserts around a short run
+      {"X..Y", 1, "-1 =2 +1"},       // the run is longer than the window
+      {"X.Y", 0, "-1 =1 +1"},        // window 0 (lines): nothing merges
+      {"X.X", 16, "-1 =1 -1"},       // nothing inserted on either side
+      {"M.M", 16, "~1 =1 ~1"},       // modified counts do not decide
+      {"X.Y.Y", 16, "=2-1+2"},       // merges chain
+      {"X.X.Y", 16, "-1 =1 =1-1+1"},  // only the last pair qualifies
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(groupsText(coalesceInterveningIdentical(coalesceAdjacentEdits("byte", script(c.es)), c.window)),
+              c.want)
+        << c.es << " window " << c.window;
+  }
+}
+
+// x = d a d d against y = a d a, searched from the end first: the equal pair
+// at the front of the merged change moves out into the run before it.
+TEST(SliceGroups, GroupingOfTheReverseFirstScript) {
+  const std::string x = "dadd", y = "ada";
+  const EditScript es = diff::DifferenceFrom(false, 4, 3, [&](std::int64_t ix, std::int64_t iy) {
+    return diff::BoolResult(x[static_cast<std::size_t>(ix)] == y[static_cast<std::size_t>(iy)]);
+  });
+  ASSERT_EQ(es.String(), "X.X.Y");
+  const auto adjacent = coalesceAdjacentEdits("byte", es);
+  EXPECT_EQ(groupsText(adjacent), "-1 =1 -1 =1 +1");
+  const auto absorbed = coalesceInterveningIdentical(adjacent, 16);
+  EXPECT_EQ(groupsText(absorbed), "-1 =1 =1-1+1");
+  EXPECT_EQ(groupsText(cleanupSurroundingIdentical(absorbed, charsEqual(x, y))), "-1 =2 -1+1");
+}
+
+// A change that absorbed an unchanged run and keeps it must still be
+// stepped over whole, or the next change is checked at the wrong place.
+TEST(SliceGroups, SurroundingIdenticalAfterAnAbsorbedRun) {
+  const std::string x = "Xcqq" "U", y = "cZqq" "V";
+  const auto groups = coalesceInterveningIdentical(coalesceAdjacentEdits("byte", script("X.Y..XY")), 1);
+  ASSERT_EQ(groupsText(groups), "=1-1+1 =2 -1+1");
+  EXPECT_EQ(groupsText(cleanupSurroundingIdentical(groups, charsEqual(x, y))), "=1-1+1 =2 -1+1");
+}
+
+TEST(SliceGroups, SurroundingIdenticalMovesOut) {
+  struct Case {
+    std::string x, y;
+    std::string_view es;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      // Equal pairs at both edges of a change, including new first and last runs.
+      {"abXcd", "abYcd", "XXXXXYYYYY", "=2 -1+1 =2"},
+      {"aXb", "aYb", ".XXYY.", "=1 -1+1 =2"},
+      // Leading and trailing pairs never overlap: "aa" against "aaa" keeps one insert.
+      {"aa", "aaa", "XXYYY", "=2 +1"},
+      {"ab", "cd", "XXYY", "-2+2"},
+      {"", "ab", "YY", "+2"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(groupsText(cleanupSurroundingIdentical(coalesceAdjacentEdits("byte", script(c.es)),
+                                                     charsEqual(c.x, c.y))),
+              c.want)
+        << c.x << " / " << c.y;
+  }
+}
+
+// runs renders each record as its mark, its elements and its comment.
+std::string runs(const textList& list) {
+  std::string out;
+  for (const textRecord& r : list.records) {
+    if (!out.empty()) out += ' ';
+    if (r.Value->Equal(*textEllipsis())) {
+      const auto* ds = std::get_if<diffStats>(&r.Comment);
+      out += "...(" + (ds != nullptr ? ds->String() : std::string()) + ")";
+      continue;
+    }
+    out += static_cast<char>(r.Diff);
+    out += r.Value->String();
+  }
+  return out;
+}
+
+struct GroupFixture {
+  std::string x, y;
+  std::int64_t chunkSize;
+  formatOptions opts;
+
+  std::string format(bool forwardFirst) const {
+    diff::ScopedSearchDirection direction(forwardFirst);
+    auto list = formatDiffSlice(
+        opts, std::ssize(x), std::ssize(y),
+        [&](std::int64_t ix, std::int64_t iy) {
+          return x[static_cast<std::size_t>(ix)] == y[static_cast<std::size_t>(iy)];
+        },
+        chunkSize, "byte", [&](sequenceSide s, std::int64_t at, std::int64_t n, diffMode d) {
+          const std::string& side = s == sequenceSide::x ? x : y;
+          return textRecord{d, "", makeLine(side.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(n))),
+                            false, {}};
+        });
+    return runs(*list);
+  }
+};
+
+TEST(FormatDiffSlice, ContextAroundChangesAndFoldedRuns) {
+  const std::string a150(150, 'a'), a200(200, 'a'), b(200, 'b');
+  // Identical records are marked with a space.
+  const std::string a64 = " " + std::string(64, 'a'), a22 = " " + std::string(22, 'a'),
+                    b64 = " " + std::string(64, 'b');
+  struct Case {
+    std::string_view what;
+    GroupFixture f;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"a run of 150 before the first change is shown whole: 64 + 64 + 22",
+       {a150 + "x", a150 + "y", 64, {}},
+       a64 + " " + a64 + " " + a22 + " -x +y"},
+      {"a run of 200 is folded: 72 counted, 128 shown",
+       {a200 + "x", a200 + "y", 64, {}},
+       "...(72 identical bytes) " + a64 + " " + a64 + " -x +y"},
+      {"context on both sides of one change",
+       {a200 + "x" + b, a200 + "y" + b, 64, {}},
+       "...(72 identical bytes) " + a64 + " " + a64 + " -x +y " + b64 + " " + b64 + " ...(72 identical bytes)"},
+      {"a fold that would hide one chunk is not made",
+       {"ab" + std::string(10, '.') + "cd", "AB" + std::string(10, '.') + "CD", 2, {}},
+       "-ab +AB  ..  ..  ..  ..  .. -cd +CD"},
+      {"a fold of more than one chunk is made",
+       {"ab" + std::string(11, '.') + "cd", "AB" + std::string(11, '.') + "CD", 2, {}},
+       "-ab +AB  ..  .. ...(3 identical bytes)  ..  .. -cd +CD"},
+      {"removed chunks come before inserted ones",
+       {"abcde", "vwxyz", 2, {}},
+       "-ab -cd -e +vw +xy +z"},
+  };
+  for (const Case& c : cases) {
+    for (bool forward : {true, false}) {
+      EXPECT_EQ(c.f.format(forward), c.want) << c.what << (forward ? " (forward first)" : " (reverse first)");
+    }
+  }
+}
+
+// At verbosity 0 four records of changes are shown; the group that crosses
+// the limit is shown whole and all later ones are only counted.
+TEST(FormatDiffSlice, ChangesPastTheLimitAreCounted) {
+  formatOptions opts;
+  opts.VerbosityLevel = 0;
+  opts.LimitVerbosity = true;
+  const std::string x = "1a234b5c6", y = "abc";
+  const EditScript es = script("X.XXX.X.X");
+  auto list = groupDiffSlice(opts, es, std::ssize(x), std::ssize(y), charsEqual(x, y), 1, "element",
+                             [&](sequenceSide s, std::int64_t at, std::int64_t, diffMode d) {
+                               const std::string& side = s == sequenceSide::x ? x : y;
+                               return textRecord{d, "", makeLine(std::string(1, side[static_cast<std::size_t>(at)])),
+                                                 false, {}};
+                             });
+  EXPECT_EQ(runs(*list), "-1  a -2 -3 -4 ...(2 identical and 2 removed elements)");
+
+  opts.LimitVerbosity = false;
+  list = groupDiffSlice(opts, es, std::ssize(x), std::ssize(y), charsEqual(x, y), 1, "element",
+                        [&](sequenceSide s, std::int64_t at, std::int64_t, diffMode d) {
+                          const std::string& side = s == sequenceSide::x ? x : y;
+                          return textRecord{d, "", makeLine(std::string(1, side[static_cast<std::size_t>(at)])),
+                                            false, {}};
+                        });
+  EXPECT_EQ(runs(*list), "-1  a -2 -3 -4  b -5  c -6");
+}
+
+TEST(FormatDiffSlice, ScriptThatDoesNotFitTheSequencesAborts) {
+  const std::string x = "ab", y = "ab";
+  auto makeRec = [](sequenceSide, std::int64_t, std::int64_t, diffMode d) {
+    return textRecord{d, "", makeLine("e"), false, {}};
+  };
+  const auto fails = testing::ThrowsMessage<Failure>(testing::StrEq("assertion failure"));
+  EXPECT_THAT([&] { groupDiffSlice({}, script("."), 2, 2, charsEqual(x, y), 1, "e", makeRec); }, fails);
+  EXPECT_THAT([&] { groupDiffSlice({}, script("...XX"), 2, 2, charsEqual(x, y), 1, "e", makeRec); }, fails);
+}
+
+}  // namespace
+}  // namespace velk::internal::report

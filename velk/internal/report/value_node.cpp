@@ -1,0 +1,130 @@
+#include "velk/internal/report/value_node.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "velk/failure.h"
+#include "velk/reflect/type_of.h"
+
+namespace velk::internal::report {
+namespace {
+
+using walk::stepKind;
+
+void check(bool ok) {
+  if (!ok) internal::assertionFailure();
+}
+
+std::unique_ptr<valueNode> newNode(valueNode* parent, const PathStep& ps) {
+  auto child = std::make_unique<valueNode>();
+  child->parent = parent;
+  child->Type = ps.Type();
+  std::tie(child->ValueX, child->ValueY) = ps.Values();
+  return child;
+}
+
+bool hasChildren(const valueNode& n) { return !n.Records.empty() || n.Value; }
+
+// takeChildren moves those of n's children that have children of their own
+// to out, drops the others (leaves go without recursion) and leaves n
+// without any.
+void takeChildren(valueNode& n, std::vector<std::unique_ptr<valueNode>>& out) {
+  for (reportRecord& r : n.Records) {
+    if (r.Value && hasChildren(*r.Value)) out.push_back(std::move(r.Value));
+  }
+  n.Records.clear();
+  if (n.Value && hasChildren(*n.Value)) out.push_back(std::move(n.Value));
+  n.Value.reset();
+}
+
+}  // namespace
+
+valueNode::~valueNode() { releaseChildren(); }
+
+void valueNode::releaseChildren() {
+  if (!hasChildren(*this)) return;
+  std::vector<std::unique_ptr<valueNode>> pending;
+  takeChildren(*this, pending);
+  while (!pending.empty()) {
+    std::unique_ptr<valueNode> n = std::move(pending.back());
+    pending.pop_back();
+    takeChildren(*n, pending);
+  }  // n is released here with no children left
+  Records.shrink_to_fit();
+}
+
+std::unique_ptr<valueNode> valueNode::pushRootStep(PathStep ps) {
+  check(ps.kind() == stepKind::root);
+  return newNode(nullptr, ps);
+}
+
+valueNode* valueNode::PushStep(PathStep ps) {
+  std::unique_ptr<valueNode> child = newNode(this, ps);
+  valueNode* out = child.get();
+  switch (ps.kind()) {
+    case stepKind::structField: {
+      check(!Value);
+      // A struct's fields come one after another: one allocation for all.
+      if (Records.capacity() == 0 && Type != nullptr && Type->Kind() == reflect::Kind::Struct) {
+        Records.reserve(static_cast<std::size_t>(Type->NumField()));
+      }
+      child->fieldName = std::string(ps.As<StructField>().Name());
+      reflect::Value key(reflect::TypeOf<std::string>(), &child->fieldName);
+      Records.push_back({key, std::move(child)});
+      break;
+    }
+    case stepKind::sliceIndex:
+      check(!Value);
+      Records.push_back({reflect::Value(), std::move(child)});
+      break;
+    case stepKind::mapIndex:
+      check(!Value);
+      Records.push_back({ps.As<MapIndex>().Key(), std::move(child)});
+      break;
+    case stepKind::indirect:
+    case stepKind::typeAssertion:
+      check(!Value && Records.empty());
+      Value = std::move(child);
+      break;
+    case stepKind::transform:
+      check(!Value && Records.empty());
+      Value = std::move(child);
+      TransformerName = ps.As<Transform>().Name();
+      ++NumTransformed;
+      break;
+    default:
+      // Only the root step comes without a parent.
+      internal::assertionFailure();
+  }
+  return out;
+}
+
+void valueNode::Report(Result rs) {
+  check(MaxDepth == 0);  // only leaves are reported
+  // An ignored result also answers Equal, so it is tested first.
+  if (rs.ByIgnore()) {
+    ++NumIgnored;
+  } else if (rs.Equal()) {
+    ++NumSame;
+  } else {
+    ++NumDiff;
+  }
+  check(NumSame + NumDiff + NumIgnored == 1);  // one result per node
+  if (rs.ByMethod()) ++NumCompared;
+  if (rs.ByFunc()) ++NumCompared;
+  check(NumCompared <= 1);
+}
+
+valueNode* valueNode::PopStep() {
+  if (parent == nullptr) return nullptr;
+  parent->NumSame += NumSame;
+  parent->NumDiff += NumDiff;
+  parent->NumIgnored += NumIgnored;
+  parent->NumCompared += NumCompared;
+  parent->NumTransformed += NumTransformed;
+  parent->NumChildren += NumChildren + 1;
+  parent->MaxDepth = std::max(parent->MaxDepth, MaxDepth + 1);
+  return parent;
+}
+
+}  // namespace velk::internal::report

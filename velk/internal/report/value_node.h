@@ -1,0 +1,94 @@
+// velk/internal/report/value_node.h: the report tree, one node per step of the walk.
+// internal; include velk/velk.h
+//
+// While the engine walks two values, the built-in reporter mirrors the walk
+// as a tree of valueNodes: a node per step entered, the outcome of each leaf,
+// and counts summed up the tree as steps are left. The tree is then formatted
+// into text (formatOptions::FormatDiff).
+//
+//   auto root = valueNode::pushRootStep(rootStep);   // the walk's first step
+//   valueNode* f = root->PushStep(fieldStep);       // a struct field below it
+//   f->Report(Result{reportUnequal});
+//   f->PopStep();                                    // root->NumDiff is now 1
+#ifndef VELK_INTERNAL_REPORT_VALUE_NODE_H_
+#define VELK_INTERNAL_REPORT_VALUE_NODE_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "velk/path.h"
+#include "velk/reflect/type.h"
+#include "velk/reflect/value.h"
+#include "velk/internal/report/text.h"
+#include "velk/reporter.h"
+
+namespace velk::internal::report {
+
+struct valueNode;
+
+// reportRecord is one child of a composite node. Key is the field's name (a
+// text value), the map key, or the invalid value for a sequence element.
+struct reportRecord {
+  reflect::Value Key;
+  std::unique_ptr<valueNode> Value;
+};
+
+// valueNode is the node of one step. A node has either Records (fields,
+// elements, entries) or a single Value child (dereference, type assertion,
+// transform), never both. Counts cover the node's whole subtree, the node
+// included, and are final once the node is popped.
+struct valueNode {
+  valueNode* parent = nullptr;  // none for the root
+  const reflect::Type* Type = nullptr;
+  reflect::Value ValueX, ValueY;  // either may be invalid (missing on that side)
+
+  std::int64_t NumSame = 0;         // leaves reported equal
+  std::int64_t NumDiff = 0;         // leaves reported unequal
+  std::int64_t NumIgnored = 0;      // leaves reported ignored
+  std::int64_t NumCompared = 0;     // leaves decided by an Equal method or a user function
+  std::int64_t NumTransformed = 0;  // transform steps (counted on the node above each)
+  std::int64_t NumChildren = 0;     // descendants at all levels
+  std::int64_t MaxDepth = 0;        // height: 0 for a leaf
+
+  std::vector<reportRecord> Records;
+  std::unique_ptr<valueNode> Value;
+  std::string TransformerName;  // set when Value was reached through a transform
+
+  valueNode() = default;
+  valueNode(const valueNode&) = delete;
+  valueNode& operator=(const valueNode&) = delete;
+  // The destructor unlinks the subtree level by level, so a chain of any
+  // depth is dropped without deep recursion.
+  ~valueNode();
+
+  // pushRootStep makes the node of the walk's root step (one with no parent).
+  static std::unique_ptr<valueNode> pushRootStep(PathStep ps);
+  // PushStep makes the node of step ps below this one, links it by the
+  // step's kind and returns it.
+  valueNode* PushStep(PathStep ps);
+  // Report records the outcome of this leaf.
+  void Report(Result rs);
+  // PopStep adds this node's counts into its parent and returns the parent,
+  // or none for the root.
+  valueNode* PopStep();
+  // releaseChildren drops the subtree below a finished node, keeping the
+  // node's own counts and values (for a node no rendering will descend).
+  void releaseChildren();
+
+ private:
+  // fieldName owns the text a struct field's record key points at.
+  std::string fieldName;
+};
+
+// coalesceAdjacentRecords groups records into alternating runs of equal-like
+// (identical or ignored) and different (removed, inserted or modified)
+// records, each run counted in one diffStats named `name`.
+std::vector<diffStats> coalesceAdjacentRecords(std::string_view name,
+                                               const std::vector<reportRecord>& recs);
+
+}  // namespace velk::internal::report
+
+#endif  // VELK_INTERNAL_REPORT_VALUE_NODE_H_

@@ -1,0 +1,70 @@
+// velk/internal/walk/counting.h: what the engine and the built-in reporter
+// agree on when long sequences are counted instead of walked.
+// internal; include velk/velk.h
+//
+// When the built-in reporter is the only listener and no user option takes
+// part, a long sequence of bool or number elements is reported from its two
+// values alone: the engine walks its first keptElements elements for the
+// report tree and only counts the rest, which the reporter adds to the
+// sequence's node (countElements):
+//
+//   if (walk::reportedFromValues(t, vx, vy)) {
+//     // walk elements [0, keptElements), then:
+//     builtIn->countElements(same, diff);
+//   }
+#ifndef VELK_INTERNAL_WALK_COUNTING_H_
+#define VELK_INTERNAL_WALK_COUNTING_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "velk/reflect/kind.h"
+#include "velk/reflect/type.h"
+#include "velk/reflect/value.h"
+#include "velk/reporter.h"
+
+namespace velk::internal::walk {
+
+// keptElements: records of a list that always keep their nodes whole. Shown
+// as equal context, a list renders at most its first four records.
+inline constexpr std::size_t keptElements = 8;
+
+// minDiffSliceLength: texts and sequences shorter than this on either side
+// are never shown in a sequence form.
+inline constexpr std::int64_t minDiffSliceLength = 64;
+
+// reportedFromValues: when its leaves are plain, a sequence of bool or
+// number elements that is long on both sides is reported from its two
+// values alone: by the sequence forms when it differs, by its first
+// elements when it does not. Its other element nodes need not be kept.
+inline bool reportedFromValues(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy) {
+  if (t == nullptr || !vx.IsValid() || !vy.IsValid()) return false;
+  if (t->Kind() != reflect::Kind::Slice && t->Kind() != reflect::Kind::Array) return false;
+  return reflect::IsBoolOrNumber(t->Elem()->Kind()) && vx.Len() >= minDiffSliceLength &&
+         vy.Len() >= minDiffSliceLength;
+}
+
+// builtInReporter is the built-in reporter as the engine drives it: the
+// events of the walk, the counted elements, and the finished report.
+class builtInReporter : public reporterIface {
+ public:
+  // countElements stands for the walk of further elements of the sequence
+  // being walked, past its first keptElements, when it is reported from its
+  // values: `same` equal and `diff` unequal leaves, each its own element,
+  // counted as if pushed, reported and popped.
+  virtual void countElements(std::int64_t same, std::int64_t diff) = 0;
+  // String formats the finished report; every push must have been popped.
+  virtual std::string String() const = 0;
+};
+
+// newBuiltInReporter makes the built-in reporter of one walk. With
+// plainLeaves, no leaf of a simple kind will be ignored, transformed or
+// decided by a user function, so long sequences of simple elements may be
+// counted.
+using newBuiltInReporter = std::unique_ptr<builtInReporter> (*)(bool plainLeaves);
+
+}  // namespace velk::internal::walk
+
+#endif  // VELK_INTERNAL_WALK_COUNTING_H_
