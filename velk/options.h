@@ -15,182 +15,90 @@
 #ifndef VELK_OPTIONS_H_
 #define VELK_OPTIONS_H_
 
-#include <functional>
 #include <initializer_list>
-#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "velk/internal/walk/steps.h"
-#include "velk/reflect/arena.h"
+#include "velk/reflect/callable.h"
+#include "velk/reflect/detail/arena.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/type_of.h"
 #include "velk/reflect/value.h"
-#include "velk/reporter.h"
 
 namespace velk {
 
-namespace internal::engine {
+class Option;
+class reporterIface;
 
-class state;
+namespace internal {
 
-enum class optionKind { list, ignore, validator, transformer, comparer, exporter, reporter, other };
+namespace engine {
+struct optionBox;
+struct optionAccess;
+}  // namespace engine
 
-// option is the base of every option kind.
-class option {
+// transformFunc is a transformer's function as the engine calls it.
+class transformFunc {
  public:
-  virtual ~option() = default;
-  virtual optionKind kind() const = 0;
-  // filter says which option, if any, applies to the pair (vx, vy) of type t
-  // at the current path of s.
-  virtual const option* filter(state& s, const reflect::Type* t, const reflect::Value& vx,
-                               const reflect::Value& vy) const = 0;
-  // apply decides the pair: it reports to s or walks further.
-  virtual void apply(state& s, const reflect::Value& vx, const reflect::Value& vy) const;
-  // isCore marks the fundamental kinds (ignore, validator, comparer,
-  // transformer).
-  virtual bool isCore() const { return false; }
-  // canSayFiltered / isFiltered: whether the option is restricted to some
-  // values, for the options that can say.
-  virtual bool canSayFiltered() const { return false; }
-  virtual bool isFiltered() const { return true; }
-  // String is the option's text for %v.
-  virtual std::string String() const;
-  // typeName is its dynamic type for %T.
-  std::string typeName() const;
+  virtual ~transformFunc() = default;
+  // fnc is the function as a value (its signature and its name).
+  virtual reflect::Value fnc() const = 0;
+  // call runs the function on v and keeps the result in the arena.
+  virtual reflect::Value call(const reflect::Value& v, reflect::detail::Arena& arena) const = 0;
 };
 
-using optionPtr = std::shared_ptr<const option>;
-
-// optionList is a sequence of options (the Options kind).
-class optionList final : public option {
- public:
-  explicit optionList(std::vector<optionPtr> elems) : elems_(std::move(elems)) {}
-  optionKind kind() const override { return optionKind::list; }
-  const option* filter(state& s, const reflect::Type* t, const reflect::Value& vx,
-                       const reflect::Value& vy) const override;
-  void apply(state& s, const reflect::Value& vx, const reflect::Value& vy) const override;
-  std::string String() const override;
-  const std::vector<optionPtr>& elems() const { return elems_; }
-  void append(optionPtr o) { elems_.push_back(std::move(o)); }
-
- private:
-  std::vector<optionPtr> elems_;
-};
-
-class ignore final : public option {
- public:
-  optionKind kind() const override { return optionKind::ignore; }
-  const option* filter(state&, const reflect::Type*, const reflect::Value&, const reflect::Value&) const override {
-    return this;
-  }
-  void apply(state& s, const reflect::Value& vx, const reflect::Value& vy) const override;
-  bool isCore() const override { return true; }
-  bool canSayFiltered() const override { return true; }
-  bool isFiltered() const override { return false; }
-  std::string String() const override { return "Ignore()"; }
-};
-
-class validator final : public option {
- public:
-  optionKind kind() const override { return optionKind::validator; }
-  const option* filter(state& s, const reflect::Type* t, const reflect::Value& vx,
-                       const reflect::Value& vy) const override;
-  void apply(state& s, const reflect::Value& vx, const reflect::Value& vy) const override;
-  bool isCore() const override { return true; }
-  std::string String() const override { return "{}"; }
-  // applies is the filter's test, for the engine's fast path.
-  static bool applies(const reflect::Value& vx, const reflect::Value& vy) {
-    return !vx.IsValid() || !vy.IsValid() || vx.IsReadOnly() || vy.IsReadOnly();
-  }
-};
-
-// transformer compares the results of a function of the values instead of
-// the values.
-class transformer : public option, public walk::transformInfo {
- public:
-  transformer(std::string name, const reflect::Type* in, const reflect::Type* out)
-      : transformInfo(std::move(name)), typ_(in), out_(out) {}
-  optionKind kind() const override { return optionKind::transformer; }
-  const option* filter(state& s, const reflect::Type* t, const reflect::Value& vx,
-                       const reflect::Value& vy) const override;
-  void apply(state& s, const reflect::Value& vx, const reflect::Value& vy) const override;
-  bool isCore() const override { return true; }
-  bool canSayFiltered() const override { return true; }
-  bool isFiltered() const override { return typ_ != nullptr; }
-  std::string String() const override;
-
-  const reflect::Type* inType() const { return typ_; }
-  const reflect::Type* outType() const { return out_; }
-  // call runs the function (fnc) on v and stores the result in the arena.
-  virtual reflect::Value call(const reflect::Value& v, reflect::Arena& arena) const = 0;
-
- private:
-  const reflect::Type* typ_;
-  const reflect::Type* out_;
-};
-
-// typedTransformer calls a function of A that returns R, kept as `Fn`: a
-// plain function as its pointer, so that its name is found from its address,
-// and any other callable in a std::function, named by the callable's type.
-template <class R, class A, class Fn = std::function<R(const A&)>>
-class typedTransformer final : public transformer {
+// typedTransformFunc calls Fn, a function of A that returns R: a plain
+// function as its pointer, so that its name is found from its address, and
+// any other callable as a reflect::Callable, named by the callable's type.
+template <class R, class A, class Fn>
+class typedTransformFunc final : public transformFunc {
  public:
   template <class F>
-  typedTransformer(std::string name, F&& f)
-      : transformer(std::move(name), reflect::TypeOf<A>(), reflect::TypeOf<R>()), fn_(std::forward<F>(f)) {}
+  explicit typedTransformFunc(F&& f) : fn_(makeFn(std::forward<F>(f))) {}
   reflect::Value fnc() const override { return reflect::Value(reflect::TypeOf<Fn>(), &fn_); }
-  reflect::Value call(const reflect::Value& v, reflect::Arena& arena) const override {
+  reflect::Value call(const reflect::Value& v, reflect::detail::Arena& arena) const override {
     R* r;
     if constexpr (std::is_same_v<A, reflect::Value>) {
       // A function of the empty interface sees any value, wrapped.
-      r = arena.Make<R>(fn_(v.Type() == inType() ? v.As<A>() : v));
+      r = arena.Make<R>(fn_(v.Type() == reflect::TypeOf<A>() ? v.As<A>() : v));
     } else {
       r = arena.Make<R>(fn_(v.As<A>()));
     }
-    return reflect::Value(outType(), r);
+    return reflect::Value(reflect::TypeOf<R>(), r);
   }
 
  private:
+  template <class F>
+  static Fn makeFn(F&& f) {
+    if constexpr (std::is_pointer_v<Fn>) return Fn(f);
+    else return Fn{std::forward<F>(f)};
+  }
   Fn fn_;
 };
 
-// comparer is known to the precedence rule only: nothing makes one.
-class comparer final : public option {
+// typePredicate is an exporter's test of a struct type.
+class typePredicate {
  public:
-  optionKind kind() const override { return optionKind::comparer; }
-  const option* filter(state&, const reflect::Type*, const reflect::Value&, const reflect::Value&) const override {
-    return nullptr;
-  }
-  bool isCore() const override { return true; }
+  virtual ~typePredicate() = default;
+  virtual bool allows(const reflect::Type* t) const = 0;
 };
 
-class exporter final : public option {
+template <class F>
+class typedTypePredicate final : public typePredicate {
  public:
-  explicit exporter(std::function<bool(const reflect::Type*)> f) : f_(std::move(f)) {}
-  optionKind kind() const override { return optionKind::exporter; }
-  const option* filter(state&, const reflect::Type*, const reflect::Value&, const reflect::Value&) const override;
-  bool allows(const reflect::Type* t) const { return f_(t); }
+  explicit typedTypePredicate(F f) : f_(std::move(f)) {}
+  bool allows(const reflect::Type* t) const override { return static_cast<bool>(f_(t)); }
 
  private:
-  std::function<bool(const reflect::Type*)> f_;
+  F f_;
 };
 
-class reporter final : public option {
- public:
-  explicit reporter(reporterIface& r) : r_(&r) {}
-  optionKind kind() const override { return optionKind::reporter; }
-  const option* filter(state&, const reflect::Type*, const reflect::Value&, const reflect::Value&) const override;
-  reporterIface& get() const { return *r_; }
-
- private:
-  reporterIface* r_;
-};
-
-// flattenOptions appends the core options of src to dst, flattening lists.
-std::vector<const option*>& flattenOptions(std::vector<const option*>& dst, const option* src);
+// newTransformer and newExporter make the options; each takes ownership of
+// its function object, which it deletes if it cannot make the option.
+Option newTransformer(std::string name, const reflect::Type* in, const reflect::Type* out, const transformFunc* fn);
+Option newExporter(const typePredicate* allow);
 
 // callableArg gives the argument and result types of a callable of one
 // argument: a function pointer, or a class with one call operator.
@@ -221,18 +129,25 @@ struct callableArg<R (*)(A) noexcept> : callableArg<R (*)(A)> {};
 template <class F>
 using callableArgOf = callableArg<std::decay_t<F>>;
 
-}  // namespace internal::engine
+}  // namespace internal
 
-// Option is anything that can be passed to Diff: a handle to one option.
+// Option is anything that can be passed to Diff: a shared handle to one
+// option, cheap to copy.
 class Option {
  public:
-  Option() = default;
-  explicit Option(internal::engine::optionPtr impl) : impl_(std::move(impl)) {}
-  const internal::engine::option* get() const { return impl_.get(); }
-  const internal::engine::optionPtr& ptr() const { return impl_; }
+  Option() noexcept = default;
+  Option(const Option& o) noexcept;
+  Option(Option&& o) noexcept : box_(o.box_) { o.box_ = nullptr; }
+  Option& operator=(Option o) noexcept {
+    std::swap(box_, o.box_);
+    return *this;
+  }
+  ~Option();
 
  private:
-  internal::engine::optionPtr impl_;
+  friend struct internal::engine::optionAccess;
+  explicit Option(internal::engine::optionBox* box) noexcept : box_(box) {}
+  internal::engine::optionBox* box_ = nullptr;
 };
 
 // Options is a list of options, itself an option.
@@ -253,18 +168,26 @@ class Options {
 // own output.
 template <class F>
 Option Transformer(std::string name, F&& f) {
-  using sig = internal::engine::callableArgOf<F>;
+  using sig = internal::callableArgOf<F>;
   using A = std::remove_cvref_t<typename sig::arg>;
   using R = std::remove_cvref_t<typename sig::result>;
   static_assert(!std::is_void_v<R>, "a transformer returns the value to compare");
   using Fn = std::conditional_t<sig::plainFunction, typename sig::result (*)(typename sig::arg),
-                                std::function<R(const A&)>>;
-  return Option(std::make_shared<internal::engine::typedTransformer<R, A, Fn>>(std::move(name), std::forward<F>(f)));
+                                reflect::Callable<R(const A&), std::decay_t<F>>>;
+  const reflect::Type* in = reflect::TypeOf<A>();
+  const reflect::Type* out = reflect::TypeOf<R>();
+  return internal::newTransformer(std::move(name), in, out,
+                                  new internal::typedTransformFunc<R, A, Fn>(std::forward<F>(f)));
 }
 
 // Exporter lets the engine read the non-public fields of the struct types
-// for which f answers true.
-Option Exporter(std::function<bool(const reflect::Type*)> f);
+// for which f(const velk::reflect::Type*) answers true.
+template <class F>
+Option Exporter(F f) {
+  static_assert(std::is_invocable_r_v<bool, const F&, const reflect::Type*>,
+                "an exporter is a predicate of the struct type: bool(const velk::reflect::Type*)");
+  return internal::newExporter(new internal::typedTypePredicate<F>(std::move(f)));
+}
 
 // Reporter registers r to receive the events of the walk. The caller keeps r
 // alive during the call.

@@ -7,11 +7,11 @@
 
 namespace velk::internal {
 
-std::string diffValues(const reflect::Value& x, const reflect::Value& y, const std::vector<Option>& opts) {
+std::string diffValues(const reflect::Value& x, const reflect::Value& y, std::span<const Option> opts) {
   return engine::diffValues(x, y, opts, &report::newDefaultReporter);
 }
 
-bool equalValues(const reflect::Value& x, const reflect::Value& y, const std::vector<Option>& opts) {
+bool equalValues(const reflect::Value& x, const reflect::Value& y, std::span<const Option> opts) {
   return engine::equalValues(x, y, opts);
 }
 

@@ -19,9 +19,9 @@
 #define VELK_VELK_H_
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <type_traits>
-#include <vector>
 
 #include "velk/failure.h"
 #include "velk/options.h"
@@ -34,8 +34,8 @@ namespace velk {
 
 namespace internal {
 
-std::string diffValues(const reflect::Value& x, const reflect::Value& y, const std::vector<Option>& opts);
-bool equalValues(const reflect::Value& x, const reflect::Value& y, const std::vector<Option>& opts);
+std::string diffValues(const reflect::Value& x, const reflect::Value& y, std::span<const Option> opts);
+bool equalValues(const reflect::Value& x, const reflect::Value& y, std::span<const Option> opts);
 
 template <class T>
 constexpr bool isText = std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>;
@@ -56,10 +56,17 @@ reflect::Value operand(const T& x, std::string& text) {
   }
 }
 
+// options holds the options of one call, each made an Option.
 template <class... O>
-std::vector<Option> optionsOf(const O&... opts) {
-  return std::vector<Option>{Option(opts)...};
-}
+struct options {
+  explicit options(const O&... opts) : list{Option(opts)...} {}
+  std::span<const Option> span() const { return list; }
+  Option list[sizeof...(O)];
+};
+template <>
+struct options<> {
+  std::span<const Option> span() const { return {}; }
+};
 
 }  // namespace internal
 
@@ -68,7 +75,7 @@ std::vector<Option> optionsOf(const O&... opts) {
 template <class X, class Y, class... O>
 std::string Diff(const X& x, const Y& y, const O&... opts) {
   std::string tx, ty;
-  return internal::diffValues(internal::operand(x, tx), internal::operand(y, ty), internal::optionsOf(opts...));
+  return internal::diffValues(internal::operand(x, tx), internal::operand(y, ty), internal::options<O...>(opts...).span());
 }
 
 // Equal is true exactly when Diff(x, y, opts...) would return the empty text;
@@ -76,7 +83,7 @@ std::string Diff(const X& x, const Y& y, const O&... opts) {
 template <class X, class Y, class... O>
 bool Equal(const X& x, const Y& y, const O&... opts) {
   std::string tx, ty;
-  return internal::equalValues(internal::operand(x, tx), internal::operand(y, ty), internal::optionsOf(opts...));
+  return internal::equalValues(internal::operand(x, tx), internal::operand(y, ty), internal::options<O...>(opts...).span());
 }
 
 }  // namespace velk

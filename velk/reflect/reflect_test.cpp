@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <complex>
 #include <array>
 #include <map>
 #include <memory>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "velk/failure.h"
-#include "velk/reflect/arena.h"
+#include "velk/reflect/detail/arena.h"
 #include "velk/reflect/type_of.h"
 
 namespace demo {
@@ -171,17 +172,21 @@ TEST(Value, ContainersAndReferences) {
   EXPECT_EQ(fv.Type()->Ops().symbol(fv.UnsafeAddr()).substr(0, 14), "demo::ParseInt");
 }
 
-TEST(Arena, StoresCopiesAndMoves) {
-  Arena arena;
-  std::string s = "abc";
-  auto* copy = static_cast<std::string*>(arena.Store(TypeOf<std::string>(), &s, false));
-  EXPECT_EQ(*copy, "abc");
-  auto* moved = static_cast<std::string*>(arena.Store(TypeOf<std::string>(), &s, true));
-  EXPECT_EQ(*moved, "abc");
-  auto up = std::make_unique<int>(3);
-  auto* p = static_cast<std::unique_ptr<int>*>(arena.Store(TypeOf<std::unique_ptr<int>>(), &up, true));
-  EXPECT_EQ(**p, 3);
-  EXPECT_EQ(up, nullptr);
+TEST(Arena, DestroysWhatItMadeNewestFirst) {
+  std::vector<int> order;
+  struct Noted {
+    std::vector<int>* order;
+    int id;
+    ~Noted() { order->push_back(id); }
+  };
+  {
+    detail::Arena arena;
+    EXPECT_EQ(*arena.Make<std::string>("made here"), "made here");
+    EXPECT_EQ(arena.Make<Noted>(Noted{&order, 1})->id, 1);
+    arena.Make<Noted>(Noted{&order, 2});
+    order.clear();  // the temporaries the arguments were
+  }
+  EXPECT_EQ(order, (std::vector<int>{2, 1}));
 }
 
 }  // namespace

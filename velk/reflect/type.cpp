@@ -1,26 +1,152 @@
 #include "velk/reflect/type.h"
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 
-#include "velk/reflect/names.h"
+#include "velk/reflect/detail/names.h"
 #include "velk/reflect/type_of.h"
 
 namespace velk::reflect {
 
 namespace detail {
 
-void fillOnce(std::atomic<std::int8_t>& state, void (*fill)(Type&), Type& t) {
-  // One lock for all descriptors: filling one may need others, possibly in a
-  // cycle, and a recursive lock lets the thread that fills re-enter.
+namespace {
+
+// One lock for all descriptors: filling one may need others, possibly in a
+// cycle, and a recursive lock lets the thread that fills re-enter.
+std::recursive_mutex& layerLock() {
   static std::recursive_mutex mu;
-  std::lock_guard<std::recursive_mutex> lock(mu);
-  if (state.load(std::memory_order_relaxed) != 0) return;  // ready, or being filled by this thread
-  state.store(1, std::memory_order_relaxed);
+  return mu;
+}
+
+}  // namespace
+
+bool isFilled(const std::int8_t& state) {
+  return std::atomic_ref<std::int8_t>(const_cast<std::int8_t&>(state)).load(std::memory_order_acquire) == 2;
+}
+
+void fillOnce(std::int8_t& state, void (*fill)(Type&), Type& t) {
+  std::lock_guard<std::recursive_mutex> lock(layerLock());
+  std::atomic_ref<std::int8_t> st(state);
+  if (st.load(std::memory_order_relaxed) != 0) return;  // ready, or being filled by this thread
+  st.store(1, std::memory_order_relaxed);
   fill(t);
-  state.store(2, std::memory_order_release);
+  st.store(2, std::memory_order_release);
+}
+
+// A raw pointer's operations do not depend on what it points to, so one
+// descriptor per element type is made here, at run time, for all of them.
+const Type* pointerTo(const Type* elem) {
+  std::atomic_ref<const Type*> cached(elem->ptrTo_);
+  if (const Type* p = cached.load(std::memory_order_acquire)) return p;
+  std::lock_guard<std::recursive_mutex> lock(layerLock());
+  if (const Type* p = cached.load(std::memory_order_relaxed)) return p;
+  auto* t = new Type();  // interned for the life of the process, as every descriptor is
+  t->kind_ = Kind::Ptr;
+  t->size_ = sizeof(void*);
+  t->align_ = alignof(void*);
+  t->elem_ = elem;
+  t->string_ = "*" + elem->String();
+  t->ptrIdentity_ = t;
+  t->ops_.target = [](const void* p) { return *static_cast<const void* const*>(p); };
+  std::atomic_ref<std::int8_t>(t->state_).store(2, std::memory_order_relaxed);
+  cached.store(t, std::memory_order_release);
+  return t;
 }
 
 std::string symbolOfFunction(const void* code) { return SymbolAt(code); }
+
+TypeOps& typeFiller::ops(Type& t) { return t.ops_; }
+
+void typeFiller::basics(Type& t, std::size_t size, std::size_t align, bool hasPtrTo) {
+  t.size_ = size;
+  t.align_ = align;
+  t.hasPtrTo_ = hasPtrTo;
+}
+
+void typeFiller::scalar(Type& t, Kind k) {
+  t.kind_ = k;
+  t.string_ = std::string(KindName(k));
+}
+
+void typeFiller::named(Type& t, Kind k, const std::type_info& cxx) {
+  t.kind_ = k;
+  SplitQualifiedName(Demangle(cxx.name()), t.pkgPath_, t.name_);
+  std::string_view pkg = PackageName(t.pkgPath_);
+  t.string_ = pkg.empty() ? t.name_ : std::string(pkg) + "." + t.name_;
+}
+
+void typeFiller::text(Type& t) {
+  t.kind_ = Kind::String;
+  t.string_ = "string";
+}
+
+void typeFiller::unsafePointer(Type& t) {
+  t.kind_ = Kind::UnsafePointer;
+  t.string_ = "unsafe.Pointer";
+}
+
+void typeFiller::slice(Type& t, const Type* elem) {
+  t.kind_ = Kind::Slice;
+  t.elem_ = elem;
+  t.string_ = "[]" + elem->String();
+}
+
+void typeFiller::array(Type& t, const Type* elem, std::int64_t len) {
+  t.kind_ = Kind::Array;
+  t.elem_ = elem;
+  t.len_ = len;
+  t.string_ = "[" + std::to_string(len) + "]" + elem->String();
+}
+
+void typeFiller::map(Type& t, const Type* key, const Type* elem) {
+  t.kind_ = Kind::Map;
+  t.key_ = key;
+  t.elem_ = elem;
+  t.string_ = "map[" + key->String() + "]" + elem->String();
+}
+
+void typeFiller::pointer(Type& t, const Type* elem, const Type* identity) {
+  t.kind_ = Kind::Ptr;
+  t.elem_ = elem;
+  t.string_ = "*" + elem->String();
+  t.ptrIdentity_ = identity;
+}
+
+void typeFiller::func(Type& t, const Type* const* in, std::size_t nin, const Type* out, bool variadic) {
+  t.kind_ = Kind::Func;
+  t.variadic_ = variadic;
+  t.in_.assign(in, in + nin);
+  if (out != nullptr) t.out_.push_back(out);
+  t.string_ = "func(";
+  for (std::size_t i = 0; i < t.in_.size(); ++i) t.string_ += (i ? ", " : "") + t.in_[i]->String();
+  if (t.variadic_) t.string_ += t.in_.empty() ? "..." : ", ...";
+  t.string_ += ")";
+  if (!t.out_.empty()) t.string_ += " " + t.out_[0]->String();
+}
+
+void typeFiller::interface(Type& t, bool empty) {
+  t.kind_ = Kind::Interface;
+  t.emptyInterface_ = empty;
+  t.string_ = "interface {}";
+}
+
+void typeFiller::alternative(Type& t, const Type* held) { t.alternatives_.push_back(held); }
+
+void typeFiller::field(Type& t, const char* name, const Type* ft, bool exported, bool embedded,
+                       void* (*addr)(void*)) {
+  Field f;
+  f.Type = ft;
+  f.Name = embedded ? ft->Name() : std::string(name);
+  f.Embedded = embedded;
+  if (!exported) f.PkgPath = t.pkgPath_.empty() ? t.name_ : t.pkgPath_;
+  f.Index = static_cast<int>(t.fields_.size());
+  f.Addr = addr;
+  t.fields_.push_back(std::move(f));
+}
+
+void typeFiller::method(Type& t, const char* name, const Type* fn) { t.methods_.push_back({name, fn}); }
 
 }  // namespace detail
 
@@ -35,8 +161,16 @@ bool Type::AssignableTo(const Type* u) const {
   return u != nullptr && (u == this || u->IsEmptyInterface());
 }
 
+// Made and unmade here, once, so that no program instantiates the code of
+// the descriptor's containers.
+Type::Type() = default;
+Type::~Type() = default;
+
+const Type* Type::PtrTo() const { return hasPtrTo_ ? detail::pointerTo(this) : nullptr; }
+
 bool Type::Leafy() const {
-  std::int8_t known = leafy_.load(std::memory_order_relaxed);
+  std::atomic_ref<std::int8_t> cache(leafy_);
+  std::int8_t known = cache.load(std::memory_order_relaxed);
   if (known >= 0) return known != 0;
   bool leafy = false;
   switch (kind_) {
@@ -52,8 +186,30 @@ bool Type::Leafy() const {
     case reflect::Kind::Invalid: leafy = false; break;
     default: leafy = true; break;  // scalars, strings, functions, unsafe pointers
   }
-  leafy_.store(leafy ? 1 : 0, std::memory_order_relaxed);
+  cache.store(leafy ? 1 : 0, std::memory_order_relaxed);
   return leafy;
 }
 
 }  // namespace velk::reflect
+
+namespace velk::reflect::detail {
+
+template struct TypeBuilder<bool>;
+template struct TypeBuilder<signed char>;
+template struct TypeBuilder<short>;
+template struct TypeBuilder<int>;
+template struct TypeBuilder<long>;
+template struct TypeBuilder<unsigned char>;
+template struct TypeBuilder<unsigned short>;
+template struct TypeBuilder<unsigned>;
+template struct TypeBuilder<unsigned long>;
+template struct TypeBuilder<char32_t>;
+template struct TypeBuilder<float>;
+template struct TypeBuilder<double>;
+template struct TypeBuilder<std::string>;
+template struct TypeBuilder<std::string_view>;
+template struct TypeBuilder<const char*>;
+template struct TypeBuilder<void*>;
+template struct TypeBuilder<Value>;
+
+}  // namespace velk::reflect::detail

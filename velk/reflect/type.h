@@ -12,20 +12,27 @@
 #ifndef VELK_REFLECT_TYPE_H_
 #define VELK_REFLECT_TYPE_H_
 
-#include <atomic>
-#include <complex>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "velk/reflect/detail/type_ops.h"
 #include "velk/reflect/kind.h"
 
 namespace velk::reflect {
 
 class Type;
 class Value;
+
+namespace detail {
+template <class T>
+struct TypeBuilder;
+struct typeFiller;
+// pointerTo is the descriptor of the raw pointer type to elem, made once.
+const Type* pointerTo(const Type* elem);
+}  // namespace detail
 
 // Field describes one field of a struct: a data member, or a base class
 // embedded under the base's name.
@@ -48,45 +55,6 @@ struct Method {
   const reflect::Type* Func = nullptr;  // function type, receiver first
 };
 
-// TypeOps are the type-erased operations on instances. Entries that do not
-// apply to a type's kind are null.
-struct TypeOps {
-  // Scalars.
-  std::string_view (*str)(const void*) = nullptr;  // string kind
-  // Sequences (slice, array) and maps.
-  std::int64_t (*len)(const void*) = nullptr;
-  std::int64_t (*cap)(const void*) = nullptr;
-  // index gives the address of element i; *addressable tells whether that
-  // address is the element's own storage.
-  const void* (*index)(const void*, std::int64_t i, bool* addressable) = nullptr;
-  // contiguous: element i is at index(0) + i * Elem()->Size().
-  bool contiguous = false;
-  // Maps: keys appends one pointer per key (to the key stored in the map);
-  // find gives the mapped value's address or null.
-  void (*keys)(const void*, std::vector<const void*>& out) = nullptr;
-  const void* (*find)(const void*, const void* key) = nullptr;
-  // entries appends one (key, mapped value) pair of addresses per entry.
-  void (*entries)(const void*, std::vector<std::pair<const void*, const void*>>& out) = nullptr;
-  // Pointers: the target's address, null when nil. byValue: the pointer
-  // kind is a value holder (an optional), equal and ordered by what it holds.
-  const void* (*target)(const void*) = nullptr;
-  bool byValue = false;
-  // Interfaces: the held value, invalid when nil.
-  Value (*held)(const void*) = nullptr;
-  // Functions: nil test and the demangled symbol name ("" when unknown).
-  bool (*isNil)(const void*) = nullptr;
-  std::string (*symbol)(const void*) = nullptr;
-  // Lifetime, for storage owned by a comparison.
-  void (*copyConstruct)(void* dst, const void* src) = nullptr;
-  void (*moveConstruct)(void* dst, void* src) = nullptr;
-  void (*destroy)(void*) = nullptr;
-  // Methods of the type's own: bool Equal(const T&) const,
-  // std::string String() const, std::string Error() const.
-  bool (*equal)(const void*, const void*) = nullptr;
-  std::string (*string)(const void*) = nullptr;
-  std::string (*error)(const void*) = nullptr;
-};
-
 enum class ChanDir : std::uint8_t { None = 0, Recv = 1, Send = 2, Both = 3 };
 
 // DescriptorTypeName is the name of the descriptors' own type, which the
@@ -97,6 +65,7 @@ inline constexpr std::string_view DescriptorTypeName = "*reflect.Type";
 class Type {
  public:
   Type(const Type&) = delete;
+  ~Type();
   Type& operator=(const Type&) = delete;
 
   reflect::Kind Kind() const { return kind_; }
@@ -134,7 +103,7 @@ class Type {
   // IsEmptyInterface: the interface type that holds a value of any type.
   bool IsEmptyInterface() const { return kind_ == Kind::Interface && emptyInterface_; }
   // PtrTo is the raw pointer type to this type; null for pointer types.
-  const Type* PtrTo() const { return ptrTo_ ? ptrTo_() : nullptr; }
+  const Type* PtrTo() const;
   // PointerIdentity is the type used for the identity of references: for a
   // pointer kind, the raw pointer to its element (so T*, unique_ptr<T>,
   // shared_ptr<T> and optional<T> designate their targets alike).
@@ -143,12 +112,16 @@ class Type {
   // slice, map, interface), so nothing below it can close a cycle.
   bool Leafy() const;
 
-  const TypeOps& Ops() const { return ops_; }
+  // Ops are the type-erased operations on instances, for the layer's own
+  // code (the engine and the report); users read values through Value.
+  const detail::TypeOps& Ops() const { return ops_; }
 
  private:
   template <class T>
-  friend struct TypeBuilder;
-  Type() = default;
+  friend struct detail::TypeBuilder;
+  friend struct detail::typeFiller;
+  friend const Type* detail::pointerTo(const Type* elem);
+  Type();
 
   reflect::Kind kind_ = Kind::Invalid;
   reflect::ChanDir chanDir_ = ChanDir::None;
@@ -161,14 +134,16 @@ class Type {
   const Type* elem_ = nullptr;
   const Type* key_ = nullptr;
   const Type* ptrIdentity_ = nullptr;
-  const Type* (*ptrTo_)() = nullptr;
+  bool hasPtrTo_ = false;
+  mutable const Type* ptrTo_ = nullptr;  // made on first use (detail::pointerTo)
   std::vector<reflect::Field> fields_;
   std::vector<const Type*> in_, out_;
   std::vector<reflect::Method> methods_;
   std::vector<const Type*> alternatives_;  // variants: the types they hold
-  TypeOps ops_;
-  mutable std::atomic<std::int8_t> leafy_{-1};  // -1: not yet known
-  std::atomic<std::int8_t> state_{0};           // 0 new, 1 being filled, 2 ready
+  detail::TypeOps ops_;
+  // Read and written atomically (std::atomic_ref, in type.cpp).
+  mutable std::int8_t leafy_ = -1;  // -1: not yet known
+  std::int8_t state_ = 0;           // 0 new, 1 being filled, 2 ready
 };
 
 }  // namespace velk::reflect

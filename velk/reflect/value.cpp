@@ -1,9 +1,11 @@
 #include "velk/reflect/value.h"
 
+#include <complex>
 #include <cstring>
 #include <string>
 
 #include "velk/failure.h"
+#include "velk/reflect/complex.h"
 
 namespace velk::reflect {
 
@@ -55,14 +57,14 @@ double Value::Float() const {
   }
 }
 
-std::complex<double> Value::Complex() const {
-  switch (Kind()) {
+std::complex<double> ComplexOf(const Value& v) {
+  switch (v.Kind()) {
     case reflect::Kind::Complex64: {
-      auto c = load<std::complex<float>>(ptr_);
+      auto c = load<std::complex<float>>(v.UnsafeAddr());
       return {c.real(), c.imag()};
     }
-    case reflect::Kind::Complex128: return load<std::complex<double>>(ptr_);
-    default: wrongKind("Complex");
+    case reflect::Kind::Complex128: return load<std::complex<double>>(v.UnsafeAddr());
+    default: detail::valueAccess::wrongKind(v, "Complex");
   }
 }
 

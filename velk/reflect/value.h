@@ -15,7 +15,6 @@
 #ifndef VELK_REFLECT_VALUE_H_
 #define VELK_REFLECT_VALUE_H_
 
-#include <complex>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -24,6 +23,10 @@
 #include "velk/reflect/type.h"
 
 namespace velk::reflect {
+
+namespace detail {
+struct valueAccess;
+}  // namespace detail
 
 class Value {
  public:
@@ -60,7 +63,7 @@ class Value {
   std::int64_t Int() const;       // any signed integer kind
   std::uint64_t Uint() const;     // any unsigned integer kind
   double Float() const;           // float32 widened, or float64
-  std::complex<double> Complex() const;
+  // Complex numbers: ComplexOf in velk/reflect/complex.h.
   std::string_view Str() const;   // string kind
   // As reads the datum as T; it must be a datum of exactly that C++ type.
   template <class T>
@@ -90,6 +93,7 @@ class Value {
   Value Elem() const;
 
  private:
+  friend struct detail::valueAccess;
   [[noreturn]] void wrongKind(const char* op) const;
 
   const reflect::Type* type_ = nullptr;

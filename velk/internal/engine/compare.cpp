@@ -181,10 +181,10 @@ bool dynChecker::Next() {
 
 // ---- state -----------------------------------------------------------------
 
-state::state(const std::vector<Option>& given) {
+state::state(std::span<const Option> given) {
   opts.append(optionPtr(optionPtr(), &validator_));
   curPath.reserve(64);
-  for (const Option& o : given) processOption(o.ptr());
+  for (const Option& o : given) processOption(optionOf(o));
 }
 
 void state::processOption(const optionPtr& opt) {
@@ -379,7 +379,7 @@ void rootStep(state& s, pathStep& rec, const Value& x, const Value& y) {
   rec.vy = y;
 }
 
-std::string diffValues(const Value& x, const Value& y, const std::vector<Option>& opts,
+std::string diffValues(const Value& x, const Value& y, std::span<const Option> opts,
                        walk::newBuiltInReporter newReporter) {
   state s(opts);
   pathStep root;
@@ -399,7 +399,7 @@ std::string diffValues(const Value& x, const Value& y, const std::vector<Option>
   return d;
 }
 
-bool equalValues(const Value& x, const Value& y, const std::vector<Option>& opts) {
+bool equalValues(const Value& x, const Value& y, std::span<const Option> opts) {
   state s(opts);
   pathStep root;
   rootStep(s, root, x, y);

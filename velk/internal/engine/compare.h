@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <utility>
 #include <string>
 #include <vector>
@@ -19,9 +20,9 @@
 #include "velk/internal/value/pointer.h"
 #include "velk/internal/walk/counting.h"
 #include "velk/internal/walk/steps.h"
-#include "velk/options.h"
+#include "velk/internal/engine/options.h"
 #include "velk/path.h"
-#include "velk/reflect/arena.h"
+#include "velk/reflect/detail/arena.h"
 #include "velk/reflect/value.h"
 #include "velk/reporter.h"
 
@@ -105,7 +106,7 @@ struct dynChecker {
 
 class state {
  public:
-  explicit state(const std::vector<Option>& opts);
+  explicit state(std::span<const Option> opts);
   state(const state&) = delete;
   state& operator=(const state&) = delete;
 
@@ -121,7 +122,7 @@ class state {
   dynChecker dyn;
   std::vector<const exporter*> exporters;
   optionList opts{{}};  // the core options, validator first; its filter applies the precedence rule
-  reflect::Arena arena;
+  reflect::detail::Arena arena;
   std::int64_t transforms = 0;  // Transform steps on curPath
 
   void compareAny(PathStep step);
@@ -181,9 +182,9 @@ void rootStep(state& s, pathStep& rec, const reflect::Value& x, const reflect::V
 // diffValues and equalValues are the engine behind velk::Diff and
 // velk::Equal. diffValues builds its report with the reporter that
 // newReporter makes, the built-in one for velk::Diff.
-std::string diffValues(const reflect::Value& x, const reflect::Value& y, const std::vector<Option>& opts,
+std::string diffValues(const reflect::Value& x, const reflect::Value& y, std::span<const Option> opts,
                        walk::newBuiltInReporter newReporter);
-bool equalValues(const reflect::Value& x, const reflect::Value& y, const std::vector<Option>& opts);
+bool equalValues(const reflect::Value& x, const reflect::Value& y, std::span<const Option> opts);
 
 }  // namespace velk::internal::engine
 

@@ -132,7 +132,7 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
   if (onlyValidator_ && (reporters.empty() || mayCount) && (nx > 0 || ny > 0)) {
     plan = simplePlans_.planFor(et, (nx > 0 ? vx : vy).Index(0).UnsafeAddr());
   }
-  const reflect::TypeOps& ops = t->Ops();
+  const reflect::detail::TypeOps& ops = t->Ops();
   const bool contiguous = ops.contiguous;
   const std::size_t stride = et->Size();
   bool addressable = false;

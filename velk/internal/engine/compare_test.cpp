@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <complex>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -172,7 +173,7 @@ class ignoreWhere final : public option {
   std::function<bool(const Path&)> where_;
 };
 
-Option ignoring(std::function<bool(const Path&)> where) { return Option(std::make_shared<ignoreWhere>(std::move(where))); }
+Option ignoring(std::function<bool(const Path&)> where) { return asOption(std::make_shared<ignoreWhere>(std::move(where))); }
 
 std::string failureOf(const std::function<void()>& f) {
   try {
@@ -385,9 +386,9 @@ TEST(Diff, UnexportedFieldsNeedAnExporter) {
 }
 
 TEST(Options, Refused) {
-  EXPECT_EQ(failureOf([] { Diff(1, 2, Option(std::make_shared<ignore>())); }),
+  EXPECT_EQ(failureOf([] { Diff(1, 2, asOption(std::make_shared<ignore>())); }),
             "cannot use an unfiltered option: Ignore()");
-  EXPECT_EQ(failureOf([] { Diff(1, 2, Options{Options{Option(std::make_shared<ignore>())}}); }),
+  EXPECT_EQ(failureOf([] { Diff(1, 2, Options{Options{asOption(std::make_shared<ignore>())}}); }),
             "cannot use an unfiltered option: Ignore()");
 
   class custom final : public option {
@@ -396,7 +397,7 @@ TEST(Options, Refused) {
       return nullptr;
     }
   };
-  EXPECT_THAT(failureOf([&] { Diff(1, 2, Option(std::make_shared<custom>())); }), HasSubstr("unknown option "));
+  EXPECT_THAT(failureOf([&] { Diff(1, 2, asOption(std::make_shared<custom>())); }), HasSubstr("unknown option "));
 }
 
 TEST(Options, IgnoreWinsAndCountsNothing) {
@@ -424,7 +425,7 @@ TEST(Options, UnknownKindsMayYieldAnIgnore) {
     bool isCore() const override { return true; }
     ignore ignore_;
   };
-  EXPECT_THAT(eventsOf(std::vector<int>{1, 9, 3}, std::vector<int>{1, 3}, Option(std::make_shared<secondIgnored>())),
+  EXPECT_THAT(eventsOf(std::vector<int>{1, 9, 3}, std::vector<int>{1, 3}, asOption(std::make_shared<secondIgnored>())),
               ElementsAre("push {[]int}", "push [0]", "equal", "pop", "push [1->?]", "equal ignore", "pop",
                           "push [2->1]", "equal", "pop", "pop"));
 }

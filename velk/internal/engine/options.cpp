@@ -1,4 +1,4 @@
-#include "velk/options.h"
+#include "velk/internal/engine/options.h"
 
 #include <typeinfo>
 
@@ -6,7 +6,7 @@
 #include "velk/failure.h"
 #include "velk/internal/format/format.h"
 #include "velk/internal/function/func.h"
-#include "velk/reflect/names.h"
+#include "velk/reflect/detail/names.h"
 #include "velk/internal/engine/value_format.h"
 
 namespace velk::internal::engine {
@@ -17,7 +17,7 @@ void option::apply(state&, const reflect::Value&, const reflect::Value&) const {
 
 std::string option::String() const { return "{}"; }
 
-std::string option::typeName() const { return dottedTypeName(reflect::Demangle(typeid(*this).name())); }
+std::string option::typeName() const { return dottedTypeName(reflect::detail::Demangle(typeid(*this).name())); }
 
 // The precedence rule: an ignore wins at once, the validator replaces any
 // earlier choice and keeps its place against later comparers and
@@ -155,17 +155,47 @@ std::vector<const option*>& flattenOptions(std::vector<const option*>& dst, cons
 
 namespace velk {
 
+namespace internal {
+
+Option newTransformer(std::string name, const reflect::Type* in, const reflect::Type* out, const transformFunc* fn) {
+  std::unique_ptr<const transformFunc> owned(fn);
+  return engine::asOption(std::make_shared<engine::transformer>(std::move(name), in, out, std::move(owned)));
+}
+
+Option newExporter(const typePredicate* allow) {
+  std::unique_ptr<const typePredicate> owned(allow);
+  return engine::asOption(std::make_shared<engine::exporter>(std::move(owned)));
+}
+
+namespace engine {
+
+Option optionAccess::make(optionPtr p) { return Option(new optionBox{{1}, std::move(p)}); }
+
+const optionPtr& optionAccess::ptr(const Option& o) {
+  static const optionPtr none;
+  return o.box_ != nullptr ? o.box_->opt : none;
+}
+
+}  // namespace engine
+}  // namespace internal
+
+Option::Option(const Option& o) noexcept : box_(o.box_) {
+  if (box_ != nullptr) box_->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+Option::~Option() {
+  if (box_ != nullptr && box_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete box_;
+}
+
 Options::operator Option() const {
   std::vector<internal::engine::optionPtr> elems;
   elems.reserve(opts_.size());
-  for (const Option& o : opts_) elems.push_back(o.ptr());
-  return Option(std::make_shared<internal::engine::optionList>(std::move(elems)));
+  for (const Option& o : opts_) elems.push_back(internal::engine::optionOf(o));
+  return internal::engine::asOption(std::make_shared<internal::engine::optionList>(std::move(elems)));
 }
 
-Option Exporter(std::function<bool(const reflect::Type*)> f) {
-  return Option(std::make_shared<internal::engine::exporter>(std::move(f)));
+Option Reporter(reporterIface& r) {
+  return internal::engine::asOption(std::make_shared<internal::engine::reporter>(r));
 }
-
-Option Reporter(reporterIface& r) { return Option(std::make_shared<internal::engine::reporter>(r)); }
 
 }  // namespace velk

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "velk/internal/format/format.h"
-#include "velk/options.h"
+#include "velk/internal/engine/options.h"
 #include "velk/reflect/type_of.h"
 #include "velk/internal/engine/value_format.h"
 #include "velk/velk.h"
@@ -173,7 +173,7 @@ TEST(Path, StringJoinsFieldNamesOnly) {
 
 TEST(Path, GoString) {
   Option t = Transformer("T", &p::keep);
-  const auto& trans = static_cast<const internal::engine::transformer&>(*t.get());
+  const auto& trans = static_cast<const internal::engine::transformer&>(*internal::engine::optionOf(t));
   const reflect::Type* any = reflect::TypeOf<reflect::Any>();
 
   steps first(reflect::TypeOf<p::P*>());

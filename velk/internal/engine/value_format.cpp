@@ -1,6 +1,7 @@
 #include "velk/internal/engine/value_format.h"
 
-#include "velk/reflect/names.h"
+#include "velk/reflect/complex.h"
+#include "velk/reflect/detail/names.h"
 
 namespace velk::internal::engine {
 
@@ -42,11 +43,11 @@ void appendLiteralAt(std::string& out, const reflect::Value& v, int depth) {
     case Kind::Float32: out += format::FormatFloat32(static_cast<float>(v.Float())); return;
     case Kind::Float64: out += format::FormatFloat64(v.Float()); return;
     case Kind::Complex64: {
-      auto c = v.Complex();
+      auto c = reflect::ComplexOf(v);
       out += format::FormatComplex64({static_cast<float>(c.real()), static_cast<float>(c.imag())});
       return;
     }
-    case Kind::Complex128: out += format::FormatComplex128(v.Complex()); return;
+    case Kind::Complex128: out += format::FormatComplex128(reflect::ComplexOf(v)); return;
     case Kind::String: format::AppendQuoted(out, v.Str()); return;
     case Kind::Array:
     case Kind::Slice: appendElements(out, v, depth); return;
@@ -152,8 +153,8 @@ format::Custom fmtPath(const Path& p) { return {&p, &appendPathArg}; }
 
 std::string dottedTypeName(const std::string& cxxName) {
   std::string pkg, name;
-  reflect::SplitQualifiedName(cxxName, pkg, name);
-  std::string_view last = reflect::PackageName(pkg);
+  reflect::detail::SplitQualifiedName(cxxName, pkg, name);
+  std::string_view last = reflect::detail::PackageName(pkg);
   return last.empty() ? name : std::string(last) + "." + name;
 }
 

@@ -18,6 +18,7 @@
 #include "velk/internal/value/sort.h"
 #include "velk/internal/value/zero.h"
 #include "velk/internal/walk/steps.h"
+#include "velk/reflect/complex.h"
 #include "velk/reflect/type_of.h"
 
 namespace velk::internal::report {
@@ -52,7 +53,7 @@ std::string_view trimSpace(std::string_view s) {
 // ownText reads v's own Error or String text into `text` and gives its
 // prefix, "e" or "s"; null when v has neither or the call threw.
 const char* ownText(const reflect::Value& v, std::string& text) {
-  const reflect::TypeOps& ops = v.Type()->Ops();
+  const reflect::detail::TypeOps& ops = v.Type()->Ops();
   try {
     if (ops.error) {
       text = ops.error(v.UnsafeAddr());
@@ -110,7 +111,7 @@ class valueFormatter {
       case Kind::Float32:
       case Kind::Float64: return makeLine(internal::format::FormatFloat64(v.Float()));
       case Kind::Complex64:
-      case Kind::Complex128: return makeLine(internal::format::FormatComplex128(v.Complex()));
+      case Kind::Complex128: return makeLine(internal::format::FormatComplex128(reflect::ComplexOf(v)));
       case Kind::String: return opts_.formatString("", v.Str());
       case Kind::UnsafePointer:
       case Kind::Chan:

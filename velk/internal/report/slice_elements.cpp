@@ -6,6 +6,7 @@
 #include "velk/internal/format/float.h"
 #include "velk/internal/format/hex.h"
 #include "velk/internal/report/format_value.h"
+#include "velk/reflect/complex.h"
 
 namespace velk::internal::report {
 
@@ -25,7 +26,7 @@ std::int64_t elementChunkSize(const reflect::Type* elem) {
 sliceElements::sliceElements(const reflect::Value& v)
     : seq_(v), elem_(v.Type()->Elem()), kind_(elem_->Kind()), size_(v.Len()) {
   if (!isSimpleElementKind(kind_)) internal::assertionFailure();
-  const reflect::TypeOps& ops = v.Type()->Ops();
+  const reflect::detail::TypeOps& ops = v.Type()->Ops();
   if (ops.contiguous && size_ > 0) {
     bool addressable = false;
     base_ = static_cast<const unsigned char*>(ops.index(v.UnsafeAddr(), 0, &addressable));
@@ -46,7 +47,7 @@ bool sliceElements::equal(std::int64_t i, const sliceElements& other, std::int64
     case Kind::Float32:
     case Kind::Float64: return a.Float() == b.Float();
     case Kind::Complex64:
-    case Kind::Complex128: return a.Complex() == b.Complex();
+    case Kind::Complex128: return reflect::ComplexOf(a) == reflect::ComplexOf(b);
     default: return reflect::IsSignedInt(kind_) ? a.Int() == b.Int() : a.Uint() == b.Uint();
   }
 }
@@ -61,11 +62,11 @@ void sliceElements::append(std::string& out, std::int64_t i) const {
     case Kind::Float32: format::AppendFloat32(out, static_cast<float>(e.Float())); return;
     case Kind::Float64: format::AppendFloat64(out, e.Float()); return;
     case Kind::Complex64: {
-      const std::complex<double> c = e.Complex();
+      const std::complex<double> c = reflect::ComplexOf(e);
       format::AppendComplex64(out, {static_cast<float>(c.real()), static_cast<float>(c.imag())});
       return;
     }
-    case Kind::Complex128: format::AppendComplex128(out, e.Complex()); return;
+    case Kind::Complex128: format::AppendComplex128(out, reflect::ComplexOf(e)); return;
     default:
       if (reflect::IsSignedInt(kind_)) {
         fmt::format_to(std::back_inserter(out), "{}", e.Int());

@@ -10,6 +10,7 @@
 
 #include "velk/failure.h"
 #include "velk/internal/format/format.h"
+#include "velk/reflect/complex.h"
 
 namespace velk::internal::value {
 
@@ -48,7 +49,7 @@ bool less(reflect::Value x, reflect::Value y) {
       case Kind::Float64: return floatLess(x.Float(), y.Float());
       case Kind::Complex64:
       case Kind::Complex128: {
-        std::complex<double> cx = x.Complex(), cy = y.Complex();
+        std::complex<double> cx = reflect::ComplexOf(x), cy = reflect::ComplexOf(y);
         bool realsTie = cx.real() == cy.real() || (std::isnan(cx.real()) && std::isnan(cy.real()));
         return realsTie ? floatLess(cx.imag(), cy.imag()) : floatLess(cx.real(), cy.real());
       }

@@ -1,4 +1,5 @@
 #include "velk/internal/value/zero.h"
+#include "velk/reflect/complex.h"
 
 #include <bit>
 #include <complex>
@@ -32,7 +33,7 @@ bool IsZero(const reflect::Value& v) {
     case Kind::Float64: return zeroBits(v.Float());
     case Kind::Complex64:
     case Kind::Complex128: {
-      std::complex<double> c = v.Complex();
+      std::complex<double> c = reflect::ComplexOf(v);
       return zeroBits(c.real()) && zeroBits(c.imag());
     }
     case Kind::String: return v.Str().empty();

@@ -1,14 +1,13 @@
-// velk/reflect/arena.h
+// velk/reflect/detail/arena.h
 //
 // Arena owns the data that one comparison makes: values wrapped at the root,
 // the results of transformers, converted texts. Everything it holds is
 // destroyed, newest first, when the arena is.
 //
-//   velk::reflect::Arena arena;
+//   velk::reflect::detail::Arena arena;
 //   std::string* s = arena.Make<std::string>("made here");
-//   void* copy = arena.Store(velk::reflect::TypeOf<std::string>(), s, /*move=*/false);
-#ifndef VELK_REFLECT_ARENA_H_
-#define VELK_REFLECT_ARENA_H_
+#ifndef VELK_REFLECT_DETAIL_ARENA_H_
+#define VELK_REFLECT_DETAIL_ARENA_H_
 
 #include <new>
 #include <utility>
@@ -16,7 +15,7 @@
 
 #include "velk/reflect/type.h"
 
-namespace velk::reflect {
+namespace velk::reflect::detail {
 
 class Arena {
  public:
@@ -39,11 +38,6 @@ class Arena {
     return obj;
   }
 
-  // Store puts a copy of the datum at `src`, of type t, into the arena:
-  // moved from `src` when `move` is true and the type can be moved, else
-  // copied. It fails (velk::Failure) for a type that can be neither.
-  void* Store(const Type* t, void* src, bool move);
-
  private:
   struct Block {
     void* p;
@@ -56,6 +50,6 @@ class Arena {
   std::vector<Block> blocks_;
 };
 
-}  // namespace velk::reflect
+}  // namespace velk::reflect::detail
 
-#endif  // VELK_REFLECT_ARENA_H_
+#endif  // VELK_REFLECT_DETAIL_ARENA_H_

@@ -1,4 +1,4 @@
-#include "velk/reflect/names.h"
+#include "velk/reflect/detail/names.h"
 
 #include <cxxabi.h>
 #include <dlfcn.h>
@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace velk::reflect {
+namespace velk::reflect::detail {
 
 std::string Demangle(const char* mangled) {
   if (mangled == nullptr) return "";
@@ -55,4 +55,4 @@ std::string SymbolAt(const void* addr) {
   return Demangle(info.dli_sname);
 }
 
-}  // namespace velk::reflect
+}  // namespace velk::reflect::detail

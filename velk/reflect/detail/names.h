@@ -1,12 +1,12 @@
-// velk/reflect/names.h: C++ names as the reflective layer spells them.
+// velk/reflect/detail/names.h: C++ names as the reflective layer spells them.
 // internal; include velk/velk.h
-#ifndef VELK_REFLECT_NAMES_H_
-#define VELK_REFLECT_NAMES_H_
+#ifndef VELK_REFLECT_DETAIL_NAMES_H_
+#define VELK_REFLECT_DETAIL_NAMES_H_
 
 #include <string>
 #include <string_view>
 
-namespace velk::reflect {
+namespace velk::reflect::detail {
 
 // Demangle turns a mangled name (typeid(T).name(), a symbol) into its C++
 // spelling; an unknown form is returned unchanged.
@@ -24,6 +24,6 @@ std::string_view PackageName(std::string_view pkgPath);
 // or "" when the address has no symbol.
 std::string SymbolAt(const void* addr);
 
-}  // namespace velk::reflect
+}  // namespace velk::reflect::detail
 
-#endif  // VELK_REFLECT_NAMES_H_
+#endif  // VELK_REFLECT_DETAIL_NAMES_H_

@@ -1,0 +1,554 @@
+// velk/reflect/detail/type_builder.h: how each C++ type becomes a descriptor.
+// internal; include velk/reflect/type_of.h
+//
+// TypeBuilder<T> fills the one descriptor of T on first use. The mapping from
+// C++ types to kinds is decided here, in one place, in the order of the
+// `if constexpr` chain of TypeBuilder::fillKind:
+//
+//   bool, integers, floats, complex      scalar kinds (char, unsigned char and
+//                                        std::byte share one uint8 descriptor)
+//   std::string, std::string_view,
+//   const char*                          string
+//   void*                                unsafe.Pointer
+//   std::vector<T>                       slice      []T
+//   std::array<T, N>, T[N]               array      [N]T
+//   std::map, std::unordered_map         map        map[K]V
+//   T*, unique_ptr, shared_ptr, optional ptr        *T
+//   std::function, function pointers,
+//   reflect::Callable                    func       func(A...) R
+//   reflect::Any, std::variant           interface
+//   enums                                named integer kinds
+//   classes described with Boost.Describe  struct   pkg.Name
+//
+// The standard library's maps, smart pointers, std::function and
+// std::complex are recognised by the members the standard gives them
+// (standardMap, uniqueOwner, ...), so that this header, which every user of
+// velk includes, does not include theirs: a program that uses one of them
+// has included its header anyway.
+#ifndef VELK_REFLECT_DETAIL_TYPE_BUILDER_H_
+#define VELK_REFLECT_DETAIL_TYPE_BUILDER_H_
+
+#include <boost/describe.hpp>
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "velk/reflect/callable.h"
+#include "velk/reflect/detail/names.h"
+#include "velk/reflect/type.h"
+#include "velk/reflect/value.h"
+
+namespace velk::reflect {
+
+template <class T>
+const Type* TypeOf();
+
+namespace detail {
+
+// fillOnce runs `fill` on a descriptor exactly once, under the layer's lock.
+// A recursive request for a descriptor that is being filled (a type that
+// refers to itself) returns at once with the partly filled descriptor,
+// whose address is all the caller keeps.
+void fillOnce(std::int8_t& state, void (*fill)(Type&), Type& t);
+// isFilled: the descriptor whose state this is is ready.
+bool isFilled(const std::int8_t& state);
+
+template <class T, template <class...> class Tmpl>
+inline constexpr bool isSpecialization = false;
+template <template <class...> class Tmpl, class... A>
+inline constexpr bool isSpecialization<Tmpl<A...>, Tmpl> = true;
+
+template <class T>
+struct isStdArray : std::false_type {};
+template <class E, std::size_t N>
+struct isStdArray<std::array<E, N>> : std::true_type {};
+
+template <class T>
+concept described = boost::describe::has_describe_members<T>::value && boost::describe::has_describe_bases<T>::value;
+
+// Standard library types known by their members. A described class is
+// always a struct, whatever members it has.
+template <class T>
+concept complexNumber = !described<T> && requires(const T& c) {
+  typename T::value_type;
+  { c.real() } -> std::same_as<typename T::value_type>;
+  { c.imag() } -> std::same_as<typename T::value_type>;
+} && (std::is_same_v<typename T::value_type, float> || std::is_same_v<typename T::value_type, double>) &&
+    sizeof(T) == 2 * sizeof(typename T::value_type) &&
+    std::is_constructible_v<T, typename T::value_type, typename T::value_type>;
+
+// uniqueOwner: std::unique_ptr (a deleter type and release()).
+template <class T>
+concept uniqueOwner = !described<T> && requires(T& p, const T& c) {
+  typename T::element_type;
+  typename T::deleter_type;
+  { c.get() } -> std::convertible_to<const void*>;
+  p.release();
+};
+
+// sharedOwner: std::shared_ptr (a weak type and a use count).
+template <class T>
+concept sharedOwner = !described<T> && requires(const T& c) {
+  typename T::element_type;
+  typename T::weak_type;
+  { c.get() } -> std::convertible_to<const void*>;
+  { c.use_count() } -> std::convertible_to<long>;
+};
+
+// typeErasedFunction: std::function (a result type, a target type and one
+// call operator).
+template <class T>
+concept typeErasedFunction = !described<T> && requires(const T& f) {
+  typename T::result_type;
+  { f.target_type() } -> std::same_as<const std::type_info&>;
+  static_cast<bool>(f);
+  &T::operator();
+};
+
+// standardMap: std::map and std::unordered_map, associative containers of
+// (key, mapped value) entries with unique keys.
+template <class T>
+concept standardMap = !described<T> && requires(T& m, const T& c, const typename T::value_type& e) {
+  typename T::key_type;
+  typename T::mapped_type;
+  requires std::is_same_v<typename T::value_type,
+                          std::pair<const typename T::key_type, typename T::mapped_type>>;
+  { c.find(e.first) } -> std::same_as<typename T::const_iterator>;
+  { m.insert(e) } -> std::same_as<std::pair<typename T::iterator, bool>>;
+  { c.size() } -> std::convertible_to<std::size_t>;
+};
+
+template <class... A>
+struct typeList {};
+
+template <class F>
+struct callOperator;
+template <class C, class R, class... A>
+struct callOperator<R (C::*)(A...) const> {
+  using result = R;
+  using pointer = R (*)(A...);
+  using args = typeList<A...>;
+};
+
+template <class T>
+struct functionTraits {
+  static constexpr bool value = false;
+};
+template <class R, class... A>
+struct functionTraits<R (*)(A...)> {
+  static constexpr bool value = true, variadic = false;
+  using result = R;
+  using pointer = R (*)(A...);
+  using args = typeList<A...>;
+};
+template <class R, class... A>
+struct functionTraits<R (*)(A..., ...)> {
+  static constexpr bool value = true, variadic = true;
+  using result = R;
+  using pointer = R (*)(A..., ...);
+  using args = typeList<A...>;
+};
+template <class R, class A, class C>
+struct functionTraits<Callable<R(A), C>> {
+  static constexpr bool value = true, variadic = false;
+  using result = R;
+  using pointer = R (*)(A);
+  using args = typeList<A>;
+};
+template <typeErasedFunction T>
+struct functionTraits<T> : callOperator<decltype(&T::operator())> {
+  static constexpr bool value = true, variadic = false;
+};
+
+// canonical maps C++ types of one representation and one meaning to one type.
+template <class T>
+struct canonical {
+  using type = T;
+};
+template <class T>
+using canonical_t = typename canonical<std::remove_cv_t<T>>::type;
+template <>
+struct canonical<char> {
+  using type = unsigned char;
+};
+template <>
+struct canonical<std::byte> {
+  using type = unsigned char;
+};
+template <>
+struct canonical<long long> {
+  using type = long;
+};
+template <>
+struct canonical<unsigned long long> {
+  using type = unsigned long;
+};
+template <>
+struct canonical<char16_t> {
+  using type = unsigned short;
+};
+template <>
+struct canonical<wchar_t> {
+  using type = char32_t;
+};
+template <>
+struct canonical<char8_t> {
+  using type = unsigned char;
+};
+template <class E>
+struct canonical<const E*> {
+  using type = typename canonical<E*>::type;
+};
+template <>
+struct canonical<const char*> {
+  using type = const char*;
+};
+template <>
+struct canonical<char*> {
+  using type = const char*;
+};
+template <>
+struct canonical<const void*> {
+  using type = void*;
+};
+
+template <class T>
+constexpr Kind scalarKind() {
+  if constexpr (std::is_same_v<T, bool>) return Kind::Bool;
+  else if constexpr (std::is_same_v<T, signed char>) return Kind::Int8;
+  else if constexpr (std::is_same_v<T, short>) return Kind::Int16;
+  else if constexpr (std::is_same_v<T, int>) return Kind::Int;
+  else if constexpr (std::is_same_v<T, long>) return Kind::Int64;
+  else if constexpr (std::is_same_v<T, char32_t>) return Kind::Int32;
+  else if constexpr (std::is_same_v<T, unsigned char>) return Kind::Uint8;
+  else if constexpr (std::is_same_v<T, unsigned short>) return Kind::Uint16;
+  else if constexpr (std::is_same_v<T, unsigned>) return Kind::Uint;
+  else if constexpr (std::is_same_v<T, unsigned long>) return Kind::Uint64;
+  else if constexpr (std::is_same_v<T, float>) return Kind::Float32;
+  else if constexpr (std::is_same_v<T, double>) return Kind::Float64;
+  else if constexpr (complexNumber<T>) {
+    return std::is_same_v<typename T::value_type, float> ? Kind::Complex64 : Kind::Complex128;
+  } else return Kind::Invalid;
+}
+
+// hasEqualMethod: T declares `bool Equal(const T&) const` (or takes T by
+// value). An Equal inherited from a base takes the base, not T, and is not
+// T's equality: it would compare the base's part only.
+template <class T>
+concept hasEqualMethod = requires { static_cast<bool (T::*)(const T&) const>(&T::Equal); } ||
+                         requires { static_cast<bool (T::*)(T) const>(&T::Equal); };
+template <class T>
+concept hasStringMethod = requires(const T& a) {
+  { a.String() } -> std::convertible_to<std::string>;
+};
+template <class T>
+concept hasErrorMethod = requires(const T& a) {
+  { a.Error() } -> std::convertible_to<std::string>;
+};
+
+// Every datum the builders address is handled through these casts.
+template <class T>
+const T& at(const void* p) {
+  return *static_cast<const T*>(p);
+}
+
+std::string symbolOfFunction(const void* code);
+
+// symbolOfTarget names the function a std::function holds: the symbol of a
+// plain function, else the type of the callable object.
+template <class F, class Pointer>
+std::string symbolOfTarget(const F& f) {
+  if (!f) return "";
+  if (auto* fp = f.template target<Pointer>()) return symbolOfFunction(reinterpret_cast<const void*>(*fp));
+  return Demangle(f.target_type().name());
+}
+
+// typeFiller writes the parts of a descriptor. Its functions are compiled
+// once, in the library: the builders below only choose what to write and
+// make the type-erased operations, so that a program instantiates no string
+// or vector code for its descriptors.
+struct typeFiller {
+  static TypeOps& ops(Type& t);
+  static void basics(Type& t, std::size_t size, std::size_t align, bool hasPtrTo);
+  static void scalar(Type& t, Kind k);
+  // named sets the kind and the name of an enum or a struct from its C++
+  // name; structs are named before their fields, which may refer back.
+  static void named(Type& t, Kind k, const std::type_info& cxx);
+  static void text(Type& t);
+  static void unsafePointer(Type& t);
+  static void slice(Type& t, const Type* elem);
+  static void array(Type& t, const Type* elem, std::int64_t len);
+  static void map(Type& t, const Type* key, const Type* elem);
+  static void pointer(Type& t, const Type* elem, const Type* identity);
+  // func: `in` has nin entries; out is null for a function without result.
+  static void func(Type& t, const Type* const* in, std::size_t nin, const Type* out, bool variadic);
+  static void interface(Type& t, bool empty);
+  static void alternative(Type& t, const Type* held);
+  static void field(Type& t, const char* name, const Type* ft, bool exported, bool embedded, void* (*addr)(void*));
+  static void method(Type& t, const char* name, const Type* fn);
+};
+
+// TypeBuilder<T> makes and fills the one descriptor of the canonical type T.
+template <class T>
+struct TypeBuilder {
+  static const Type* get() {
+    static Type t;
+    if (!isFilled(t.state_)) fillOnce(t.state_, &fill, t);
+    return &t;
+  }
+
+  static void fill(Type& t) {
+    typeFiller::basics(t, sizeof(T), alignof(T), !std::is_pointer_v<T> && !isPointerLike());
+    fillKind(t);
+    if constexpr (std::is_class_v<T> && !std::is_same_v<T, Value>) fillMethods(t);
+  }
+
+ private:
+  static constexpr bool isPointerLike() {
+    return uniqueOwner<T> || sharedOwner<T> || isSpecialization<T, std::optional>;
+  }
+
+  static void fillMethods(Type& t) {
+    TypeOps& ops = typeFiller::ops(t);
+    if constexpr (hasEqualMethod<T>) {
+      ops.equal = [](const void* a, const void* b) { return at<T>(a).Equal(at<T>(b)); };
+      typeFiller::method(t, "Equal", TypeOf<bool (*)(T, T)>());
+    }
+    if constexpr (hasErrorMethod<T>) {
+      ops.error = [](const void* p) { return std::string(at<T>(p).Error()); };
+      typeFiller::method(t, "Error", TypeOf<std::string (*)(T)>());
+    }
+    if constexpr (hasStringMethod<T>) {
+      ops.string = [](const void* p) { return std::string(at<T>(p).String()); };
+      typeFiller::method(t, "String", TypeOf<std::string (*)(T)>());
+    }
+  }
+
+  static void fillKind(Type& t) {
+    TypeOps& ops = typeFiller::ops(t);
+    if constexpr (scalarKind<T>() != Kind::Invalid) {
+      typeFiller::scalar(t, scalarKind<T>());
+    } else if constexpr (std::is_enum_v<T>) {
+      typeFiller::named(t, scalarKind<canonical_t<std::underlying_type_t<T>>>(), typeid(T));
+    } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
+      typeFiller::text(t);
+      ops.str = [](const void* p) { return std::string_view(at<T>(p)); };
+    } else if constexpr (std::is_same_v<T, const char*>) {
+      typeFiller::text(t);
+      ops.str = [](const void* p) {
+        const char* s = at<const char*>(p);
+        return s ? std::string_view(s) : std::string_view();
+      };
+    } else if constexpr (std::is_same_v<T, void*>) {
+      typeFiller::unsafePointer(t);
+    } else if constexpr (isSpecialization<T, std::vector>) {
+      fillSlice(t, ops);
+    } else if constexpr (isStdArray<T>::value || std::is_array_v<T>) {
+      fillArray(t, ops);
+    } else if constexpr (standardMap<T>) {
+      fillMap(t, ops);
+    } else if constexpr (uniqueOwner<T> || sharedOwner<T>) {
+      using E = typename T::element_type;
+      typeFiller::pointer(t, TypeOf<E>(), TypeOf<E*>());
+      ops.target = [](const void* p) -> const void* { return at<T>(p).get(); };
+    } else if constexpr (isSpecialization<T, std::optional>) {
+      using E = typename T::value_type;
+      typeFiller::pointer(t, TypeOf<E>(), TypeOf<E*>());
+      ops.target = [](const void* p) -> const void* {
+        const T& o = at<T>(p);
+        return o.has_value() ? &*o : nullptr;
+      };
+      ops.byValue = true;
+    } else if constexpr (functionTraits<T>::value) {
+      fillFunc(t, ops);
+    } else if constexpr (std::is_same_v<T, Value>) {
+      typeFiller::interface(t, true);
+      ops.held = [](const void* p) { return at<Value>(p); };
+    } else if constexpr (isSpecialization<T, std::variant>) {
+      fillVariant(t, ops, static_cast<T*>(nullptr));
+    } else if constexpr (std::is_class_v<T>) {
+      static_assert(described<T>,
+                    "velk cannot see the members of this class. Describe it: BOOST_DESCRIBE_STRUCT(T, (Bases...), "
+                    "(members...)) after a struct with public members, or BOOST_DESCRIBE_CLASS(T, (Bases...), "
+                    "(public...), (protected...), (private...)) inside a class; #include <boost/describe.hpp>");
+      fillStruct(t);
+    } else {
+      static_assert(sizeof(T) == 0, "velk has no mapping for this type; see docs/types.md");
+    }
+  }
+
+  // The fills below are templates, so that only the one of T's own kind is
+  // instantiated (the scalar builders are instantiated whole, in the library).
+  template <class = void>
+  static void fillSlice(Type& t, TypeOps& ops) {
+    using E = typename T::value_type;
+    typeFiller::slice(t, TypeOf<E>());
+    ops.len = [](const void* p) { return static_cast<std::int64_t>(at<T>(p).size()); };
+    ops.cap = [](const void* p) { return static_cast<std::int64_t>(at<T>(p).capacity()); };
+    if constexpr (std::is_same_v<E, bool>) {
+      // Elements of std::vector<bool> are bits, not objects: they are read
+      // through two constants and are not addressable.
+      ops.index = [](const void* p, std::int64_t i, bool* addressable) -> const void* {
+        static constexpr bool values[2] = {false, true};
+        *addressable = false;
+        return &values[at<T>(p)[static_cast<std::size_t>(i)] ? 1 : 0];
+      };
+    } else {
+      ops.index = [](const void* p, std::int64_t i, bool* addressable) -> const void* {
+        *addressable = true;
+        return at<T>(p).data() + i;
+      };
+      ops.contiguous = true;
+    }
+  }
+
+  template <class = void>
+  static void fillArray(Type& t, TypeOps& ops) {
+    using E = std::remove_cv_t<std::remove_reference_t<decltype(std::declval<T&>()[0])>>;
+    typeFiller::array(t, TypeOf<E>(), static_cast<std::int64_t>(sizeof(T) / sizeof(E)));
+    ops.index = [](const void* p, std::int64_t i, bool* addressable) -> const void* {
+      *addressable = true;
+      return static_cast<const E*>(static_cast<const void*>(p)) + i;
+    };
+    ops.contiguous = true;
+  }
+
+  template <class = void>
+  static void fillMap(Type& t, TypeOps& ops) {
+    using K = typename T::key_type;
+    using V = typename T::mapped_type;
+    typeFiller::map(t, TypeOf<K>(), TypeOf<V>());
+    ops.len = [](const void* p) { return static_cast<std::int64_t>(at<T>(p).size()); };
+    ops.keys = [](const void* p, std::vector<const void*>& out) {
+      for (const auto& kv : at<T>(p)) out.push_back(&kv.first);
+    };
+    ops.entries = [](const void* p, std::vector<std::pair<const void*, const void*>>& out) {
+      for (const auto& kv : at<T>(p)) out.emplace_back(&kv.first, &kv.second);
+    };
+    ops.find = [](const void* p, const void* key) -> const void* {
+      const T& m = at<T>(p);
+      const K& k = at<K>(key);
+      auto it = m.find(k);
+      if (it == m.end()) return nullptr;
+      // An ordered map finds keys that are merely unordered with the one
+      // asked for (a NaN); only an equal key is the entry.
+      if constexpr (std::equality_comparable<K>) {
+        if (!(it->first == k)) return nullptr;
+      }
+      return &it->second;
+    };
+  }
+
+  template <class... A>
+  static void fillSignature(Type& t, typeList<A...>) {
+    using traits = functionTraits<T>;
+    using R = std::remove_cvref_t<typename traits::result>;
+    const Type* in[sizeof...(A) + 1] = {TypeOf<std::remove_cvref_t<A>>()..., nullptr};
+    const Type* out = nullptr;
+    if constexpr (!std::is_void_v<R>) out = TypeOf<R>();
+    typeFiller::func(t, in, sizeof...(A), out, traits::variadic);
+  }
+
+  template <class = void>
+  static void fillFunc(Type& t, TypeOps& ops) {
+    using traits = functionTraits<T>;
+    fillSignature(t, typename traits::args());
+    if constexpr (std::is_pointer_v<T>) {
+      ops.isNil = [](const void* p) { return at<T>(p) == nullptr; };
+      ops.symbol = [](const void* p) { return symbolOfFunction(reinterpret_cast<const void*>(at<T>(p))); };
+    } else if constexpr (isSpecialization<T, Callable>) {
+      ops.isNil = [](const void*) { return false; };
+      ops.symbol = [](const void* p) -> std::string {
+        using C = decltype(at<T>(p).Fn);
+        if constexpr (typeErasedFunction<C>) {
+          return symbolOfTarget<C, typename traits::pointer>(at<T>(p).Fn);
+        } else {
+          return Demangle(typeid(C).name());
+        }
+      };
+    } else {
+      ops.isNil = [](const void* p) { return !at<T>(p); };
+      ops.symbol = [](const void* p) { return symbolOfTarget<T, typename traits::pointer>(at<T>(p)); };
+    }
+  }
+
+  template <class... A>
+  static void fillVariant(Type& t, TypeOps& ops, std::variant<A...>*) {
+    typeFiller::interface(t, false);
+    (addAlternative<A>(t), ...);
+    ops.held = [](const void* p) -> Value {
+      const T& v = at<T>(p);
+      if (v.valueless_by_exception()) return Value();
+      return std::visit(
+          [](const auto& alt) -> Value {
+            using Alt = std::remove_cvref_t<decltype(alt)>;
+            if constexpr (std::is_same_v<Alt, std::monostate>) return Value();
+            else return Value(TypeOf<Alt>(), &alt);
+          },
+          v);
+    };
+  }
+
+  template <class A>
+  static void addAlternative(Type& t) {
+    if constexpr (!std::is_same_v<A, std::monostate>) typeFiller::alternative(t, TypeOf<A>());
+  }
+
+  template <class = void>
+  static void fillStruct(Type& t) {
+    typeFiller::named(t, Kind::Struct, typeid(T));
+    namespace bd = boost::describe;
+    boost::mp11::mp_for_each<bd::describe_bases<T, bd::mod_any_access>>([&](auto D) {
+      using B = typename decltype(D)::type;
+      typeFiller::field(t, nullptr, TypeOf<B>(), (D.modifiers & bd::mod_public) != 0, true,
+                        [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); });
+    });
+    boost::mp11::mp_for_each<bd::describe_members<T, bd::mod_any_access>>([&](auto D) {
+      using M = std::remove_cvref_t<decltype(std::declval<T&>().*D.pointer)>;
+      typeFiller::field(t, D.name, TypeOf<M>(), (D.modifiers & bd::mod_public) != 0, false, [](void* p) -> void* {
+        return const_cast<M*>(&(static_cast<T*>(p)->*decltype(D)::pointer));
+      });
+    });
+  }
+};
+
+// Raw pointers to objects share one set of operations: their descriptors
+// are made at run time from the element's (pointerTo), not built per type.
+template <class E>
+  requires(!std::is_function_v<E> && !std::is_void_v<E> && !std::is_same_v<E, const char>)
+struct TypeBuilder<E*> {
+  static const Type* get() { return pointerTo(TypeOf<E>()); }
+};
+
+// The descriptors of the scalar and text types are built once, in the
+// library, not in every program that compares them.
+extern template struct TypeBuilder<bool>;
+extern template struct TypeBuilder<signed char>;
+extern template struct TypeBuilder<short>;
+extern template struct TypeBuilder<int>;
+extern template struct TypeBuilder<long>;
+extern template struct TypeBuilder<unsigned char>;
+extern template struct TypeBuilder<unsigned short>;
+extern template struct TypeBuilder<unsigned>;
+extern template struct TypeBuilder<unsigned long>;
+extern template struct TypeBuilder<char32_t>;
+extern template struct TypeBuilder<float>;
+extern template struct TypeBuilder<double>;
+extern template struct TypeBuilder<std::string>;
+extern template struct TypeBuilder<std::string_view>;
+extern template struct TypeBuilder<const char*>;
+extern template struct TypeBuilder<void*>;
+extern template struct TypeBuilder<Value>;
+
+}  // namespace detail
+}  // namespace velk::reflect
+
+#endif  // VELK_REFLECT_DETAIL_TYPE_BUILDER_H_

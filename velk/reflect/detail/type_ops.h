@@ -1,0 +1,66 @@
+// velk/reflect/detail/type_ops.h: the type-erased operations on instances.
+// internal; include velk/reflect/type.h
+//
+// Every descriptor carries a table of plain function pointers that operate
+// on an instance of its type given by address; the builders fill them once
+// (detail/type_builder.h) and the engine and the report call them on the
+// hot path without a virtual call:
+//
+//   const detail::TypeOps& ops = t->Ops();
+//   std::int64_t n = ops.len(vec);
+//   bool own = false;
+//   const void* first = ops.index(vec, 0, &own);
+#ifndef VELK_REFLECT_DETAIL_TYPE_OPS_H_
+#define VELK_REFLECT_DETAIL_TYPE_OPS_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace velk::reflect {
+
+class Value;
+
+namespace detail {
+
+// TypeOps are the type-erased operations on instances. Entries that do not
+// apply to a type's kind are null.
+struct TypeOps {
+  // Scalars.
+  std::string_view (*str)(const void*) = nullptr;  // string kind
+  // Sequences (slice, array) and maps.
+  std::int64_t (*len)(const void*) = nullptr;
+  std::int64_t (*cap)(const void*) = nullptr;
+  // index gives the address of element i; *addressable tells whether that
+  // address is the element's own storage.
+  const void* (*index)(const void*, std::int64_t i, bool* addressable) = nullptr;
+  // contiguous: element i is at index(0) + i * Elem()->Size().
+  bool contiguous = false;
+  // Maps: keys appends one pointer per key (to the key stored in the map);
+  // find gives the mapped value's address or null.
+  void (*keys)(const void*, std::vector<const void*>& out) = nullptr;
+  const void* (*find)(const void*, const void* key) = nullptr;
+  // entries appends one (key, mapped value) pair of addresses per entry.
+  void (*entries)(const void*, std::vector<std::pair<const void*, const void*>>& out) = nullptr;
+  // Pointers: the target's address, null when nil. byValue: the pointer
+  // kind is a value holder (an optional), equal and ordered by what it holds.
+  const void* (*target)(const void*) = nullptr;
+  bool byValue = false;
+  // Interfaces: the held value, invalid when nil.
+  Value (*held)(const void*) = nullptr;
+  // Functions: nil test and the demangled symbol name ("" when unknown).
+  bool (*isNil)(const void*) = nullptr;
+  std::string (*symbol)(const void*) = nullptr;
+  // Methods of the type's own: bool Equal(const T&) const,
+  // std::string String() const, std::string Error() const.
+  bool (*equal)(const void*, const void*) = nullptr;
+  std::string (*string)(const void*) = nullptr;
+  std::string (*error)(const void*) = nullptr;
+};
+
+}  // namespace detail
+}  // namespace velk::reflect
+
+#endif  // VELK_REFLECT_DETAIL_TYPE_OPS_H_
