@@ -13,6 +13,13 @@ namespace detail {
 
 namespace {
 
+// prefixed is prefix + s, appended in place (GCC 12 warns falsely about
+// overlapping copies in operator+ of a literal and a string at -O2).
+std::string prefixed(std::string prefix, const std::string& s) {
+  prefix += s;
+  return prefix;
+}
+
 // One lock for all descriptors: filling one may need others, possibly in a
 // cycle, and a recursive lock lets the thread that fills re-enter.
 std::recursive_mutex& layerLock() {
@@ -47,7 +54,7 @@ const Type* pointerTo(const Type* elem) {
   t->size_ = sizeof(void*);
   t->align_ = alignof(void*);
   t->elem_ = elem;
-  t->string_ = "*" + elem->String();
+  t->string_ = prefixed("*", elem->String());
   t->ptrIdentity_ = t;
   t->ops_.target = [](const void* p) { return *static_cast<const void* const*>(p); };
   std::atomic_ref<std::int8_t>(t->state_).store(2, std::memory_order_relaxed);
@@ -74,7 +81,7 @@ void typeFiller::named(Type& t, Kind k, const std::type_info& cxx) {
   t.kind_ = k;
   SplitQualifiedName(Demangle(cxx.name()), t.pkgPath_, t.name_);
   std::string_view pkg = PackageName(t.pkgPath_);
-  t.string_ = pkg.empty() ? t.name_ : std::string(pkg) + "." + t.name_;
+  t.string_ = pkg.empty() ? t.name_ : prefixed(std::string(pkg) + ".", t.name_);
 }
 
 void typeFiller::text(Type& t) {
@@ -90,27 +97,27 @@ void typeFiller::unsafePointer(Type& t) {
 void typeFiller::slice(Type& t, const Type* elem) {
   t.kind_ = Kind::Slice;
   t.elem_ = elem;
-  t.string_ = "[]" + elem->String();
+  t.string_ = prefixed("[]", elem->String());
 }
 
 void typeFiller::array(Type& t, const Type* elem, std::int64_t len) {
   t.kind_ = Kind::Array;
   t.elem_ = elem;
   t.len_ = len;
-  t.string_ = "[" + std::to_string(len) + "]" + elem->String();
+  t.string_ = prefixed(prefixed("[", std::to_string(len)) + "]", elem->String());
 }
 
 void typeFiller::map(Type& t, const Type* key, const Type* elem) {
   t.kind_ = Kind::Map;
   t.key_ = key;
   t.elem_ = elem;
-  t.string_ = "map[" + key->String() + "]" + elem->String();
+  t.string_ = prefixed(prefixed("map[", key->String()) + "]", elem->String());
 }
 
 void typeFiller::pointer(Type& t, const Type* elem, const Type* identity) {
   t.kind_ = Kind::Ptr;
   t.elem_ = elem;
-  t.string_ = "*" + elem->String();
+  t.string_ = prefixed("*", elem->String());
   t.ptrIdentity_ = identity;
 }
 
