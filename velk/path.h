@@ -161,10 +161,6 @@ class Path {
   std::vector<PathStep> steps_;
 };
 
-// isExported: the name starts with an upper-case letter. Struct fields of
-// described C++ types carry their access instead (Field::IsExported).
-bool isExported(std::string_view name);
-
 }  // namespace velk
 
 #endif  // VELK_PATH_H_

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "velk/internal/format/format.h"
-#include "velk/internal/unicode/unicode.h"
 #include "velk/options.h"
 #include "velk/internal/engine/value_format.h"
 
@@ -94,11 +93,6 @@ std::string Path::GoString() const {
   for (auto it = pre.rbegin(); it != pre.rend(); ++it) out += *it;
   for (const std::string& s : post) out += s;
   return out;
-}
-
-bool isExported(std::string_view name) {
-  auto d = internal::unicode::DecodeRune(name);
-  return internal::unicode::IsUpper(d.size == 0 ? internal::unicode::RuneError : d.rune);
 }
 
 }  // namespace velk

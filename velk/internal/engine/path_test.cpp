@@ -240,14 +240,5 @@ TEST(StructField, ForcedUnexportedFieldIsReadFromTheParents) {
   EXPECT_EQ(sf.String(), ".b_");
 }
 
-TEST(IsExported, ByTheFirstCharacter) {
-  EXPECT_TRUE(isExported("Name"));
-  EXPECT_TRUE(isExported("\xc3\x84nderung"));  // Ä
-  EXPECT_FALSE(isExported("name"));
-  EXPECT_FALSE(isExported("_Name"));
-  EXPECT_FALSE(isExported(""));
-  EXPECT_FALSE(isExported("\xff" "A"));
-}
-
 }  // namespace
 }  // namespace velk

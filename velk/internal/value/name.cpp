@@ -5,6 +5,7 @@
 
 #include "velk/failure.h"
 #include "velk/internal/format/quote.h"
+#include "velk/internal/unicode/unicode.h"
 #include "velk/reflect/kind.h"
 
 namespace velk::internal::value {
@@ -151,6 +152,11 @@ std::string TypeString(const reflect::Type* t, bool qualified) {
   std::string b;
   appendTypeName(b, t, qualified, false);
   return b;
+}
+
+bool IsExportedName(std::string_view name) {
+  auto d = unicode::DecodeRune(name);
+  return unicode::IsUpper(d.size == 0 ? unicode::RuneError : d.rune);
 }
 
 }  // namespace velk::internal::value

@@ -15,6 +15,7 @@
 #define VELK_INTERNAL_VALUE_NAME_H_
 
 #include <string>
+#include <string_view>
 
 #include "velk/reflect/type.h"
 
@@ -28,6 +29,11 @@ std::string TypeString(const reflect::Type* t, bool qualified);
 // "func" of a function type (as interface methods print). Aborts with
 // "invalid kind: " and the kind's name for a type that has no name form.
 void appendTypeName(std::string& b, const reflect::Type* t, bool qualified, bool elideFunc);
+
+// IsExportedName: the name starts with an upper-case letter, the rule for
+// names that carry no access of their own. Struct fields of described C++
+// types carry their access instead (reflect::Field::IsExported).
+bool IsExportedName(std::string_view name);
 
 }  // namespace velk::internal::value
 

@@ -114,5 +114,14 @@ TEST(AppendTypeName, NoTypeAborts) {
               testing::ThrowsMessage<Failure>(testing::StrEq("invalid kind: invalid")));
 }
 
+TEST(IsExported, ByTheFirstCharacter) {
+  EXPECT_TRUE(IsExportedName("Name"));
+  EXPECT_TRUE(IsExportedName("\xc3\x84nderung"));  // Ä
+  EXPECT_FALSE(IsExportedName("name"));
+  EXPECT_FALSE(IsExportedName("_Name"));
+  EXPECT_FALSE(IsExportedName(""));
+  EXPECT_FALSE(IsExportedName("\xff" "A"));
+}
+
 }  // namespace
 }  // namespace velk::internal::value
