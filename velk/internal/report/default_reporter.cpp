@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "velk/failure.h"
-#include "velk/internal/report/format_options.h"
+#include "velk/internal/report/format_diff.h"
+#include "velk/internal/report/format_settings.h"
 #include "velk/internal/report/references.h"
 #include "velk/internal/report/slice_elements.h"
 #include "velk/internal/report/slices.h"
@@ -87,7 +88,7 @@ std::string defaultReporter::String() const {
   // Ignored leaves alone make no report.
   if (root_->NumDiff == 0) return {};
   pointerReferences ptrs;
-  textNodePtr out = formatOptions{}.FormatDiff(*root_, ptrs);
+  textNodePtr out = formatNode(formatSettings{}, *root_, ptrs);
   if (!out) internal::assertionFailure();
   resolveReferences(out);
   return out->String();

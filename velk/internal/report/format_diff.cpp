@@ -1,5 +1,7 @@
 // Formatting of report-tree nodes: leaves as their two values, composite
 // nodes as lists of their records, indirections through their one child.
+#include "velk/internal/report/format_diff.h"
+
 #include <fmt/format.h>
 
 #include <cstddef>
@@ -7,15 +9,17 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "velk/internal/value/leaf.h"
 #include "velk/failure.h"
 #include "velk/internal/stack/stack.h"
 #include "velk/internal/value/zero.h"
-#include "velk/internal/report/format_options.h"
-#include "velk/internal/report/references.h"
+#include "velk/internal/report/folded_groups.h"
+#include "velk/internal/report/format_settings.h"
 #include "velk/internal/report/format_value.h"
+#include "velk/internal/report/references.h"
 #include "velk/internal/report/slices.h"
 #include "velk/internal/report/value_node.h"
 
@@ -54,25 +58,25 @@ bool rendersAlike(const textNodePtr& x, const textNodePtr& y) {
 // renderPair renders both sides with render(opts, side) and, while they print
 // alike, again with each stronger preset in turn.
 template <class Render>
-std::pair<textNodePtr, textNodePtr> renderPair(const formatOptions& opts, diffMode sideX,
+std::pair<textNodePtr, textNodePtr> renderPair(const formatSettings& opts, diffMode sideX,
                                                diffMode sideY, Render render) {
   textNodePtr x = render(opts, sideX), y = render(opts, sideY);
   for (int i = 0; i <= maxVerbosityPreset && rendersAlike(x, y); ++i) {
-    const formatOptions stronger = verbosityPreset(opts, i);
+    const formatSettings stronger = verbosityPreset(opts, i);
     x = render(stronger, sideX);
     y = render(stronger, sideY);
   }
   return {x, y};
 }
 
-textNodePtr formatLeaf(const formatOptions& opts, const valueNode& v, Kind parentKind,
+textNodePtr formatLeaf(const formatSettings& opts, const valueNode& v, Kind parentKind,
                        pointerReferences& ptrs) {
   switch (opts.DiffMode) {
     case diffUnknown:
     case diffIdentical: {
       if (v.NumDiff == 0) {
-        textNodePtr outx = opts.FormatValue(v.ValueX, parentKind, ptrs);
-        textNodePtr outy = opts.FormatValue(v.ValueY, parentKind, ptrs);
+        textNodePtr outx = formatValue(opts, v.ValueX, parentKind, ptrs);
+        textNodePtr outy = formatValue(opts, v.ValueY, parentKind, ptrs);
         if (v.NumIgnored > 0 && v.NumSame == 0) return textEllipsis();
         if (!outx || !outy) return outx ? outx : outy;
         // The shorter rendering; on a tie the y side.
@@ -80,54 +84,54 @@ textNodePtr formatLeaf(const formatOptions& opts, const valueNode& v, Kind paren
       }
       if (opts.DiffMode != diffUnknown) internal::assertionFailure();
       auto [outx, outy] = renderPair(
-          opts, diffRemoved, diffInserted, [&](const formatOptions& o, diffMode side) {
+          opts, diffRemoved, diffInserted, [&](const formatSettings& o, diffMode side) {
             const reflect::Value& val = side == diffRemoved ? v.ValueX : v.ValueY;
-            return o.WithTypeMode(elideType).FormatValue(val, parentKind, ptrs);
+            return formatValue(o.WithTypeMode(elideType), val, parentKind, ptrs);
           });
       auto list = makeList();
       if (outx) list->records.push_back({diffRemoved, "", outx, false, {}});
       if (outy) list->records.push_back({diffInserted, "", outy, false, {}});
-      return opts.WithTypeMode(emitType).FormatType(v.Type, list);
+      return formatType(opts.WithTypeMode(emitType), v.Type, list);
     }
     case diffRemoved:
-      return opts.FormatValue(v.ValueX, parentKind, ptrs);
+      return formatValue(opts, v.ValueX, parentKind, ptrs);
     case diffInserted:
-      return opts.FormatValue(v.ValueY, parentKind, ptrs);
+      return formatValue(opts, v.ValueY, parentKind, ptrs);
     default:
       internal::fail("invalid diff mode");
   }
 }
 
 // formatComposite formats a node that has children.
-textNodePtr formatComposite(const formatOptions& opts, const valueNode& v,
+textNodePtr formatComposite(const formatSettings& opts, const valueNode& v,
                             pointerReferences& ptrs) {
   if (!v.TransformerName.empty()) {
-    textNodePtr inner = present(opts.WithTypeMode(emitType).FormatDiff(onlyChild(v), ptrs));
+    textNodePtr inner = present(formatNode(opts.WithTypeMode(emitType), onlyChild(v), ptrs));
     textNodePtr wrap = makeWrap("Inverse(" + v.TransformerName + ", ", inner, ")");
-    return opts.FormatType(v.Type, wrap);
+    return formatType(opts, v.Type, wrap);
   }
   const Kind k = kindOf(v.Type);
   switch (k) {
     case Kind::Struct:
     case Kind::Array:
     case Kind::Slice:
-      return opts.FormatType(v.Type, opts.formatDiffList(v.Records, k, ptrs));
+      return formatType(opts, v.Type, formatRecordList(opts, v.Records, k, ptrs));
     case Kind::Map: {
       auto pair = ptrs.PushPair(v.ValueX, v.ValueY, opts.DiffMode, false);
       popOnExit pop(ptrs);
-      textNodePtr out = opts.formatDiffList(v.Records, k, ptrs);
+      textNodePtr out = formatRecordList(opts, v.Records, k, ptrs);
       out = wrapTrunkReferences(pair, out);
-      return opts.FormatType(v.Type, out);
+      return formatType(opts, v.Type, out);
     }
     case Kind::Ptr: {
       auto pair = ptrs.PushPair(v.ValueX, v.ValueY, opts.DiffMode, false);
       popOnExit pop(ptrs);
-      textNodePtr out = present(opts.FormatDiff(onlyChild(v), ptrs));
+      textNodePtr out = present(formatNode(opts, onlyChild(v), ptrs));
       out = wrapTrunkReferences(pair, out);
       return makeWrap("&", out, "");
     }
     case Kind::Interface:
-      return opts.WithTypeMode(emitType).FormatDiff(onlyChild(v), ptrs);
+      return formatNode(opts.WithTypeMode(emitType), onlyChild(v), ptrs);
     default:
       internal::fail(fmt::format("{} cannot have children", reflect::KindName(k)));
   }
@@ -194,16 +198,6 @@ void disambiguateMapKeys(textList& list, const std::vector<reflect::Value>& keys
 
 }  // namespace
 
-formatOptions verbosityPreset(formatOptions opts, int i) {
-  opts.VerbosityLevel = static_cast<std::int64_t>(opts.verbosity()) + 2 * i;
-  if (i > 0) opts.AvoidStringer = true;
-  if (i >= maxVerbosityPreset) {
-    opts.PrintAddresses = true;
-    opts.QualifiedNames = true;
-  }
-  return opts;
-}
-
 std::vector<diffStats> coalesceAdjacentRecords(std::string_view name,
                                                const std::vector<reportRecord>& recs) {
   enum class recordClass { none, equalLike, different };
@@ -236,14 +230,181 @@ std::vector<diffStats> coalesceAdjacentRecords(std::string_view name,
 
 namespace {
 
-textNodePtr formatDiff(formatOptions opts, const valueNode& v, pointerReferences& ptrs) {
+// listStyle is how the records of one kind of composite read.
+struct listStyle {
+  std::string name;          // the noun of the "..." counts
+  typeMode recordTypeMode;   // for the values of the records
+  std::function<std::string(const reflect::Value&)> formatKey;
+};
+
+listStyle listStyleOf(Kind k, pointerReferences& ptrs) {
+  switch (k) {
+    case Kind::Struct:
+      return {"field", autoType, [](const reflect::Value& key) { return std::string(key.Str()); }};
+    case Kind::Slice:
+    case Kind::Array:
+      return {"element", elideType, [](const reflect::Value&) { return std::string(); }};
+    case Kind::Map:
+      return {"entry", elideType, [&ptrs](const reflect::Value& key) { return formatMapKey(key, false, ptrs); }};
+    default:
+      internal::assertionFailure();
+  }
+}
+
+// takeRecordLimit gives how many records a list shows at the verbosity of
+// opts (-1 for all), and lowers the level for the values of the records.
+std::int64_t takeRecordLimit(formatSettings& opts) {
+  if (!opts.LimitVerbosity) return -1;
+  const verbosityLimits limits = opts.limits();
+  --opts.VerbosityLevel;
+  return opts.DiffMode == diffIdentical ? limits.wholeEntries : limits.listRecords;
+}
+
+// isZeroOnShownSide: a struct field that is zero on the side (or, for the
+// equal value, on either side) the mode shows.
+bool isZeroOnShownSide(const formatSettings& opts, const valueNode& n) {
+  namespace value = internal::value;
+  switch (opts.DiffMode) {
+    case diffIdentical: return value::IsZero(n.ValueX) || value::IsZero(n.ValueY);
+    case diffRemoved: return value::IsZero(n.ValueX);
+    default: return value::IsZero(n.ValueY);
+  }
+}
+
+// formatListInOrder is the list of one side, or of the equal value: its
+// records in order up to maxLen, without zero fields; ignored records leave
+// a "..." in place in a sequence, where positions matter, and at the end
+// elsewhere, like the records past maxLen.
+textNodePtr formatListInOrder(const formatSettings& opts, const std::vector<reportRecord>& recs, Kind k,
+                              std::int64_t maxLen, const listStyle& style, pointerReferences& ptrs) {
+  auto list = makeList();
+  bool deferredEllipsis = false;  // a final "..." for records left out
+  for (const reportRecord& r : recs) {
+    if (static_cast<std::int64_t>(list->records.size()) == maxLen) {
+      deferredEllipsis = true;
+      break;
+    }
+    const valueNode& n = nodeOf(r);
+    if (k == Kind::Struct && isZeroOnShownSide(opts, n)) continue;
+    if (isIgnored(n)) {
+      if (k == Kind::Slice || k == Kind::Array) {
+        list->AppendEllipsis(diffStats{});
+        deferredEllipsis = false;
+      } else {
+        deferredEllipsis = true;
+      }
+      continue;
+    }
+    if (textNodePtr out = formatNode(opts, n, ptrs)) {
+      list->records.push_back({diffUnknown, style.formatKey(r.Key), std::move(out), false, {}});
+    }
+  }
+  if (deferredEllipsis) list->AppendEllipsis(diffStats{});
+  return makeWrap("{", list, "}");
+}
+
+// recordWriter writes the groups of a difference of records: equal records
+// as the equal value, each unequal one in the form that reads best. It
+// keeps the key of every record it writes, for telling map keys apart.
+class recordWriter final : public groupWriter {
+ public:
+  recordWriter(const formatSettings& opts, const std::vector<reportRecord>& recs, const listStyle& style,
+               textList& list, pointerReferences& ptrs)
+      : opts_(opts), rest_(recs), style_(style), list_(list), ptrs_(ptrs) {}
+
+  // Ignored records are only counted.
+  bool showsAsContext(std::int64_t j) const override { return !isIgnored(nodeOf(run(j, 1).front())); }
+  void writeEqual(std::int64_t from, std::int64_t n) override {
+    for (const reportRecord& r : run(from, n)) {
+      if (textNodePtr out = formatNode(opts_.WithDiffMode(diffIdentical), nodeOf(r), ptrs_)) {
+        append(diffUnknown, r, std::move(out));
+      }
+    }
+  }
+  void passEqual(std::int64_t n) override { moveOn(n); }
+  std::int64_t writeChange(const diffStats& ds) override {
+    const std::int64_t n = ds.NumDiff();
+    for (const reportRecord& r : run(0, n)) writeUnequal(r);
+    moveOn(n);
+    return n;
+  }
+  void checkAllWritten() const override {
+    if (!rest_.empty()) internal::assertionFailure();
+  }
+
+  // takeKeys gives the key of each record of the list: the invalid value
+  // for a "...".
+  std::vector<reflect::Value> takeKeys() {
+    keys_.resize(list_.records.size());
+    return std::move(keys_);
+  }
+
+ private:
+  // run is the n records from `from` on, which must be there.
+  std::span<const reportRecord> run(std::int64_t from, std::int64_t n) const {
+    if (from < 0 || n < 0 || n > std::ssize(rest_) - from) internal::assertionFailure();
+    return rest_.subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(n));
+  }
+  void moveOn(std::int64_t n) { rest_ = rest_.subspan(run(0, n).size()); }
+
+  void append(diffMode d, const reportRecord& r, textNodePtr out) {
+    list_.records.push_back({d, style_.formatKey(r.Key), std::move(out), false, {}});
+    keys_.resize(list_.records.size() - 1);
+    keys_.push_back(r.Key);
+  }
+
+  void writeUnequal(const reportRecord& r) {
+    const valueNode& n = nodeOf(r);
+    if (canFormatSliceDiff(opts_, n)) {
+      append(diffUnknown, r, formatSliceDiff(opts_, n));
+    } else if (n.NumChildren == n.MaxDepth) {
+      // A single chain (a leaf included) reads best as its two sides whole.
+      auto [outx, outy] = renderPair(opts_, diffRemoved, diffInserted, [&](const formatSettings& o, diffMode side) {
+        return formatNode(o.WithDiffMode(side), n, ptrs_);
+      });
+      if (outx) append(diffRemoved, r, outx);
+      if (outy) append(diffInserted, r, outy);
+    } else {
+      append(diffUnknown, r, present(formatNode(opts_, n, ptrs_)));
+    }
+  }
+
+  const formatSettings& opts_;
+  std::span<const reportRecord> rest_;  // the records not yet moved past
+  const listStyle& style_;
+  textList& list_;
+  pointerReferences& ptrs_;
+  std::vector<reflect::Value> keys_;
+};
+
+// formatListOfDifferences is the difference of two lists: every unequal
+// record, with a little equal context around each run of them, up to
+// maxLen unequal records.
+textNodePtr formatListOfDifferences(formatSettings opts, const std::vector<reportRecord>& recs, Kind k,
+                                    std::int64_t maxLen, const listStyle& style, pointerReferences& ptrs) {
+  // Each nested list indents one level more, so a difference deep inside a
+  // long chain would make a report whose size grows with the square of the
+  // depth. Below maxDiffDepth nested lists, a list shows only its summary.
+  if (opts.diffDepth >= maxDiffDepth) maxLen = 0;
+  ++opts.diffDepth;
+  auto list = makeList();
+  recordWriter w(opts, recs, style, *list, ptrs);
+  writeFoldedGroups(*list, coalesceAdjacentRecords(style.name, recs), {style.name, 1, maxLen}, w);
+  // Keys print through their own String methods, which may make two
+  // different keys look alike.
+  if (k == Kind::Map) disambiguateMapKeys(*list, w.takeKeys(), ptrs);
+  return makeWrap("{", list, "}");
+}
+
+// formatNodeDirectly is formatNode on the current stack.
+textNodePtr formatNodeDirectly(formatSettings opts, const valueNode& v, pointerReferences& ptrs) {
   if (opts.DiffMode == diffIdentical) {
     opts = opts.WithVerbosity(1);
   } else if (opts.verbosity() < 3) {
     opts = opts.WithVerbosity(3);
   }
 
-  if (opts.CanFormatDiffSlice(v)) return opts.FormatDiffSlice(v);
+  if (canFormatSliceDiff(opts, v)) return formatSliceDiff(opts, v);
 
   // A transformer's result is not part of the value above it.
   Kind parentKind = Kind::Invalid;
@@ -263,193 +424,20 @@ textNodePtr formatDiff(formatOptions opts, const valueNode& v, pointerReferences
 
 // Every level of a deep tree passes through here, so this is where the
 // recursion moves to a larger stack when the current one runs low.
-textNodePtr formatOptions::FormatDiff(const valueNode& v, pointerReferences& ptrs) const {
-  return internal::stack::Deep([&] { return formatDiff(*this, v, ptrs); });
+textNodePtr formatNode(const formatSettings& opts, const valueNode& v, pointerReferences& ptrs) {
+  return internal::stack::Deep([&] { return formatNodeDirectly(opts, v, ptrs); });
 }
 
-textNodePtr formatOptions::formatDiffList(const std::vector<reportRecord>& recs, Kind k,
-                                          pointerReferences& ptrs) const {
-  formatOptions opts = *this;
-  std::string name;
-  std::function<std::string(const reflect::Value&)> formatKey;
-  switch (k) {
-    case Kind::Struct:
-      name = "field";
-      opts = opts.WithTypeMode(autoType);
-      formatKey = [](const reflect::Value& key) { return std::string(key.Str()); };
-      break;
-    case Kind::Slice:
-    case Kind::Array:
-      name = "element";
-      opts = opts.WithTypeMode(elideType);
-      formatKey = [](const reflect::Value&) { return std::string(); };
-      break;
-    case Kind::Map:
-      name = "entry";
-      opts = opts.WithTypeMode(elideType);
-      formatKey = [&ptrs](const reflect::Value& key) { return formatMapKey(key, false, ptrs); };
-      break;
-    default:
-      internal::assertionFailure();
-  }
-
-  std::int64_t maxLen = -1;
-  if (opts.LimitVerbosity) {
-    const std::int64_t one = 1;
-    if (opts.DiffMode == diffIdentical) {
-      maxLen = ((one << opts.verbosity()) >> 1) << 2;
-    } else {
-      maxLen = (one << opts.verbosity()) << 1;
-    }
-    --opts.VerbosityLevel;
-  }
-
-  auto list = makeList();
-  auto appendRecord = [&](diffMode d, const reportRecord& r, textNodePtr out) {
-    list->records.push_back({d, formatKey(r.Key), std::move(out), false, {}});
-  };
-
-  // One-sided and equal renderings: the records in order, up to maxLen.
-  if (opts.DiffMode == diffIdentical || opts.DiffMode == diffRemoved ||
-      opts.DiffMode == diffInserted) {
-    bool deferredEllipsis = false;  // a final "..." for records left out
-    for (const reportRecord& r : recs) {
-      if (static_cast<std::int64_t>(list->records.size()) == maxLen) {
-        deferredEllipsis = true;
-        break;
-      }
-      const valueNode& n = nodeOf(r);
-      if (k == Kind::Struct) {
-        namespace value = internal::value;
-        bool isZero = opts.DiffMode == diffIdentical
-                          ? value::IsZero(n.ValueX) || value::IsZero(n.ValueY)
-                      : opts.DiffMode == diffRemoved ? value::IsZero(n.ValueX)
-                                                     : value::IsZero(n.ValueY);
-        if (isZero) continue;
-      }
-      if (isIgnored(n)) {
-        if (k == Kind::Slice || k == Kind::Array) {
-          list->AppendEllipsis(diffStats{});  // in place: element positions matter
-          deferredEllipsis = false;
-        } else {
-          deferredEllipsis = true;
-        }
-        continue;
-      }
-      if (textNodePtr out = opts.FormatDiff(n, ptrs)) appendRecord(diffUnknown, r, out);
-    }
-    if (deferredEllipsis) list->AppendEllipsis(diffStats{});
-    return makeWrap("{", list, "}");
+textNodePtr formatRecordList(const formatSettings& settings, const std::vector<reportRecord>& recs, Kind k,
+                             pointerReferences& ptrs) {
+  const listStyle style = listStyleOf(k, ptrs);
+  formatSettings opts = settings.WithTypeMode(style.recordTypeMode);
+  const std::int64_t maxLen = takeRecordLimit(opts);
+  if (opts.DiffMode == diffIdentical || opts.DiffMode == diffRemoved || opts.DiffMode == diffInserted) {
+    return formatListInOrder(opts, recs, k, maxLen, style, ptrs);
   }
   if (opts.DiffMode != diffUnknown) internal::fail("invalid diff mode");
-
-  // The difference: every unequal record, with a little equal context
-  // around each run of them, up to maxLen unequal records.
-  //
-  // Each nested list indents one level more, so a difference deep inside a
-  // long chain would make a report whose size grows with the square of the
-  // depth. Below maxDiffDepth nested lists, a list shows only its summary.
-  if (opts.diffDepth >= maxDiffDepth) maxLen = 0;
-  ++opts.diffDepth;
-  const std::vector<diffStats> groups = coalesceAdjacentRecords(name, recs);
-  diffStats maxGroup{name};
-  std::int64_t numDiffs = 0;
-  std::vector<reflect::Value> keys;  // the key of each list entry; invalid for "..."
-  std::span<const reportRecord> rest(recs);
-
-  auto appendIdentical = [&](std::span<const reportRecord> run) {
-    for (const reportRecord& r : run) {
-      textNodePtr out = opts.WithDiffMode(diffIdentical).FormatDiff(nodeOf(r), ptrs);
-      if (!out) continue;
-      appendRecord(diffUnknown, r, out);
-      keys.push_back(r.Key);
-    }
-  };
-  auto padKeys = [&] {
-    while (keys.size() < list->records.size()) keys.emplace_back();
-  };
-
-  for (std::size_t i = 0; i < groups.size(); ++i) {
-    diffStats ds = groups[i];
-    if (maxLen >= 0 && numDiffs >= maxLen) {
-      maxGroup = maxGroup.Append(ds);
-      continue;
-    }
-
-    if (ds.NumDiff() == 0) {
-      const std::int64_t numEqual = ds.NumIgnored + ds.NumIdentical;
-      if (numEqual > static_cast<std::int64_t>(rest.size())) internal::assertionFailure();
-      auto at = [&](std::int64_t j) -> const valueNode& {
-        return nodeOf(rest[static_cast<std::size_t>(j)]);
-      };
-      std::int64_t numLo = 0, numHi = 0;
-      while (numLo < numContextRecords && numLo + numHi < numEqual && i != 0) {
-        if (isIgnored(at(numLo))) break;
-        ++numLo;
-      }
-      while (numHi < numContextRecords && numLo + numHi < numEqual && i != groups.size() - 1) {
-        if (isIgnored(at(numEqual - numHi - 1))) break;
-        ++numHi;
-      }
-      // Folding a single record would save nothing.
-      if (numEqual - (numLo + numHi) == 1 && ds.NumIgnored == 0) ++numHi;
-
-      const auto lo = static_cast<std::size_t>(numLo);
-      const auto hi = static_cast<std::size_t>(numHi);
-      const auto eq = static_cast<std::size_t>(numEqual);
-      appendIdentical(rest.subspan(0, lo));
-      if (numEqual > numLo + numHi) {
-        ds.NumIdentical -= numLo + numHi;
-        list->AppendEllipsis(ds);
-        padKeys();
-      }
-      appendIdentical(rest.subspan(eq - hi, hi));
-      rest = rest.subspan(eq);
-      continue;
-    }
-
-    const std::int64_t numDiff = ds.NumDiff();
-    if (numDiff > static_cast<std::int64_t>(rest.size())) internal::assertionFailure();
-    for (const reportRecord& r : rest.subspan(0, static_cast<std::size_t>(numDiff))) {
-      const valueNode& n = nodeOf(r);
-      if (opts.CanFormatDiffSlice(n)) {
-        appendRecord(diffUnknown, r, opts.FormatDiffSlice(n));
-        keys.push_back(r.Key);
-      } else if (n.NumChildren == n.MaxDepth) {
-        // A single chain (a leaf included) reads best as its two sides whole.
-        auto [outx, outy] = renderPair(opts, diffRemoved, diffInserted,
-                                       [&](const formatOptions& o, diffMode side) {
-                                         return o.WithDiffMode(side).FormatDiff(n, ptrs);
-                                       });
-        if (outx) {
-          appendRecord(diffRemoved, r, outx);
-          keys.push_back(r.Key);
-        }
-        if (outy) {
-          appendRecord(diffInserted, r, outy);
-          keys.push_back(r.Key);
-        }
-      } else {
-        appendRecord(diffUnknown, r, present(opts.FormatDiff(n, ptrs)));
-        keys.push_back(r.Key);
-      }
-    }
-    rest = rest.subspan(static_cast<std::size_t>(numDiff));
-    numDiffs += numDiff;
-  }
-
-  if (maxGroup.IsZero()) {
-    if (!rest.empty()) internal::assertionFailure();
-  } else {
-    list->AppendEllipsis(maxGroup);
-    padKeys();
-  }
-  if (list->records.size() != keys.size()) internal::assertionFailure();
-
-  // Keys print through their own String methods, which may make two
-  // different keys look alike.
-  if (k == Kind::Map) disambiguateMapKeys(*list, keys, ptrs);
-  return makeWrap("{", list, "}");
+  return formatListOfDifferences(opts, recs, k, maxLen, style, ptrs);
 }
 
 }  // namespace velk::internal::report

@@ -11,8 +11,10 @@
 
 #include "velk/path.h"
 #include "velk/reflect/type_of.h"
-#include "velk/internal/report/format_options.h"
+#include "velk/internal/report/format_diff.h"
+#include "velk/internal/report/format_settings.h"
 #include "velk/internal/report/references.h"
+#include "velk/internal/report/slices.h"
 #include "velk/internal/report/value_node.h"
 #include "velk/velk.h"
 
@@ -116,7 +118,7 @@ class walk {
 std::string format(const valueNode& n, diffMode d) {
   ScopedSpacingFlavour ordinary(true);
   pointerReferences ptrs;
-  textNodePtr out = formatOptions{}.WithDiffMode(d).FormatDiff(n, ptrs);
+  textNodePtr out = formatNode(formatSettings{}.WithDiffMode(d), n, ptrs);
   EXPECT_TRUE(ptrs.empty());
   return out ? out->String() : "<none>";
 }
@@ -151,7 +153,7 @@ TEST(CoalesceAdjacentRecords, AlternatesEqualLikeAndDifferentRuns) {
   EXPECT_TRUE(coalesceAdjacentRecords("element", {}).empty());
 }
 
-TEST(FormatDiff, EqualLeafPrintsItsShorterSide) {
+TEST(FormatNode, EqualLeafPrintsItsShorterSide) {
   struct Case {
     int x, y;
     resultFlags flags;
@@ -172,7 +174,7 @@ TEST(FormatDiff, EqualLeafPrintsItsShorterSide) {
   }
 }
 
-TEST(FormatDiff, MisuseAborts) {
+TEST(FormatNode, MisuseAborts) {
   const int one = 1, two = 2;
   walk unequal(TypeOf<int>(), ValueOf(one), ValueOf(two));
   unequal.leaf(reportUnequal);
@@ -183,21 +185,21 @@ TEST(FormatDiff, MisuseAborts) {
   record.field("A", ValueOf(e.A), ValueOf(e.A)).leaf(reportEqual).pop();
 
   pointerReferences ptrs;
-  const formatOptions opts;
+  const formatSettings opts;
   auto fails = [](const char* msg) { return ThrowsMessage<Failure>(StrEq(msg)); };
   EXPECT_THAT([&] { format(*unequal.root, diffIdentical); }, fails("assertion failure"));
   EXPECT_THAT([&] { format(*unequal.root, 'x'); }, fails("invalid diff mode"));
   EXPECT_THAT([&] { format(*record.root, 'x'); }, fails("invalid diff mode"));
   EXPECT_THAT([&] { format(*withChild.root, diffUnknown); }, fails("int cannot have children"));
-  EXPECT_THAT([&] { opts.formatDiffList(withChild.root->Records, reflect::Kind::Int, ptrs); },
+  EXPECT_THAT([&] { formatRecordList(opts, withChild.root->Records, reflect::Kind::Int, ptrs); },
               fails("assertion failure"));
-  EXPECT_FALSE(opts.CanFormatDiffSlice(*unequal.root));
-  EXPECT_THAT([&] { opts.FormatDiffSlice(*unequal.root); }, fails("assertion failure"));
+  EXPECT_FALSE(canFormatSliceDiff(opts, *unequal.root));
+  EXPECT_THAT([&] { formatSliceDiff(opts, *unequal.root); }, fails("assertion failure"));
 }
 
 // In the one-sided modes a struct leaves out the fields that are zero on
 // its side, and ignored fields leave one "..." at the end.
-TEST(FormatDiffList, OneSidedStructLeavesOutZeroAndIgnoredFields) {
+TEST(FormatRecordList, OneSidedStructLeavesOutZeroAndIgnoredFields) {
   const demo::Eight x{1, 0, 3, 4, 5, 6, 7, 8}, y{1, 2, 0, 4, 5, 6, 7, 8};
   walk w(TypeOf<demo::Eight>(), ValueOf(x), ValueOf(y));
   fields(w, ValueOf(x), ValueOf(y),
@@ -208,7 +210,7 @@ TEST(FormatDiffList, OneSidedStructLeavesOutZeroAndIgnoredFields) {
 }
 
 // A one-sided list stops at 16 entries, an equal one at 4.
-TEST(FormatDiffList, OneSidedListStopsAtItsLimit) {
+TEST(FormatRecordList, OneSidedListStopsAtItsLimit) {
   demo::Wide x{};
   int* f = &x.A;
   for (int i = 0; i < 20; ++i) f[i] = i + 1;
@@ -220,7 +222,7 @@ TEST(FormatDiffList, OneSidedListStopsAtItsLimit) {
   EXPECT_EQ(format(*w.root, diffIdentical), "  demo.Wide{A: 1, B: 2, C: 3, D: 4, ...}\n");
 }
 
-TEST(FormatDiffList, OneSidedIgnoredElementsAndEntries) {
+TEST(FormatRecordList, OneSidedIgnoredElementsAndEntries) {
   const std::vector<int> s{1, 2, 3};
   walk seq(TypeOf<std::vector<int>>(), ValueOf(s), ValueOf(s));
   seq.elem(ValueOf(s[0]), ValueOf(s[0])).leaf(reportEqual);
@@ -238,7 +240,7 @@ TEST(FormatDiffList, OneSidedIgnoredElementsAndEntries) {
 
 // An ignored record is never shown as context: the context stops at it and
 // the "..." counts it.
-TEST(FormatDiffList, IgnoredRecordsStopTheContext) {
+TEST(FormatRecordList, IgnoredRecordsStopTheContext) {
   const demo::Eight x{1, 2, 3, 4, 5, 6, 7, 8}, y{9, 2, 3, 4, 5, 9, 7, 8};
   walk w(TypeOf<demo::Eight>(), ValueOf(x), ValueOf(y));
   fields(w, ValueOf(x), ValueOf(y),
@@ -260,7 +262,7 @@ TEST(FormatDiffList, IgnoredRecordsStopTheContext) {
 
 // Equal runs keep two records of context on each side of a difference;
 // a fold that would hide only one record is not made.
-TEST(FormatDiffList, EqualRunsAreCutToContext) {
+TEST(FormatRecordList, EqualRunsAreCutToContext) {
   struct Case {
     const char* name;
     demo::Eight y;  // x is {1, ..., 8}
@@ -324,7 +326,7 @@ TEST(FormatDiffList, EqualRunsAreCutToContext) {
 }
 
 // Once 16 differences were shown, every later group goes into one summary.
-TEST(FormatDiffList, DifferencesBeyondTheLimitAreSummarised) {
+TEST(FormatRecordList, DifferencesBeyondTheLimitAreSummarised) {
   std::map<std::string, int> x, y;
   std::string want = "  map[string]int{\n";
   for (int i = 0; i < 40; ++i) {
@@ -344,7 +346,7 @@ TEST(FormatDiffList, DifferencesBeyondTheLimitAreSummarised) {
 }
 
 // Keys that print alike are all printed again without their own texts.
-TEST(FormatDiffList, AmbiguousMapKeysAreDisambiguated) {
+TEST(FormatRecordList, AmbiguousMapKeysAreDisambiguated) {
   const std::map<demo::Key, int> x{{{1}, 1}, {{2}, 2}}, y{{{1}, 1}, {{2}, 3}};
   ScopedSpacingFlavour ordinary(true);
   EXPECT_EQ(Diff(x, y),
@@ -357,7 +359,7 @@ TEST(FormatDiffList, AmbiguousMapKeysAreDisambiguated) {
 
 // Two sides that print alike are printed again with more detail: here
 // without their own String texts.
-TEST(FormatDiff, SidesThatPrintAlikeAreRenderedAgain) {
+TEST(FormatNode, SidesThatPrintAlikeAreRenderedAgain) {
   ScopedSpacingFlavour ordinary(true);
   EXPECT_EQ(Diff(demo::Token{1}, demo::Token{2}),
             "  demo.Token(\n"
@@ -366,7 +368,7 @@ TEST(FormatDiff, SidesThatPrintAlikeAreRenderedAgain) {
             "  )\n");
 }
 
-TEST(FormatDiff, PointerAndTransformForms) {
+TEST(FormatNode, PointerAndTransformForms) {
   ScopedSpacingFlavour ordinary(true);
   int one = 1, two = 2;
   // A pointer field whose target differs is a chain, shown as two sides.

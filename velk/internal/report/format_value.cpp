@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,12 +30,6 @@ using reflect::Kind;
 namespace unicode = internal::unicode;
 
 namespace {
-
-// The limits of the verbosity level: entries of a composite, bytes of a
-// one-line text, lines of a multi-line text.
-std::int64_t entryLimit(unsigned v) { return ((std::int64_t{1} << v) >> 1) << 2; }
-std::int64_t textByteLimit(unsigned v) { return (std::int64_t{1} << v) << 5; }
-std::int64_t textLineLimit(unsigned v) { return (std::int64_t{1} << v) << 2; }
 
 bool isPrintable(char32_t r) { return unicode::IsPrint(r) || r == U'\t'; }
 
@@ -74,17 +71,17 @@ const char* ownText(const reflect::Value& v, std::string& text) {
 // valueFormatter renders one value under its own copy of the options.
 class valueFormatter {
  public:
-  valueFormatter(const formatOptions& opts, pointerReferences& ptrs) : opts_(opts), ptrs_(ptrs) {}
+  valueFormatter(const formatSettings& opts, pointerReferences& ptrs) : opts_(opts), ptrs_(ptrs) {}
 
-  // format is FormatValue after the registration of slice elements.
+  // format is formatValue after the registration of slice elements.
   textNodePtr format(const reflect::Value& v, Kind parentKind) {
     if (!opts_.AvoidStringer && v.CanInterface() && !isNilReference(v)) {
       std::string text;
-      if (const char* prefix = ownText(v, text)) return opts_.formatString(prefix, text);
+      if (const char* prefix = ownText(v, text)) return formatStringValue(opts_, prefix, text);
     }
     bool skipType = false;
     textNodePtr out = byKind(v, parentKind, skipType);
-    return skipType ? out : opts_.FormatType(v.Type(), std::move(out));
+    return skipType ? out : formatType(opts_, v.Type(), std::move(out));
   }
 
  private:
@@ -112,7 +109,7 @@ class valueFormatter {
       case Kind::Float64: return makeLine(internal::format::FormatFloat64(v.Float()));
       case Kind::Complex64:
       case Kind::Complex128: return makeLine(internal::format::FormatComplex128(reflect::ComplexOf(v)));
-      case Kind::String: return opts_.formatString("", v.Str());
+      case Kind::String: return formatStringValue(opts_, "", v.Str());
       case Kind::UnsafePointer:
       case Kind::Chan:
       case Kind::Func: return makeLine(formatPointer(internal::value::PointerOf(v), true));
@@ -140,7 +137,7 @@ class valueFormatter {
   // lowers the level for its children.
   std::int64_t limitEntries(std::int64_t n) {
     if (!opts_.LimitVerbosity) return n;
-    std::int64_t limit = entryLimit(opts_.verbosity());
+    std::int64_t limit = opts_.limits().wholeEntries;
     --opts_.VerbosityLevel;
     return limit;
   }
@@ -151,7 +148,7 @@ class valueFormatter {
     const reflect::Value v = walk::makeAddressable(in);
     const reflect::Type* t = v.Type();
     const std::int64_t maxLen = limitEntries(v.NumField());
-    const formatOptions child = opts_.WithTypeMode(autoType);
+    const formatSettings child = opts_.WithTypeMode(autoType);
     auto list = makeList();
     for (int i = 0; i < v.NumField(); ++i) {
       reflect::Value field = v.Field(i);
@@ -162,7 +159,7 @@ class valueFormatter {
       }
       const reflect::Field& f = t->Field(i);
       if (!f.IsExported()) field = walk::retrieveUnexportedField(v, f, true);
-      list->records.push_back({diffUnknown, f.Name, child.FormatValue(field, Kind::Struct, ptrs_), false, {}});
+      list->records.push_back({diffUnknown, f.Name, formatValue(child, field, Kind::Struct, ptrs_), false, {}});
     }
     return braces(std::move(list));
   }
@@ -174,7 +171,7 @@ class valueFormatter {
       if (unicode::ValidUTF8(b) &&
           unicode::AllRunes(b, [](char32_t r) { return unicode::IsPrint(r) && unicode::IsSpace(r); })) {
         skipType = true;
-        return opts_.WithTypeMode(emitType).FormatType(v.Type(), opts_.formatString("", b));
+        return formatType(opts_.WithTypeMode(emitType), v.Type(), formatStringValue(opts_, "", b));
       }
     }
     textNodePtr out = listValue(v);
@@ -190,14 +187,14 @@ class valueFormatter {
   textNodePtr listValue(const reflect::Value& v) {
     const std::int64_t n = v.Len();
     const std::int64_t maxLen = limitEntries(n);
-    const formatOptions child = opts_.WithTypeMode(elideType);
+    const formatSettings child = opts_.WithTypeMode(elideType);
     auto list = makeList();
     for (std::int64_t i = 0; i < n; ++i) {
       if (static_cast<std::int64_t>(list->records.size()) == maxLen) {
         list->AppendEllipsis(diffStats{});
         break;
       }
-      list->records.push_back({diffUnknown, "", child.FormatValue(v.Index(i), v.Kind(), ptrs_), false, {}});
+      list->records.push_back({diffUnknown, "", formatValue(child, v.Index(i), v.Kind(), ptrs_), false, {}});
     }
     return braces(std::move(list));
   }
@@ -207,7 +204,7 @@ class valueFormatter {
     if (seen) return makeLeafReference(p, opts_.PrintAddresses);
     popOnExit pop(ptrs_);
     const std::int64_t maxLen = limitEntries(v.Len());
-    const formatOptions child = opts_.WithTypeMode(elideType);
+    const formatSettings child = opts_.WithTypeMode(elideType);
     // The entries in key order, each with its own value: looking a key up
     // again would miss the entries of keys unequal to themselves (NaNs).
     const reflect::Type* kt = v.Type()->Key();
@@ -226,7 +223,7 @@ class valueFormatter {
       }
       std::string text = formatMapKey(reflect::Value(kt, key, flags), false, ptrs_);
       list->records.push_back(
-          {diffUnknown, std::move(text), child.FormatValue(reflect::Value(et, value, flags), Kind::Map, ptrs_), false, {}});
+          {diffUnknown, std::move(text), formatValue(child, reflect::Value(et, value, flags), Kind::Map, ptrs_), false, {}});
     }
     return wrapTrunkReference(p, opts_.PrintAddresses, braces(std::move(list)));
   }
@@ -236,7 +233,7 @@ class valueFormatter {
     if (seen) return makeWrap("&", makeLeafReference(p, opts_.PrintAddresses), "");
     popOnExit pop(ptrs_);
     skipType = true;  // the target prints the type
-    textNodePtr out = opts_.FormatValue(v.Elem(), Kind::Ptr, ptrs_);
+    textNodePtr out = formatValue(opts_, v.Elem(), Kind::Ptr, ptrs_);
     return makeWrap("&", wrapTrunkReference(p, opts_.PrintAddresses, std::move(out)), "");
   }
 
@@ -245,24 +242,23 @@ class valueFormatter {
   // lead back to a value being rendered: such data are registered too.
   textNodePtr heldValue(const reflect::Value& v) {
     const reflect::Value held = v.Elem();
-    const formatOptions child = opts_.WithTypeMode(emitType);
+    const formatSettings child = opts_.WithTypeMode(emitType);
     if (!v.Type()->IsEmptyInterface() || held.Kind() == Kind::Ptr || held.Type()->Leafy()) {
-      return child.FormatValue(held, Kind::Interface, ptrs_);
+      return formatValue(child, held, Kind::Interface, ptrs_);
     }
     auto [p, seen] = ptrs_.Push(internal::value::AddressOf(held));
     if (seen) return makeLeafReference(p, false);
     popOnExit pop(ptrs_);
-    return wrapTrunkReference(p, false, child.FormatValue(held, Kind::Interface, ptrs_));
+    return wrapTrunkReference(p, false, formatValue(child, held, Kind::Interface, ptrs_));
   }
 
-  formatOptions opts_;
+  formatSettings opts_;
   pointerReferences& ptrs_;
 };
 
-// formatValue registers a slice element by its address, so that a cycle
-// through it ends in a leaf, and renders it.
-textNodePtr formatValue(const formatOptions& opts, const reflect::Value& v, Kind parentKind,
-                        pointerReferences& ptrs) {
+// formatValueDirectly is formatValue on the current stack.
+textNodePtr formatValueDirectly(const formatSettings& opts, const reflect::Value& v, Kind parentKind,
+                                pointerReferences& ptrs) {
   if (!v.IsValid()) return nullptr;
   if (parentKind != Kind::Slice) return valueFormatter(opts, ptrs).format(v, parentKind);
   auto [p, seen] = ptrs.Push(internal::value::AddressOf(v));
@@ -278,16 +274,16 @@ textNodePtr textNil() {
   return nil;
 }
 
-textNodePtr formatOptions::FormatValue(const reflect::Value& v, reflect::Kind parentKind,
-                                       pointerReferences& ptrs) const {
+textNodePtr formatValue(const formatSettings& opts, const reflect::Value& v, reflect::Kind parentKind,
+                        pointerReferences& ptrs) {
   // Values nest as deep as the user builds them when nothing limits the
   // verbosity; the recursion moves to a larger stack when it runs low.
-  return internal::stack::Deep([&] { return formatValue(*this, v, parentKind, ptrs); });
+  return internal::stack::Deep([&] { return formatValueDirectly(opts, v, parentKind, ptrs); });
 }
 
-textNodePtr formatOptions::FormatType(const reflect::Type* t, textNodePtr s) const {
+textNodePtr formatType(const formatSettings& opts, const reflect::Type* t, textNodePtr s) {
   if (t == nullptr || s == nullptr) return s;
-  switch (TypeMode) {
+  switch (opts.TypeMode) {
     case elideType: return s;
     case autoType:
       switch (t->Kind()) {
@@ -295,14 +291,14 @@ textNodePtr formatOptions::FormatType(const reflect::Type* t, textNodePtr s) con
         case Kind::Slice:
         case Kind::Array:
         case Kind::Map:
-          if (s->Equal(*textNil()) || DiffMode == diffIdentical) return s;
+          if (s->Equal(*textNil()) || opts.DiffMode == diffIdentical) return s;
           break;
         default: return s;
       }
       break;
     default: break;
   }
-  std::string typeName = internal::value::TypeString(t, QualifiedNames);
+  std::string typeName = internal::value::TypeString(t, opts.QualifiedNames);
   if (t->Name().empty() && (t->Kind() == Kind::Chan || t->Kind() == Kind::Func || t->Kind() == Kind::Ptr)) {
     typeName = "(" + typeName + ")";
   }
@@ -328,68 +324,97 @@ textNodePtr wrapParens(textNodePtr s) {
   return makeWrap("(", std::move(s), ")");
 }
 
-textNodePtr formatOptions::formatString(std::string_view prefix, std::string_view s) const {
+std::vector<std::string_view> splitLines(std::string_view s) {
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0;;) {
+    const std::size_t nl = s.find('\n', start);
+    if (nl == std::string_view::npos) {
+      lines.push_back(s.substr(start));
+      return lines;
+    }
+    lines.push_back(s.substr(start, nl - start));
+    start = nl + 1;
+  }
+}
+
+std::optional<std::string_view> blockLine(std::string_view line, std::string_view prefix) {
+  // Lines ended by a carriage return and a line feed read as plain lines.
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  if (line.starts_with('\r')) line.remove_prefix(1);
+  std::string_view unprefixed = line;
+  if (unprefixed.starts_with(prefix)) unprefixed.remove_prefix(prefix.size());
+  // A byte that is not UTF-8 is no character: it needs the quoted form.
+  const bool readsBack = !unprefixed.starts_with(tripleQuote) && !line.starts_with("...") &&
+                         unicode::ValidUTF8(line) && unicode::AllRunes(line, isPrintable);
+  if (!readsBack) return std::nullopt;
+  return line;
+}
+
+namespace {
+
+// blockLines are the lines of s for a block of text: none when s has fewer
+// than four, or one of them could not stand in a block or is longer than
+// maxLen.
+std::vector<std::string_view> blockLines(std::string_view s, std::string_view prefix, std::int64_t maxLen) {
+  if (s.ends_with('\n')) s.remove_suffix(1);
+  std::vector<std::string_view> lines = splitLines(s);
+  if (lines.size() < 4) return {};
+  for (std::string_view& line : lines) {
+    const std::optional<std::string_view> shown = blockLine(line, prefix);
+    if (!shown || static_cast<std::int64_t>(shown->size()) > maxLen) return {};
+    line = *shown;
+  }
+  return lines;
+}
+
+// textBlock shows lines between two lines of prefix and three double
+// quotes, the lines from the maxLines-th on as one "..." with their count.
+textNodePtr textBlock(diffMode d, std::string_view prefix, const std::vector<std::string_view>& lines,
+                      std::int64_t maxLines) {
+  const std::string quotes = std::string(prefix) + std::string(tripleQuote);
+  auto list = makeList();
+  auto add = [&](textNodePtr value, textComment comment) {
+    list->records.push_back({d, "", std::move(value), true, std::move(comment)});
+  };
+  add(makeLine(quotes), {});
+  const auto n = static_cast<std::int64_t>(lines.size());
+  for (std::int64_t i = 0; i < n; ++i) {
+    const std::int64_t numElided = n - i;
+    if (i == maxLines - 1 && numElided > 1) {
+      add(textEllipsis(), commentString{fmt::format("{} elided lines", numElided)});
+      break;
+    }
+    add(makeLine(std::string(lines[static_cast<std::size_t>(i)])), {});
+  }
+  add(makeLine(quotes), {});
+  return makeWrap("(", std::move(list), ")");
+}
+
+}  // namespace
+
+textNodePtr formatStringValue(const formatSettings& opts, std::string_view prefix, std::string_view s) {
   std::int64_t maxLen = static_cast<std::int64_t>(s.size());
   std::int64_t maxLines = static_cast<std::int64_t>(std::count(s.begin(), s.end(), '\n')) + 1;
-  if (LimitVerbosity) {
-    maxLen = textByteLimit(verbosity());
-    maxLines = textLineLimit(verbosity());
+  if (opts.LimitVerbosity) {
+    const verbosityLimits limits = opts.limits();
+    maxLen = limits.textBytes;
+    maxLines = limits.textLines;
   }
 
   // A removed or inserted text of several printable lines is shown as a
   // block between lines of three double quotes.
-  std::vector<std::string_view> lines;
-  bool isTripleQuoted = false;
-  if (DiffMode == diffRemoved || DiffMode == diffInserted) {
-    std::string_view body = s;
-    if (body.ends_with('\n')) body.remove_suffix(1);
-    for (std::size_t start = 0;;) {
-      std::size_t nl = body.find('\n', start);
-      lines.push_back(body.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
-      if (nl == std::string_view::npos) break;
-      start = nl + 1;
-    }
-    isTripleQuoted = lines.size() >= 4;
-  }
-  for (std::string_view& line : lines) {
-    if (!isTripleQuoted) break;
-    // Lines ended by a carriage return and a newline read as plain lines.
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    if (line.starts_with('\r')) line.remove_prefix(1);
-    std::string_view unprefixed = line;
-    if (unprefixed.starts_with(prefix)) unprefixed.remove_prefix(prefix.size());
-    // A byte that is not UTF-8 is no character: it needs the quoted form.
-    isTripleQuoted = !unprefixed.starts_with(R"(""")") && !line.starts_with("...") && unicode::ValidUTF8(line) &&
-                     unicode::AllRunes(line, isPrintable) &&
-                     static_cast<std::int64_t>(line.size()) <= maxLen;
-  }
-  if (isTripleQuoted) {
-    const std::string quotes = std::string(prefix) + R"(""")";
-    auto list = makeList();
-    auto add = [&](textNodePtr value, textComment comment) {
-      list->records.push_back({DiffMode, "", std::move(value), true, std::move(comment)});
-    };
-    add(makeLine(quotes), {});
-    const auto n = static_cast<std::int64_t>(lines.size());
-    for (std::int64_t i = 0; i < n; ++i) {
-      const std::int64_t numElided = n - i;
-      if (i == maxLines - 1 && numElided > 1) {
-        add(textEllipsis(), commentString{fmt::format("{} elided lines", numElided)});
-        break;
-      }
-      add(makeLine(std::string(lines[static_cast<std::size_t>(i)])), {});
-    }
-    add(makeLine(quotes), {});
-    return makeWrap("(", std::move(list), ")");
+  if (opts.DiffMode == diffRemoved || opts.DiffMode == diffInserted) {
+    const std::vector<std::string_view> lines = blockLines(s, prefix, maxLen);
+    if (!lines.empty()) return textBlock(opts.DiffMode, prefix, lines, maxLines);
   }
 
   if (static_cast<std::int64_t>(s.size()) > maxLen + 3) {
-    return makeLine(std::string(prefix) + report::formatString(s.substr(0, static_cast<std::size_t>(maxLen))) + "...");
+    return makeLine(std::string(prefix) + quoteString(s.substr(0, static_cast<std::size_t>(maxLen))) + "...");
   }
-  return makeLine(std::string(prefix) + report::formatString(s));
+  return makeLine(std::string(prefix) + quoteString(s));
 }
 
-std::string formatString(std::string_view s) {
+std::string quoteString(std::string_view s) {
   std::string qs = internal::format::Quote(s);
   if (qs.size() == s.size() + 2) return qs;
   const bool rawValid = unicode::ValidUTF8(s) &&
@@ -404,7 +429,7 @@ std::string formatString(std::string_view s) {
 }
 
 std::string formatMapKey(const reflect::Value& v, bool disambiguate, pointerReferences& ptrs) {
-  formatOptions opts;
+  formatSettings opts;
   opts.DiffMode = diffIdentical;
   opts.TypeMode = elideType;
   opts.AvoidStringer = disambiguate;
@@ -412,7 +437,7 @@ std::string formatMapKey(const reflect::Value& v, bool disambiguate, pointerRefe
   opts.QualifiedNames = disambiguate;
   opts.VerbosityLevel = maxVerbosityPreset;
   opts.LimitVerbosity = true;
-  textNodePtr s = opts.FormatValue(v, Kind::Map, ptrs);
+  textNodePtr s = formatValue(opts, v, Kind::Map, ptrs);
   if (!s) return {};
   return std::string(trimSpace(s->String()));
 }

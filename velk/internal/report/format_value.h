@@ -2,32 +2,63 @@
 // internal; include velk/velk.h
 //
 // Where a report shows a value whole (a removed or inserted value, the equal
-// context around a difference, a map key), formatOptions::FormatValue
-// renders it as text nodes: numbers in decimal or 0x hex, texts quoted or
-// between backquotes (long removed or inserted multi-line texts as a block
-// between """ lines), composites as entries between braces, pointers behind
-// "&", absent references as nil, a value's own Error or String text as e"..."
-// or s"...", and type names in front by the type mode (FormatType). The
+// context around a difference, a map key), formatValue renders it as text
+// nodes: numbers in decimal or 0x hex, texts quoted or between backquotes
+// (long removed or inserted multi-line texts as a block between """ lines),
+// composites as entries between braces, pointers behind "&", absent
+// references as nil, a value's own Error or String text as e"..." or
+// s"...", and type names in front by the type mode (formatType). The
 // verbosity limits cut what is too long to "...".
 //
 //   pointerReferences ptrs;
-//   formatOptions opts;                             // emitType
-//   opts.FormatValue(reflect::ValueOf(5), reflect::Kind::Invalid, ptrs)
+//   formatSettings opts;                            // emitType
+//   formatValue(opts, reflect::ValueOf(5), reflect::Kind::Invalid, ptrs)
 //       ->String();                 // "  int(5)\n" (ordinary-space flavour)
-//   formatString("a\"b");                           // "`a\"b`"
+//   quoteString("a\"b");                            // "`a\"b`"
 #ifndef VELK_INTERNAL_REPORT_FORMAT_VALUE_H_
 #define VELK_INTERNAL_REPORT_FORMAT_VALUE_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "velk/reflect/value.h"
-#include "velk/internal/report/format_options.h"
+#include "velk/internal/report/format_settings.h"
 #include "velk/internal/report/references.h"
 #include "velk/internal/report/text.h"
 
 namespace velk::internal::report {
+
+// formatValue renders v, an element of a parentKind value (Kind::Invalid at
+// the top); none for the invalid value. A slice element is registered by
+// its address, so that a cycle through it ends in a reference leaf.
+textNodePtr formatValue(const formatSettings& opts, const reflect::Value& v, reflect::Kind parentKind,
+                        pointerReferences& ptrs);
+
+// formatType puts the name of type t in front of s, as the type mode says;
+// s as it is for none.
+textNodePtr formatType(const formatSettings& opts, const reflect::Type* t, textNodePtr s);
+
+// formatStringValue renders the text s behind prefix ("", or "e" and "s"
+// for a value's own Error and String texts): a removed or inserted text of
+// four or more printable lines as a block between lines of three double
+// quotes, anything else quoted on one line, cut at the verbosity limits.
+textNodePtr formatStringValue(const formatSettings& opts, std::string_view prefix, std::string_view s);
+
+// splitLines cuts s at every line feed: k line feeds give k + 1 lines.
+std::vector<std::string_view> splitLines(std::string_view s);
+
+// tripleQuote is the line that opens and closes a text block.
+inline constexpr std::string_view tripleQuote = R"(""")";
+
+// blockLine is line as a text block shows it: without the carriage return
+// of a CRLF ending, nor one at its start. It is none when the line would not
+// read back unambiguously from a block: when it looks like the delimiter
+// (tripleQuote, after prefix or not) or like "...", or has a byte that is
+// no printable UTF-8 character (a tab counts as printable).
+std::optional<std::string_view> blockLine(std::string_view line, std::string_view prefix = {});
 
 // textNil is the one shared line "nil".
 textNodePtr textNil();
@@ -37,10 +68,10 @@ textNodePtr textNil();
 // parentheses go around its value, in place.
 textNodePtr wrapParens(textNodePtr s);
 
-// formatString quotes s on one line: double quotes when nothing needs an
+// quoteString quotes s on one line: double quotes when nothing needs an
 // escape or when backquotes cannot hold it, else between backquotes (so a
 // text with a double quote, a backslash or a tab stays readable).
-std::string formatString(std::string_view s);
+std::string quoteString(std::string_view s);
 
 // formatMapKey renders a map key as one line, without type names; with
 // `disambiguate` structurally, with addresses and qualified names, so that

@@ -94,7 +94,7 @@ namespace {
 using reflect::Kind;
 using reflect::ValueOf;
 
-formatOptions withType(typeMode t) { return formatOptions{}.WithTypeMode(t); }
+formatSettings withType(typeMode t) { return formatSettings{}.WithTypeMode(t); }
 
 // layout is the finished report of n, in the ordinary-space flavour.
 std::string layout(const textNodePtr& n) {
@@ -110,9 +110,9 @@ std::string oneLine(const textNodePtr& n) {
   return s.size() >= 3 ? s.substr(2, s.size() - 3) : s;
 }
 
-std::string render(const formatOptions& opts, const reflect::Value& v, Kind parentKind = Kind::Invalid) {
+std::string render(const formatSettings& opts, const reflect::Value& v, Kind parentKind = Kind::Invalid) {
   pointerReferences ptrs;
-  textNodePtr n = opts.FormatValue(v, parentKind, ptrs);
+  textNodePtr n = formatValue(opts, v, parentKind, ptrs);
   EXPECT_TRUE(ptrs.empty()) << "every push is popped";
   return n ? oneLine(n) : "<none>";
 }
@@ -127,10 +127,10 @@ TEST(FormatValue, Scalars) {
   double million = 1e6;
   std::complex<float> c(1, -0.5f);
   std::string x = "x";
-  const formatOptions emit = withType(emitType), elide = withType(elideType), autoT = withType(autoType);
+  const formatSettings emit = withType(emitType), elide = withType(elideType), autoT = withType(autoType);
   struct Case {
     int line;
-    formatOptions opts;
+    formatSettings opts;
     reflect::Value v;
     Kind parent;
     std::string want;
@@ -161,8 +161,8 @@ TEST(FormatValue, Scalars) {
 
 TEST(FormatValue, InvalidIsNone) {
   pointerReferences ptrs;
-  EXPECT_EQ(formatOptions{}.FormatValue(reflect::Value(), Kind::Invalid, ptrs), nullptr);
-  EXPECT_EQ(formatOptions{}.FormatValue(reflect::Value(), Kind::Slice, ptrs), nullptr);
+  EXPECT_EQ(formatValue(formatSettings{}, reflect::Value(), Kind::Invalid, ptrs), nullptr);
+  EXPECT_EQ(formatValue(formatSettings{}, reflect::Value(), Kind::Slice, ptrs), nullptr);
   EXPECT_TRUE(ptrs.empty());
 }
 
@@ -200,11 +200,11 @@ TEST(FormatValue, OwnTexts) {
   demo::Named named;
   demo::Throws throws;
   demo::Fails fails;
-  formatOptions avoid = withType(emitType);
+  formatSettings avoid = withType(emitType);
   avoid.AvoidStringer = true;
   struct Case {
     int line;
-    formatOptions opts;
+    formatSettings opts;
     reflect::Value v;
     std::string want;
   } cases[] = {
@@ -225,7 +225,7 @@ TEST(FormatValue, OwnTexts) {
   }
 }
 
-TEST(FormatString, Quoting) {
+TEST(QuoteString, Quoting) {
   struct Case {
     int line;
     std::string in, want;
@@ -243,27 +243,27 @@ TEST(FormatString, Quoting) {
       {__LINE__, "\u00e9\"", "`\u00e9\"`"},
   };
   for (const Case& tc : cases) {
-    EXPECT_EQ(formatString(tc.in), tc.want) << "line " << tc.line;
+    EXPECT_EQ(quoteString(tc.in), tc.want) << "line " << tc.line;
   }
 }
 
-TEST(FormatString, VerbosityCutsOneLineTexts) {
-  const formatOptions level0 = formatOptions{}.WithVerbosity(0);
+TEST(FormatStringValue, VerbosityCutsOneLineTexts) {
+  const formatSettings level0 = formatSettings{}.WithVerbosity(0);
   const std::string text35(35, 'a'), text36(36, 'a');
-  EXPECT_EQ(oneLine(level0.formatString("", text35)), "\"" + text35 + "\"");
-  EXPECT_EQ(oneLine(level0.formatString("", text36)), "\"" + std::string(32, 'a') + "\"...");
-  EXPECT_EQ(oneLine(level0.formatString("s", text36)), "s\"" + std::string(32, 'a') + "\"...");
+  EXPECT_EQ(oneLine(formatStringValue(level0, "", text35)), "\"" + text35 + "\"");
+  EXPECT_EQ(oneLine(formatStringValue(level0, "", text36)), "\"" + std::string(32, 'a') + "\"...");
+  EXPECT_EQ(oneLine(formatStringValue(level0, "s", text36)), "s\"" + std::string(32, 'a') + "\"...");
   // The cut may split a character; its stray bytes are escaped.
   const std::string accents = std::string(31, 'a') + "\u00e9\u00e9\u00e9";
-  EXPECT_EQ(oneLine(level0.formatString("", accents)), "\"" + std::string(31, 'a') + "\\xc3\"...");
+  EXPECT_EQ(oneLine(formatStringValue(level0, "", accents)), "\"" + std::string(31, 'a') + "\\xc3\"...");
   // Without limits nothing is cut.
   const std::string long1000(1000, 'b');
-  EXPECT_EQ(oneLine(formatOptions{}.formatString("", long1000)), "\"" + long1000 + "\"");
+  EXPECT_EQ(oneLine(formatStringValue(formatSettings{}, "", long1000)), "\"" + long1000 + "\"");
 }
 
-TEST(FormatString, TripleQuotedBlocks) {
-  const formatOptions removed = formatOptions{}.WithDiffMode(diffRemoved).WithVerbosity(0);
-  EXPECT_EQ(layout(removed.formatString("", "a\nb\nc\nd\n")),
+TEST(FormatStringValue, TripleQuotedBlocks) {
+  const formatSettings removed = formatSettings{}.WithDiffMode(diffRemoved).WithVerbosity(0);
+  EXPECT_EQ(layout(formatStringValue(removed, "", "a\nb\nc\nd\n")),
             "  (\n"
             "- \t\"\"\"\n"
             "- \ta\n"
@@ -272,7 +272,7 @@ TEST(FormatString, TripleQuotedBlocks) {
             "- \td\n"
             "- \t\"\"\"\n"
             "  )\n");
-  EXPECT_EQ(layout(removed.formatString("", "a\nb\nc\nd\ne")),
+  EXPECT_EQ(layout(formatStringValue(removed, "", "a\nb\nc\nd\ne")),
             "  (\n"
             "- \t\"\"\"\n"
             "- \ta\n"
@@ -283,8 +283,8 @@ TEST(FormatString, TripleQuotedBlocks) {
             "  )\n");
   // Carriage returns at line ends are dropped; the prefix stands before
   // both quote lines.
-  const formatOptions inserted = formatOptions{}.WithDiffMode(diffInserted);
-  EXPECT_EQ(layout(inserted.formatString("s", "a\r\nb\r\nc\r\nd")),
+  const formatSettings inserted = formatSettings{}.WithDiffMode(diffInserted);
+  EXPECT_EQ(layout(formatStringValue(inserted, "s", "a\r\nb\r\nc\r\nd")),
             "  (\n"
             "+ \ts\"\"\"\n"
             "+ \ta\n"
@@ -295,11 +295,11 @@ TEST(FormatString, TripleQuotedBlocks) {
             "  )\n");
 }
 
-TEST(FormatString, OneLineWhenNotABlock) {
-  const formatOptions removed = formatOptions{}.WithDiffMode(diffRemoved).WithVerbosity(0);
+TEST(FormatStringValue, OneLineWhenNotABlock) {
+  const formatSettings removed = formatSettings{}.WithDiffMode(diffRemoved).WithVerbosity(0);
   struct Case {
     int line;
-    formatOptions opts;
+    formatSettings opts;
     std::string prefix, in, want;
   } cases[] = {
       {__LINE__, removed, "", "a\nb\nc", "\"a\\nb\\nc\""},
@@ -307,19 +307,19 @@ TEST(FormatString, OneLineWhenNotABlock) {
       {__LINE__, removed, "", "a\nb\x01\nc\nd", "\"a\\nb\\x01\\nc\\nd\""},
       {__LINE__, removed, "s", "a\ns\"\"\"\nc\nd", "s\"a\\ns\\\"\\\"\\\"\\nc\\nd\""},
       {__LINE__, removed, "", "a\nb\n" + std::string(33, 'c') + "\nd", "\"a\\nb\\n" + std::string(28, 'c') + "\"..."},
-      {__LINE__, formatOptions{}.WithVerbosity(0), "", "a\nb\nc\nd", "\"a\\nb\\nc\\nd\""},
-      {__LINE__, formatOptions{}.WithDiffMode(diffIdentical), "", "a\nb\nc\nd", "\"a\\nb\\nc\\nd\""},
+      {__LINE__, formatSettings{}.WithVerbosity(0), "", "a\nb\nc\nd", "\"a\\nb\\nc\\nd\""},
+      {__LINE__, formatSettings{}.WithDiffMode(diffIdentical), "", "a\nb\nc\nd", "\"a\\nb\\nc\\nd\""},
   };
   for (const Case& tc : cases) {
-    EXPECT_EQ(oneLine(tc.opts.formatString(tc.prefix, tc.in)), tc.want) << "line " << tc.line;
+    EXPECT_EQ(oneLine(formatStringValue(tc.opts, tc.prefix, tc.in)), tc.want) << "line " << tc.line;
   }
 }
 
 TEST(FormatValue, OwnTextAsBlock) {
   demo::Lines lines{"one\ntwo\nthree\nfour\n"};
   pointerReferences ptrs;
-  const formatOptions removed = formatOptions{}.WithDiffMode(diffRemoved).WithVerbosity(3);
-  EXPECT_EQ(layout(removed.FormatValue(ValueOf(lines), Kind::Invalid, ptrs)),
+  const formatSettings removed = formatSettings{}.WithDiffMode(diffRemoved).WithVerbosity(3);
+  EXPECT_EQ(layout(formatValue(removed, ValueOf(lines), Kind::Invalid, ptrs)),
             "  (\n"
             "- \ts\"\"\"\n"
             "- \tone\n"
@@ -343,11 +343,11 @@ TEST(FormatValue, Composites) {
   std::array<int, 2> pair = {4, 5};
   std::unordered_map<int, std::string> byNumber = {{3, "c"}, {1, "a"}, {2, "b"}};
   std::variant<std::monostate, int, std::string> heldInt = 3, heldText = std::string("x");
-  const formatOptions level0 = withType(elideType).WithVerbosity(0);
-  const formatOptions level1 = withType(elideType).WithVerbosity(1);
+  const formatSettings level0 = withType(elideType).WithVerbosity(0);
+  const formatSettings level1 = withType(elideType).WithVerbosity(1);
   struct Case {
     int line;
-    formatOptions opts;
+    formatSettings opts;
     reflect::Value v;
     std::string want;
   } cases[] = {
@@ -401,7 +401,7 @@ TEST(FormatValue, ByteSlices) {
 
 TEST(FormatValue, SliceAddresses) {
   std::vector<int> ints = {1};
-  formatOptions opts = withType(elideType);
+  formatSettings opts = withType(elideType);
   opts.PrintAddresses = true;
   const std::string header = "\u27EAptr:" + format::FormatHex(reinterpret_cast<std::uintptr_t>(ints.data())) +
                              ", len:1, cap:" + std::to_string(ints.capacity()) + "\u27EB";
@@ -422,7 +422,7 @@ TEST(FormatValue, DeepValuesNeedNoLimit) {
   for (int i = 0; i + 1 < depth; ++i) list[i] = {i, &list[i + 1]};
   demo::Node* head = &list[0];
   pointerReferences ptrs;
-  textNodePtr n = withType(elideType).FormatValue(ValueOf(head), Kind::Invalid, ptrs);
+  textNodePtr n = formatValue(withType(elideType), ValueOf(head), Kind::Invalid, ptrs);
   ASSERT_NE(n, nullptr);
   EXPECT_TRUE(ptrs.empty());
   auto* amp = dynamic_cast<textWrap*>(n.get());
@@ -439,7 +439,7 @@ TEST(FormatType, TypeModes) {
   auto braces = [] { return makeWrap("{", makeList(), "}"); };
   struct Case {
     int line;
-    formatOptions opts;
+    formatSettings opts;
     const reflect::Type* t;
     textNodePtr s;
     std::string want;
@@ -458,7 +458,7 @@ TEST(FormatType, TypeModes) {
       {__LINE__, withType(autoType), ptrType, makeLine("&5"), "&5"},
   };
   for (const Case& tc : cases) {
-    EXPECT_EQ(oneLine(tc.opts.FormatType(tc.t, tc.s)), tc.want) << "line " << tc.line;
+    EXPECT_EQ(oneLine(formatType(tc.opts, tc.t, tc.s)), tc.want) << "line " << tc.line;
   }
 }
 

@@ -11,7 +11,7 @@
 #include "velk/internal/format/hex.h"
 #include "velk/internal/value/name.h"
 #include "velk/reflect/type_of.h"
-#include "velk/internal/report/format_options.h"
+#include "velk/internal/report/format_settings.h"
 #include "velk/internal/report/format_value.h"
 
 namespace demo {
@@ -46,10 +46,10 @@ std::string oneLine(const textNodePtr& n) {
 
 // report renders v and resolves its references, as a report does.
 std::string report(const reflect::Value& v, typeMode mode = elideType, bool printAddresses = false) {
-  formatOptions opts = formatOptions{}.WithTypeMode(mode);
+  formatSettings opts = formatSettings{}.WithTypeMode(mode);
   opts.PrintAddresses = printAddresses;
   pointerReferences ptrs;
-  textNodePtr n = opts.FormatValue(v, Kind::Invalid, ptrs);
+  textNodePtr n = formatValue(opts, v, Kind::Invalid, ptrs);
   EXPECT_TRUE(ptrs.empty());
   resolveReferences(n);
   return oneLine(n);
@@ -102,7 +102,7 @@ TEST(References, DeepCycle) {
   for (int i = 0; i < depth; ++i) ring[i] = {1, &ring[(i + 1) % depth]};
   demo::Cycle* head = &ring[0];
   pointerReferences ptrs;
-  textNodePtr n = formatOptions{}.WithTypeMode(elideType).FormatValue(ValueOf(head), Kind::Invalid, ptrs);
+  textNodePtr n = formatValue(formatSettings{}.WithTypeMode(elideType), ValueOf(head), Kind::Invalid, ptrs);
   EXPECT_TRUE(ptrs.empty());
   resolveReferences(n);
   auto* amp = dynamic_cast<textWrap*>(n.get());

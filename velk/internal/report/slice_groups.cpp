@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "velk/failure.h"
+#include "velk/internal/report/folded_groups.h"
 
 namespace velk::internal::report {
 
@@ -113,77 +114,71 @@ std::vector<diffStats> cleanupSurroundingIdentical(std::vector<diffStats> groups
   return groups;
 }
 
-std::shared_ptr<textList> groupDiffSlice(const formatOptions& opts, const diff::EditScript& es, std::int64_t nx,
-                                         std::int64_t ny, const sliceElementsEqual& eq, std::int64_t chunkSize,
-                                         std::string_view name, const sliceRecordMaker& makeRec) {
-  if (chunkSize < 1) internal::assertionFailure();
-  auto list = makeList();
-  // ix and iy count the elements of x and y consumed so far.
-  std::int64_t ix = 0, iy = 0;
-  auto appendChunks = [&](sequenceSide side, std::int64_t at, std::int64_t n, diffMode d) {
-    const std::int64_t limit = side == sequenceSide::x ? nx : ny;
+namespace {
+
+// chunkWriter writes the groups of a sequence as records of up to chunkSize
+// elements each: unchanged elements from x, all removed chunks of a change
+// before all its inserted ones, and identical elements absorbed into a
+// change on both sides.
+class chunkWriter final : public groupWriter {
+ public:
+  chunkWriter(textList& list, std::int64_t nx, std::int64_t ny, std::int64_t chunkSize,
+              const sliceRecordMaker& makeRec)
+      : list_(list), nx_(nx), ny_(ny), chunkSize_(chunkSize), makeRec_(makeRec) {}
+
+  void writeEqual(std::int64_t from, std::int64_t n) override {
+    appendChunks(sequenceSide::x, ix_ + from, n, diffIdentical);
+  }
+  void passEqual(std::int64_t n) override {
+    if (iy_ > ny_ - n) internal::assertionFailure();
+    ix_ += n;
+    iy_ += n;
+  }
+  std::int64_t writeChange(const diffStats& ds) override {
+    const std::size_t before = list_.records.size();
+    const std::int64_t numX = ds.NumIdentical + ds.NumRemoved + ds.NumModified;
+    const std::int64_t numY = ds.NumIdentical + ds.NumInserted + ds.NumModified;
+    appendChunks(sequenceSide::x, ix_, numX, diffRemoved);
+    ix_ += numX;
+    appendChunks(sequenceSide::y, iy_, numY, diffInserted);
+    iy_ += numY;
+    return static_cast<std::int64_t>(list_.records.size() - before);
+  }
+  void checkAllWritten() const override {
+    if (ix_ != nx_ || iy_ != ny_) internal::assertionFailure();
+  }
+
+ private:
+  void appendChunks(sequenceSide side, std::int64_t at, std::int64_t n, diffMode d) {
+    const std::int64_t limit = side == sequenceSide::x ? nx_ : ny_;
     if (n < 0 || at < 0 || at > limit - n) internal::assertionFailure();
-    for (; n > 0;) {
-      const std::int64_t m = std::min(chunkSize, n);
-      list->records.push_back(makeRec(side, at, m, d));
+    while (n > 0) {
+      const std::int64_t m = std::min(chunkSize_, n);
+      list_.records.push_back(makeRec_(side, at, m, d));
       at += m;
       n -= m;
     }
-  };
+  }
 
-  // At most maxLen records of changes are shown; the group that crosses
-  // the limit is shown whole, the rest only counted.
-  const std::int64_t maxLen = opts.LimitVerbosity ? std::int64_t{4} << opts.verbosity() : -1;
-  std::int64_t numDiffs = 0;
+  textList& list_;
+  const std::int64_t nx_, ny_, chunkSize_;
+  const sliceRecordMaker& makeRec_;
+  // ix_ and iy_ count the elements of x and y moved past so far.
+  std::int64_t ix_ = 0, iy_ = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<textList> groupSliceEdits(const formatSettings& opts, const diff::EditScript& es, std::int64_t nx,
+                                          std::int64_t ny, const sliceElementsEqual& eq, std::int64_t chunkSize,
+                                          std::string_view name, const sliceRecordMaker& makeRec) {
+  if (chunkSize < 1) internal::assertionFailure();
+  auto list = makeList();
   const std::vector<diffStats> groups = cleanupSurroundingIdentical(
       coalesceInterveningIdentical(coalesceAdjacentEdits(name, es), chunkSize / 4), eq);
-  diffStats maxGroup{std::string(name)};
-  const std::int64_t numContext = numContextRecords * chunkSize;
-
-  for (std::size_t i = 0; i < groups.size(); ++i) {
-    diffStats ds = groups[i];
-    if (maxLen >= 0 && numDiffs >= maxLen) {
-      maxGroup = maxGroup.Append(ds);
-      continue;
-    }
-
-    if (ds.NumDiff() == 0) {
-      // Unchanged elements are printed from x: context next to the changes,
-      // a "..." for the middle of a long run.
-      const std::int64_t numEqual = ds.NumIgnored + ds.NumIdentical;
-      const std::int64_t numLo = i != 0 ? std::min(numContext, numEqual) : 0;
-      std::int64_t numHi = i + 1 != groups.size() ? std::min(numContext, numEqual - numLo) : 0;
-      // A fold that would hide at most one record is not made.
-      if (numEqual - (numLo + numHi) <= chunkSize && ds.NumIgnored == 0) numHi = numEqual - numLo;
-      appendChunks(sequenceSide::x, ix, numLo, diffIdentical);
-      if (numLo + numHi < numEqual) {
-        ds.NumIdentical -= numLo + numHi;
-        list->AppendEllipsis(ds);
-      }
-      appendChunks(sequenceSide::x, ix + numEqual - numHi, numHi, diffIdentical);
-      if (iy > ny - numEqual) internal::assertionFailure();
-      ix += numEqual;
-      iy += numEqual;
-      continue;
-    }
-
-    // All removed chunks of a change come before all its inserted ones;
-    // identical elements absorbed into it are printed on both sides.
-    const std::size_t before = list->records.size();
-    const std::int64_t numX = ds.NumIdentical + ds.NumRemoved + ds.NumModified;
-    const std::int64_t numY = ds.NumIdentical + ds.NumInserted + ds.NumModified;
-    appendChunks(sequenceSide::x, ix, numX, diffRemoved);
-    ix += numX;
-    appendChunks(sequenceSide::y, iy, numY, diffInserted);
-    iy += numY;
-    numDiffs += static_cast<std::int64_t>(list->records.size() - before);
-  }
-
-  if (maxGroup.IsZero()) {
-    if (ix != nx || iy != ny) internal::assertionFailure();
-  } else {
-    list->AppendEllipsis(maxGroup);
-  }
+  const std::int64_t maxChanges = opts.LimitVerbosity ? opts.limits().sliceChanges : -1;
+  chunkWriter w(*list, nx, ny, chunkSize, makeRec);
+  writeFoldedGroups(*list, groups, {name, chunkSize, maxChanges}, w);
   return list;
 }
 

@@ -1,18 +1,18 @@
 // velk/internal/report/slice_groups.h: the grouping engine behind the sequence forms.
 // internal; include velk/velk.h
 //
-// formatDiffSlice aligns the elements of two sequences with the edit-script
-// search and writes them as records: a few chunks of unchanged context around
-// each change, a "..." record with counts in place of a long unchanged run,
-// the removed chunks of a change before its inserted ones, and one final
-// "..." record for every change past the verbosity limit. What an element is
-// (a line, a byte, a number) is the caller's: it says when two are equal and
-// how a run of them becomes a record.
+// searchAndGroupSlice aligns the elements of two sequences with the
+// edit-script search and writes them as records: a few chunks of unchanged
+// context around each change, a "..." record with counts in place of a long
+// unchanged run, the removed chunks of a change before its inserted ones,
+// and one final "..." record for every change past the verbosity limit. What
+// an element is (a line, a byte, a number) is the caller's: it says when two
+// are equal and how a run of them becomes a record.
 //
-//   auto list = formatDiffSlice(opts, ssize(x), ssize(y),
+//   auto list = searchAndGroupSlice(opts, ssize(x), ssize(y),
 //       [&](std::int64_t ix, std::int64_t iy) { return x[ix] == y[iy]; },
 //       64, "byte", [&](sequenceSide s, std::int64_t at, std::int64_t n, diffMode d) {
-//         return textRecord{d, "", makeLine(formatString(side(s).substr(at, n)))};
+//         return textRecord{d, "", makeLine(quoteString(side(s).substr(at, n)))};
 //       });
 #ifndef VELK_INTERNAL_REPORT_SLICE_GROUPS_H_
 #define VELK_INTERNAL_REPORT_SLICE_GROUPS_H_
@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "velk/internal/diff/diff.h"
-#include "velk/internal/report/format_options.h"
+#include "velk/internal/report/format_settings.h"
 #include "velk/internal/report/text.h"
 
 namespace velk::internal::report {
@@ -54,23 +54,24 @@ std::vector<diffStats> coalesceInterveningIdentical(const std::vector<diffStats>
 // out into the unchanged runs around it.
 std::vector<diffStats> cleanupSurroundingIdentical(std::vector<diffStats> groups, const sliceElementsEqual& eq);
 
-// groupDiffSlice is formatDiffSlice past the search: it writes the records
-// of the edit script es of x (nx elements) into y (ny elements).
-std::shared_ptr<textList> groupDiffSlice(const formatOptions& opts, const internal::diff::EditScript& es,
-                                         std::int64_t nx, std::int64_t ny, const sliceElementsEqual& eq,
-                                         std::int64_t chunkSize, std::string_view name,
-                                         const sliceRecordMaker& makeRec);
+// groupSliceEdits is searchAndGroupSlice past the search: it writes the
+// records of the edit script es of x (nx elements) into y (ny elements).
+std::shared_ptr<textList> groupSliceEdits(const formatSettings& opts, const internal::diff::EditScript& es,
+                                          std::int64_t nx, std::int64_t ny, const sliceElementsEqual& eq,
+                                          std::int64_t chunkSize, std::string_view name,
+                                          const sliceRecordMaker& makeRec);
 
-// formatDiffSlice aligns x and y element by element and groups the result.
+// searchAndGroupSlice aligns x and y element by element and groups the
+// result.
 template <class Eq>
-std::shared_ptr<textList> formatDiffSlice(const formatOptions& opts, std::int64_t nx, std::int64_t ny,
-                                          const Eq& eq, std::int64_t chunkSize, std::string_view name,
-                                          const sliceRecordMaker& makeRec) {
+std::shared_ptr<textList> searchAndGroupSlice(const formatSettings& opts, std::int64_t nx, std::int64_t ny,
+                                              const Eq& eq, std::int64_t chunkSize, std::string_view name,
+                                              const sliceRecordMaker& makeRec) {
   // The search calls eq directly; only the grouping goes through the
   // type-erased form.
   const internal::diff::EditScript es = internal::diff::Difference(
       nx, ny, [&eq](std::int64_t ix, std::int64_t iy) { return internal::diff::BoolResult(eq(ix, iy)); });
-  return groupDiffSlice(opts, es, nx, ny, eq, chunkSize, name, makeRec);
+  return groupSliceEdits(opts, es, nx, ny, eq, chunkSize, name, makeRec);
 }
 
 }  // namespace velk::internal::report

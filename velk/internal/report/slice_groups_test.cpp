@@ -151,11 +151,11 @@ std::string runs(const textList& list) {
 struct GroupFixture {
   std::string x, y;
   std::int64_t chunkSize;
-  formatOptions opts;
+  formatSettings opts;
 
   std::string format(bool forwardFirst) const {
     diff::ScopedSearchDirection direction(forwardFirst);
-    auto list = formatDiffSlice(
+    auto list = searchAndGroupSlice(
         opts, std::ssize(x), std::ssize(y),
         [&](std::int64_t ix, std::int64_t iy) {
           return x[static_cast<std::size_t>(ix)] == y[static_cast<std::size_t>(iy)];
@@ -169,7 +169,7 @@ struct GroupFixture {
   }
 };
 
-TEST(FormatDiffSlice, ContextAroundChangesAndFoldedRuns) {
+TEST(SearchAndGroupSlice, ContextAroundChangesAndFoldedRuns) {
   const std::string a150(150, 'a'), a200(200, 'a'), b(200, 'b');
   // Identical records are marked with a space.
   const std::string a64 = " " + std::string(64, 'a'), a22 = " " + std::string(22, 'a'),
@@ -208,13 +208,13 @@ TEST(FormatDiffSlice, ContextAroundChangesAndFoldedRuns) {
 
 // At verbosity 0 four records of changes are shown; the group that crosses
 // the limit is shown whole and all later ones are only counted.
-TEST(FormatDiffSlice, ChangesPastTheLimitAreCounted) {
-  formatOptions opts;
+TEST(GroupSliceEdits, ChangesPastTheLimitAreCounted) {
+  formatSettings opts;
   opts.VerbosityLevel = 0;
   opts.LimitVerbosity = true;
   const std::string x = "1a234b5c6", y = "abc";
   const EditScript es = script("X.XXX.X.X");
-  auto list = groupDiffSlice(opts, es, std::ssize(x), std::ssize(y), charsEqual(x, y), 1, "element",
+  auto list = groupSliceEdits(opts, es, std::ssize(x), std::ssize(y), charsEqual(x, y), 1, "element",
                              [&](sequenceSide s, std::int64_t at, std::int64_t, diffMode d) {
                                const std::string& side = s == sequenceSide::x ? x : y;
                                return textRecord{d, "", makeLine(std::string(1, side[static_cast<std::size_t>(at)])),
@@ -223,7 +223,7 @@ TEST(FormatDiffSlice, ChangesPastTheLimitAreCounted) {
   EXPECT_EQ(runs(*list), "-1  a -2 -3 -4 ...(2 identical and 2 removed elements)");
 
   opts.LimitVerbosity = false;
-  list = groupDiffSlice(opts, es, std::ssize(x), std::ssize(y), charsEqual(x, y), 1, "element",
+  list = groupSliceEdits(opts, es, std::ssize(x), std::ssize(y), charsEqual(x, y), 1, "element",
                         [&](sequenceSide s, std::int64_t at, std::int64_t, diffMode d) {
                           const std::string& side = s == sequenceSide::x ? x : y;
                           return textRecord{d, "", makeLine(std::string(1, side[static_cast<std::size_t>(at)])),
@@ -232,14 +232,14 @@ TEST(FormatDiffSlice, ChangesPastTheLimitAreCounted) {
   EXPECT_EQ(runs(*list), "-1  a -2 -3 -4  b -5  c -6");
 }
 
-TEST(FormatDiffSlice, ScriptThatDoesNotFitTheSequencesAborts) {
+TEST(GroupSliceEdits, ScriptThatDoesNotFitTheSequencesAborts) {
   const std::string x = "ab", y = "ab";
   auto makeRec = [](sequenceSide, std::int64_t, std::int64_t, diffMode d) {
     return textRecord{d, "", makeLine("e"), false, {}};
   };
   const auto fails = testing::ThrowsMessage<Failure>(testing::StrEq("assertion failure"));
-  EXPECT_THAT([&] { groupDiffSlice({}, script("."), 2, 2, charsEqual(x, y), 1, "e", makeRec); }, fails);
-  EXPECT_THAT([&] { groupDiffSlice({}, script("...XX"), 2, 2, charsEqual(x, y), 1, "e", makeRec); }, fails);
+  EXPECT_THAT([&] { groupSliceEdits({}, script("."), 2, 2, charsEqual(x, y), 1, "e", makeRec); }, fails);
+  EXPECT_THAT([&] { groupSliceEdits({}, script("...XX"), 2, 2, charsEqual(x, y), 1, "e", makeRec); }, fails);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -35,7 +37,6 @@ constexpr std::int64_t maxLineLength = 1024;
 constexpr double lineEfficiencyFactor = 4;
 constexpr std::int64_t textChunkSize = 64;
 constexpr std::int64_t hexChunkSize = 16;
-constexpr std::string_view tripleQuote = R"(""")";
 
 // operands are the type and the two values a node's difference is made of:
 // for an interface holding values of one type on both sides, those values.
@@ -115,20 +116,6 @@ textCounts measureText(std::string_view sx, std::string_view sy) {
   return c;
 }
 
-// splitLines cuts s at every line feed: k line feeds give k + 1 lines.
-std::vector<std::string_view> splitLines(std::string_view s) {
-  std::vector<std::string_view> lines;
-  for (std::size_t start = 0;;) {
-    const std::size_t nl = s.find('\n', start);
-    if (nl == std::string_view::npos) {
-      lines.push_back(s.substr(start));
-      return lines;
-    }
-    lines.push_back(s.substr(start, nl - start));
-    start = nl + 1;
-  }
-}
-
 double editDensity(const diff::EditScript& es) {
   return static_cast<double>(es.Dist()) / static_cast<double>(es.size());
 }
@@ -151,10 +138,10 @@ std::string withoutSpaces(std::string_view s) {
 
 // tripleQuoted is the lines form as a block between lines of three double
 // quotes, or null when a line could not be read back unambiguously from
-// it: one that looks like a delimiter, one with a non-printable character,
-// or a change whose removed and inserted lines differ only in white space.
-// rawLines are the lines of the list's records other than "...", in order.
-textNodePtr tripleQuoted(const formatOptions& opts, const reflect::Type* t, const textList& list,
+// it: one that blockLine refuses, or a change whose removed and inserted
+// lines differ only in white space. rawLines are the lines of the list's
+// records other than "...", in order.
+textNodePtr tripleQuoted(const formatSettings& opts, const reflect::Type* t, const textList& list,
                          const std::vector<std::string_view>& rawLines) {
   auto list2 = makeList();
   auto delimiter = [] { return textRecord{diffUnknown, "", makeLine(std::string(tripleQuote)), true, {}}; };
@@ -164,24 +151,19 @@ textNodePtr tripleQuoted(const formatOptions& opts, const reflect::Type* t, cons
   for (textRecord r : list.records) {
     if (!r.Value->Equal(*textEllipsis())) {
       if (next >= rawLines.size()) internal::assertionFailure();
-      std::string_view line = rawLines[next++];
-      // Lines ended by a carriage return and a line feed read as plain lines.
-      if (line.ends_with('\r')) line.remove_suffix(1);
-      if (line.starts_with('\r')) line.remove_prefix(1);
-      const std::string normLine = withoutSpaces(line);
       // A character split where the two texts meet leaves bytes that are
       // not UTF-8 in a line; a block would show them raw.
-      bool ok = !line.starts_with(tripleQuote) && !line.starts_with("...") && unicode::ValidUTF8(line) &&
-                unicode::AllRunes(line, [](char32_t c) { return unicode::IsPrint(c) || c == U'\t'; });
+      const std::optional<std::string_view> line = blockLine(rawLines[next++]);
+      if (!line) return nullptr;
+      std::string normLine = withoutSpaces(*line);
       if (r.Diff == diffRemoved) {
-        ok = ok && !prevInsertLines.contains(normLine);
+        if (prevInsertLines.contains(normLine)) return nullptr;
         prevRemoveLines.insert(std::move(normLine));
       } else if (r.Diff == diffInserted) {
-        ok = ok && !prevRemoveLines.contains(normLine);
+        if (prevRemoveLines.contains(normLine)) return nullptr;
         prevInsertLines.insert(std::move(normLine));
       }
-      if (!ok) return nullptr;
-      r.Value = makeLine(std::string(line));
+      r.Value = makeLine(std::string(*line));
       r.ElideComma = true;
     }
     // Each run of adjacent changes is checked by itself.
@@ -201,9 +183,156 @@ textNodePtr tripleQuoted(const formatOptions& opts, const reflect::Type* t, cons
   list2->records.push_back(delimiter());
 
   textNodePtr out = makeWrap("(", list2, ")");
-  if (t->Kind() == Kind::String) return isPlain(t) ? out : opts.FormatType(t, out);
+  if (t->Kind() == Kind::String) return isPlain(t) ? out : formatType(opts, t, out);
   // A block of bytes always names its type.
-  return opts.WithTypeMode(emitType).FormatType(t, out);
+  return formatType(opts.WithTypeMode(emitType), t, out);
+}
+
+// sliceForm is the rendering the data of a node calls for.
+enum class sliceForm : std::uint8_t {
+  lines,        // text of printable lines, line by line
+  textChunks,   // other text that is mostly characters, in quoted chunks
+  hexDump,      // bytes that are no text, in hex with their printable column
+  elementList,  // elements of a simple kind
+};
+
+// sliceData is what the forms read: the form, and for texts and byte
+// sequences their bytes; for the lines form also the lines and the search
+// over them, which decided the form.
+struct sliceData {
+  sliceForm form = sliceForm::elementList;
+  std::string_view sx, sy;
+  std::vector<std::string_view> linesX, linesY;
+  diff::EditScript lineEdits;
+
+  bool bytesEqual(std::int64_t ix, std::int64_t iy) const {
+    return sx[static_cast<std::size_t>(ix)] == sy[static_cast<std::size_t>(iy)];
+  }
+  bool linesEqual(std::int64_t ix, std::int64_t iy) const {
+    return linesX[static_cast<std::size_t>(ix)] == linesY[static_cast<std::size_t>(iy)];
+  }
+  std::string_view chunkOf(sequenceSide s, std::int64_t at, std::int64_t n) const {
+    return (s == sequenceSide::x ? sx : sy).substr(static_cast<std::size_t>(at), static_cast<std::size_t>(n));
+  }
+};
+
+// examineText decides the form of two texts (or byte sequences): lines when
+// all is printable, in short lines, and lines do not change much more than
+// bytes do; else text chunks when they are mostly characters; else a hex
+// dump.
+void examineText(sliceData& d) {
+  const textCounts c = measureText(d.sx, d.sy);
+  const bool isMostlyText =
+      static_cast<double>(c.numValidRunes) > std::floor(mostlyTextRatio * static_cast<double>(c.numTotalRunes));
+  d.form = isMostlyText ? sliceForm::textChunks : sliceForm::hexDump;
+  // Lines need every character valid, which makes the text mostly
+  // characters too: a lines form that cannot be a block is a join of texts.
+  if (c.numValidRunes != c.numTotalRunes || c.numLines < minLineCount || c.maxLineLen > maxLineLength) return;
+  d.linesX = splitLines(d.sx);
+  d.linesY = splitLines(d.sy);
+  d.lineEdits = diff::Difference(std::ssize(d.linesX), std::ssize(d.linesY), [&](std::int64_t ix, std::int64_t iy) {
+    return diff::BoolResult(d.linesEqual(ix, iy));
+  });
+  const diff::EditScript byteEdits = diff::Difference(
+      std::ssize(d.sx), std::ssize(d.sy), [&](std::int64_t ix, std::int64_t iy) { return diff::BoolResult(d.bytesEqual(ix, iy)); });
+  // Lines pay only while they do not change much more than bytes do.
+  if (editDensity(d.lineEdits) < lineEfficiencyFactor * editDensity(byteEdits)) d.form = sliceForm::lines;
+}
+
+// examineSlice gives the data of the two sides and the form they call for.
+sliceData examineSlice(const operands& o) {
+  sliceData d;
+  if (o.t->Kind() == Kind::String) {
+    d.sx = o.x.Str();
+    d.sy = o.y.Str();
+  } else if (isByteSequence(o.t)) {
+    d.sx = bytesOf(o.x);
+    d.sy = bytesOf(o.y);
+  } else if (o.t->Kind() == Kind::Array || o.t->Kind() == Kind::Slice) {
+    return d;  // elements of a simple kind
+  } else {
+    internal::assertionFailure();
+  }
+  examineText(d);
+  return d;
+}
+
+// wrapSliceForm frames the records of a form: text as the join of its
+// records, everything else as a composite of its type.
+textNodePtr wrapSliceForm(formatSettings opts, const reflect::Type* t, sliceForm form,
+                          std::shared_ptr<textList> list) {
+  textNodePtr out = makeWrap("{", std::move(list), "}");
+  const bool isText = t->Kind() == Kind::String;
+  if (form == sliceForm::hexDump || form == sliceForm::elementList) {
+    // Bytes of a text that are no characters always show the type.
+    if (isText) opts.TypeMode = emitType;
+    return formatType(opts, t, out);
+  }
+  const std::string_view delim = form == sliceForm::lines ? "\n" : "";
+  out = makeWrap(isText ? "strings.Join(" : "bytes.Join(", out, ", " + internal::format::Quote(delim) + ")");
+  return isPlain(t) ? out : formatType(opts, t, out);
+}
+
+// formatLines writes one line per record, as a block between lines of
+// three double quotes where that reads unambiguously. The search over the
+// lines is the one that chose the form.
+textNodePtr formatLines(const formatSettings& opts, const reflect::Type* t, const sliceData& d) {
+  std::vector<std::string_view> rawLines;
+  auto list = groupSliceEdits(
+      opts, d.lineEdits, std::ssize(d.linesX), std::ssize(d.linesY),
+      [&](std::int64_t ix, std::int64_t iy) { return d.linesEqual(ix, iy); }, 1, "line",
+      [&](sequenceSide s, std::int64_t at, std::int64_t, diffMode m) {
+        const auto& lines = s == sequenceSide::x ? d.linesX : d.linesY;
+        std::string_view line = lines[static_cast<std::size_t>(at)];
+        rawLines.push_back(line);
+        return lineRecord(m, quoteString(line));
+      });
+  if (textNodePtr block = tripleQuoted(opts, t, *list, rawLines)) return block;
+  return wrapSliceForm(opts, t, sliceForm::lines, std::move(list));
+}
+
+// formatTextChunks writes the texts in quoted chunks of textChunkSize bytes.
+std::shared_ptr<textList> formatTextChunks(const formatSettings& opts, const sliceData& d) {
+  return searchAndGroupSlice(
+      opts, std::ssize(d.sx), std::ssize(d.sy), [&](std::int64_t ix, std::int64_t iy) { return d.bytesEqual(ix, iy); },
+      textChunkSize, "byte", [&](sequenceSide s, std::int64_t at, std::int64_t n, diffMode m) {
+        return lineRecord(m, quoteString(d.chunkOf(s, at, n)));
+      });
+}
+
+// formatHexDump writes the bytes hexChunkSize to a record, in hex, each
+// record with a comment of its printable characters.
+std::shared_ptr<textList> formatHexDump(const formatSettings& opts, const sliceData& d) {
+  return searchAndGroupSlice(
+      opts, std::ssize(d.sx), std::ssize(d.sy), [&](std::int64_t ix, std::int64_t iy) { return d.bytesEqual(ix, iy); },
+      hexChunkSize, "byte", [&](sequenceSide s, std::int64_t at, std::int64_t n, diffMode m) {
+        const std::string_view chunk = d.chunkOf(s, at, n);
+        std::string hex;
+        for (std::size_t i = 0; i < chunk.size(); ++i) {
+          if (i > 0) hex += ", ";
+          hex += format::FormatHex(static_cast<unsigned char>(chunk[i]));
+        }
+        return lineRecord(m, std::move(hex),
+                          commentString{fmt::format("{:c}|{}|", static_cast<char>(m), formatASCII(chunk))});
+      });
+}
+
+// formatElementList writes the elements of two sequences of a simple kind,
+// as many to a record as their kind fits.
+std::shared_ptr<textList> formatElementList(const formatSettings& opts, const operands& o) {
+  const sliceElements ex(o.x), ey(o.y);
+  return searchAndGroupSlice(
+      opts, ex.size(), ey.size(), [&](std::int64_t ix, std::int64_t iy) { return ex.equal(ix, ey, iy); },
+      elementChunkSize(o.t->Elem()), reflect::KindName(o.t->Elem()->Kind()),
+      [&](sequenceSide s, std::int64_t at, std::int64_t n, diffMode m) {
+        const sliceElements& e = s == sequenceSide::x ? ex : ey;
+        std::string text;
+        for (std::int64_t i = at; i < at + n; ++i) {
+          if (i > at) text += ", ";
+          e.append(text, i);
+        }
+        return lineRecord(m, std::move(text));
+      });
 }
 
 }  // namespace
@@ -216,8 +345,8 @@ std::string formatASCII(std::string_view s) {
   return out;
 }
 
-bool formatOptions::CanFormatDiffSlice(const valueNode& v) const {
-  if (DiffMode != diffUnknown) return false;
+bool canFormatSliceDiff(const formatSettings& opts, const valueNode& v) {
+  if (opts.DiffMode != diffUnknown) return false;
   if (v.NumDiff == 0) return false;
   if (!v.ValueX.IsValid() || !v.ValueY.IsValid()) return false;
   if (v.NumIgnored > 0 || v.NumTransformed > 0) return false;
@@ -239,9 +368,8 @@ bool formatOptions::CanFormatDiffSlice(const valueNode& v) const {
   return o.x.Len() >= walk::minDiffSliceLength && o.y.Len() >= walk::minDiffSliceLength;
 }
 
-textNodePtr formatOptions::FormatDiffSlice(const valueNode& v) const {
-  if (DiffMode != diffUnknown) internal::assertionFailure();
-  formatOptions opts = *this;
+textNodePtr formatSliceDiff(formatSettings opts, const valueNode& v) {
+  if (opts.DiffMode != diffUnknown) internal::assertionFailure();
   if (v.Type == nullptr || !v.ValueX.IsValid() || !v.ValueY.IsValid()) internal::assertionFailure();
   const operands o = operandsOf(v);
   if (v.Type->Kind() == Kind::Interface) {
@@ -249,113 +377,12 @@ textNodePtr formatOptions::FormatDiffSlice(const valueNode& v) const {
     if (!o.dynamic) internal::assertionFailure();
     opts.TypeMode = emitType;
   }
-  const reflect::Type* t = o.t;
-
-  // The nature of the data: text (or bytes) that is mostly characters,
-  // printable lines, binary bytes, or elements of a simple kind.
-  bool isString = false;
-  std::string_view sx, sy;
-  if (t->Kind() == Kind::String) {
-    sx = o.x.Str();
-    sy = o.y.Str();
-    isString = true;
-  } else if (isByteSequence(t)) {
-    sx = bytesOf(o.x);
-    sy = bytesOf(o.y);
-    isString = true;
-  } else if (t->Kind() != Kind::Array && t->Kind() != Kind::Slice) {
-    internal::assertionFailure();
-  }
-
-  bool isMostlyText = false, isPureLinedText = false, isBinary = false;
-  std::vector<std::string_view> ssx, ssy;
-  diff::EditScript esLines;
-  auto byteEq = [&](std::int64_t ix, std::int64_t iy) {
-    return sx[static_cast<std::size_t>(ix)] == sy[static_cast<std::size_t>(iy)];
-  };
-  auto lineEq = [&](std::int64_t ix, std::int64_t iy) {
-    return ssx[static_cast<std::size_t>(ix)] == ssy[static_cast<std::size_t>(iy)];
-  };
-  if (isString) {
-    const textCounts c = measureText(sx, sy);
-    isMostlyText = static_cast<double>(c.numValidRunes) >
-                   std::floor(mostlyTextRatio * static_cast<double>(c.numTotalRunes));
-    isBinary = !isMostlyText;
-    isPureLinedText = c.numValidRunes == c.numTotalRunes && c.numLines >= minLineCount &&
-                      c.maxLineLen <= maxLineLength;
-    if (isPureLinedText) {
-      // Lines pay only while they do not change much more than bytes do.
-      ssx = splitLines(sx);
-      ssy = splitLines(sy);
-      esLines = diff::Difference(std::ssize(ssx), std::ssize(ssy), [&](std::int64_t ix, std::int64_t iy) {
-        return diff::BoolResult(lineEq(ix, iy));
-      });
-      const diff::EditScript esBytes = diff::Difference(
-          std::ssize(sx), std::ssize(sy), [&](std::int64_t ix, std::int64_t iy) { return diff::BoolResult(byteEq(ix, iy)); });
-      isPureLinedText = editDensity(esLines) < lineEfficiencyFactor * editDensity(esBytes);
-    }
-  }
-
-  std::shared_ptr<textList> list;
-  std::string_view delim;
-  auto chunkOf = [&](sequenceSide s, std::int64_t at, std::int64_t n) {
-    return (s == sequenceSide::x ? sx : sy).substr(static_cast<std::size_t>(at), static_cast<std::size_t>(n));
-  };
-  if (isPureLinedText) {
-    // One line per record; the search over the lines is the one made above.
-    std::vector<std::string_view> rawLines;
-    list = groupDiffSlice(opts, esLines, std::ssize(ssx), std::ssize(ssy), lineEq, 1, "line",
-                          [&](sequenceSide s, std::int64_t at, std::int64_t, diffMode d) {
-                            const auto& lines = s == sequenceSide::x ? ssx : ssy;
-                            std::string_view line = lines[static_cast<std::size_t>(at)];
-                            rawLines.push_back(line);
-                            return lineRecord(d, report::formatString(line));
-                          });
-    delim = "\n";
-    if (textNodePtr block = tripleQuoted(opts, t, *list, rawLines)) return block;
-  } else if (isMostlyText) {
-    list = formatDiffSlice(opts, std::ssize(sx), std::ssize(sy), byteEq, textChunkSize, "byte",
-                           [&](sequenceSide s, std::int64_t at, std::int64_t n, diffMode d) {
-                             return lineRecord(d, report::formatString(chunkOf(s, at, n)));
-                           });
-  } else if (isBinary) {
-    list = formatDiffSlice(opts, std::ssize(sx), std::ssize(sy), byteEq, hexChunkSize, "byte",
-                           [&](sequenceSide s, std::int64_t at, std::int64_t n, diffMode d) {
-                             const std::string_view chunk = chunkOf(s, at, n);
-                             std::string hex;
-                             for (std::size_t i = 0; i < chunk.size(); ++i) {
-                               if (i > 0) hex += ", ";
-                               hex += format::FormatHex(static_cast<unsigned char>(chunk[i]));
-                             }
-                             return lineRecord(
-                                 d, std::move(hex),
-                                 commentString{fmt::format("{:c}|{}|", static_cast<char>(d), formatASCII(chunk))});
-                           });
-  } else {
-    const sliceElements ex(o.x), ey(o.y);
-    list = formatDiffSlice(
-        opts, ex.size(), ey.size(), [&](std::int64_t ix, std::int64_t iy) { return ex.equal(ix, ey, iy); },
-        elementChunkSize(t->Elem()), reflect::KindName(t->Elem()->Kind()),
-        [&](sequenceSide s, std::int64_t at, std::int64_t n, diffMode d) {
-          const sliceElements& e = s == sequenceSide::x ? ex : ey;
-          std::string text;
-          for (std::int64_t i = at; i < at + n; ++i) {
-            if (i > at) text += ", ";
-            e.append(text, i);
-          }
-          return lineRecord(d, std::move(text));
-        });
-  }
-
-  textNodePtr out = makeWrap("{", list, "}");
-  if (!isMostlyText) {
-    // Bytes of a text that are no characters always show the type.
-    if (t->Kind() == Kind::String) opts.TypeMode = emitType;
-    return opts.FormatType(t, out);
-  }
-  const bool isText = t->Kind() == Kind::String;
-  out = makeWrap(isText ? "strings.Join(" : "bytes.Join(", out, ", " + internal::format::Quote(delim) + ")");
-  return isPlain(t) ? out : opts.FormatType(t, out);
+  const sliceData d = examineSlice(o);
+  if (d.form == sliceForm::lines) return formatLines(opts, o.t, d);
+  std::shared_ptr<textList> list = d.form == sliceForm::textChunks ? formatTextChunks(opts, d)
+                                   : d.form == sliceForm::hexDump  ? formatHexDump(opts, d)
+                                                                   : formatElementList(opts, o);
+  return wrapSliceForm(opts, o.t, d.form, std::move(list));
 }
 
 }  // namespace velk::internal::report

@@ -3,12 +3,11 @@
 //
 // Long or mostly different texts, byte sequences and sequences of simple
 // elements read better as an aligned, element-wise difference than as two
-// whole values. The node formatter asks CanFormatDiffSlice for each node it
-// formats in the difference mode and, when the answer is yes, takes the text
-// of FormatDiffSlice instead of its own (both are formatOptions methods,
-// declared in velk/report_options.h).
+// whole values. The node formatter asks canFormatSliceDiff for each node it
+// formats in the difference mode and, when the answer is yes, takes the
+// text of formatSliceDiff instead of its own.
 //
-//   if (opts.CanFormatDiffSlice(node)) return opts.FormatDiffSlice(node);
+//   if (canFormatSliceDiff(opts, node)) return formatSliceDiff(opts, node);
 //
 // Multi-line text comes out line by line (as a block between lines of three
 // double quotes where that reads unambiguously), other text in quoted chunks
@@ -21,10 +20,22 @@
 #include <string>
 #include <string_view>
 
-#include "velk/internal/report/format_options.h"
+#include "velk/internal/report/format_settings.h"
+#include "velk/internal/report/text.h"
 #include "velk/internal/report/value_node.h"
 
 namespace velk::internal::report {
+
+// canFormatSliceDiff tells whether node v of a difference is shown in one
+// of the sequence forms: a text, or a sequence of a simple element kind,
+// long on both sides or mostly different, that only plain leaf comparisons
+// took part in.
+bool canFormatSliceDiff(const formatSettings& opts, const valueNode& v);
+
+// formatSliceDiff shows node v in the sequence form its data calls for. v
+// must be a text or a sequence with both sides present, in the difference
+// mode ("assertion failure" otherwise).
+textNodePtr formatSliceDiff(formatSettings opts, const valueNode& v);
 
 // formatASCII is the printable column of a hex dump: s with every byte
 // outside space..tilde replaced by ".".

@@ -316,7 +316,7 @@ TEST(ElementLists, MostlyDifferentShortSequences) {
 
 // Which nodes get the specialised difference: texts and simple sequences
 // of at least 64 elements on both sides, or mostly different sequences.
-TEST(CanFormatDiffSlice, WhoQualifies) {
+TEST(CanFormatSliceDiff, WhoQualifies) {
   auto form = [](const std::string& r) { return r.substr(0, r.find('\n')); };
   EXPECT_EQ(form(report(std::string("Hello World"), std::string("Hello Go"), true)), "  string(");
   EXPECT_EQ(form(report(repeat('a', 63), repeat('b', 100), true)), "  string(");
@@ -365,7 +365,7 @@ TEST(ElementLists, ChangesPastTheLimitAreCounted) {
 }
 
 // Texts and bytes of any content render in the form their content calls for.
-TEST(FormatDiffSlice, AnyContentRenders) {
+TEST(FormatSliceDiff, AnyContentRenders) {
   std::string all;
   for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
   const std::string longLine = repeat('a', 1100) + "\n" + kLines;
@@ -398,7 +398,7 @@ TEST(FormatDiffSlice, AnyContentRenders) {
 // Without options, long sequences of simple elements keep only their first
 // element nodes; the report is the one of the whole tree, which an option
 // that applies to nothing here brings back.
-TEST(FormatDiffSlice, ReportsOfLongSequencesNeedNoElementNodes) {
+TEST(FormatSliceDiff, ReportsOfLongSequencesNeedNoElementNodes) {
   const auto unrelated = Transformer("Unused", [](const demo::Unused&) { return 0; });
   std::vector<int> a(100);
   for (std::size_t i = 0; i < a.size(); ++i) a[i] = static_cast<int>(i);

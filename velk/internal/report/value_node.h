@@ -4,7 +4,7 @@
 // While the engine walks two values, the built-in reporter mirrors the walk
 // as a tree of valueNodes: a node per step entered, the outcome of each leaf,
 // and counts summed up the tree as steps are left. The tree is then formatted
-// into text (formatOptions::FormatDiff).
+// into text (formatNode, in format_diff.h).
 //
 //   auto root = valueNode::pushRootStep(rootStep);   // the walk's first step
 //   valueNode* f = root->PushStep(fieldStep);       // a struct field below it
@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "velk/path.h"
@@ -82,12 +81,6 @@ struct valueNode {
   // fieldName owns the text a struct field's record key points at.
   std::string fieldName;
 };
-
-// coalesceAdjacentRecords groups records into alternating runs of equal-like
-// (identical or ignored) and different (removed, inserted or modified)
-// records, each run counted in one diffStats named `name`.
-std::vector<diffStats> coalesceAdjacentRecords(std::string_view name,
-                                               const std::vector<reportRecord>& recs);
 
 }  // namespace velk::internal::report
 
