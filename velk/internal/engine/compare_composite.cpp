@@ -264,10 +264,11 @@ void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
 
   // Walk the elements: each edit again with the reporters listening. With a
   // plan that counts nothing, an equal pair adds its leaves to one sum.
-  const bool sumEqualPairs = n.plan != nullptr && !n.counting;
+  const bool counting = n.counting;
+  const bool sumEqualPairs = n.plan != nullptr && !counting;
   const std::int64_t leaves = sumEqualPairs ? n.plan->leaves() : 0;
   std::int64_t same = 0;
-  for (std::size_t walked = 0; !edits.done() && !(n.counting && walked >= walk::keptElements); ++walked) {
+  for (std::size_t walked = 0; !edits.done() && !(counting && walked >= walk::keptElements); ++walked) {
     const editCursor::move m = edits.next();
     if (sumEqualPairs && m.edit == diff::EditType::Identity) {
       same += leaves;
@@ -276,7 +277,7 @@ void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
     }
   }
   result.NumSame += same;
-  if (!n.counting) return;
+  if (!counting) return;
 
   // Count the rest: each element is one leaf, equal for a pair found equal,
   // unequal for an element on one side only or a pair found different.
