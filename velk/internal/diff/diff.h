@@ -7,7 +7,8 @@
 // that turns X into Y. It is a greedy walk of the edit graph from both
 // corners at once, within a budget of failed probes, so its cost grows about
 // linearly with the lengths; the price is that the script is not always
-// minimal. Which corner moves first is drawn once per process (randBool).
+// minimal. Which corner moves first is one of the start-up variations
+// (velk/internal/variation).
 //
 //   std::string x = "Hello World", y = "Hello Go";
 //   EditScript es = Difference(std::ssize(x), std::ssize(y),
@@ -16,7 +17,7 @@
 //   es.Dist();    // 5 or 7
 //
 // The module sees indices only, never the elements, and depends on nothing
-// else in velk but the failure type.
+// else in velk but the failure type and the variations.
 #ifndef VELK_INTERNAL_DIFF_DIFF_H_
 #define VELK_INTERNAL_DIFF_DIFF_H_
 
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "velk/failure.h"
+#include "velk/internal/variation/variation.h"
 
 namespace velk::internal::diff {
 
@@ -125,28 +127,11 @@ class EditScript {
 template <class F>
 concept EqualFunc = std::is_invocable_r_v<Result, F&, std::int64_t, std::int64_t>;
 
-// randBool is the process-wide bit that decides which search moves first. It
-// is drawn once, during static initialisation (or at the first call, if that
-// comes earlier), and never changes afterwards.
-bool randBool();
-
-// ForwardFirst is the direction Difference starts in on this thread:
-// randBool(), unless a ScopedSearchDirection overrides it.
-bool ForwardFirst();
-
-// ScopedSearchDirection fixes the first search of every Difference on the
-// current thread for its lifetime (tests only: reports that depend on the
-// direction are checked in both).
-class ScopedSearchDirection {
- public:
-  explicit ScopedSearchDirection(bool forwardFirst);
-  ~ScopedSearchDirection();
-  ScopedSearchDirection(const ScopedSearchDirection&) = delete;
-  ScopedSearchDirection& operator=(const ScopedSearchDirection&) = delete;
-
- private:
-  int previous_;
-};
+// ForwardFirst is the direction Difference starts in on this thread: the one
+// drawn at start-up, unless a ScopedSearchDirection fixes it for the thread
+// (tests only: reports that depend on the direction are checked in both).
+using variation::ForwardFirst;
+using variation::ScopedSearchDirection;
 
 namespace search {
 

@@ -9,7 +9,6 @@
 #include <random>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -34,8 +33,8 @@ TEST(Difference, APIExamples) {
   EditScript es = Difference(std::ssize(x), std::ssize(y), [&](std::int64_t ix, std::int64_t iy) {
     return BoolResult(x[ix] == y[iy]);
   });
-  EXPECT_EQ(es.String(), randBool() ? "......XY.XXX" : "......XXXXYXY");
-  EXPECT_EQ(es.Dist(), randBool() ? 5 : 7);
+  EXPECT_EQ(es.String(), ForwardFirst() ? "......XY.XXX" : "......XXXXYXY");
+  EXPECT_EQ(es.Dist(), ForwardFirst() ? 5 : 7);
 }
 
 TEST(Difference, ScriptsInBothDirections) {
@@ -83,28 +82,16 @@ TEST(Difference, EmptySideNeverCallsF) {
   }
 }
 
-TEST(Difference, StartsInTheDirectionOfRandBool) {
+TEST(Difference, StartsInTheDirectionInForce) {
   // aaa/aa is the smallest input whose script tells the directions apart.
   auto eq = [](std::int64_t, std::int64_t) { return BoolResult(true); };
-  EXPECT_EQ(Difference(3, 2, eq), DifferenceFrom(randBool(), 3, 2, eq));
-  EXPECT_EQ(randBool(), randBool());
-}
-
-TEST(Difference, DirectionOverrideIsScopedAndPerThread) {
-  auto eq = [](std::int64_t, std::int64_t) { return BoolResult(true); };
+  const bool drawn = variation::Drawn().forwardFirst;
+  EXPECT_EQ(Difference(3, 2, eq), DifferenceFrom(drawn, 3, 2, eq));
   {
-    ScopedSearchDirection outer(!randBool());
-    EXPECT_EQ(Difference(3, 2, eq), DifferenceFrom(!randBool(), 3, 2, eq));
-    {
-      ScopedSearchDirection inner(randBool());
-      EXPECT_EQ(ForwardFirst(), randBool());
-    }
-    EXPECT_EQ(ForwardFirst(), !randBool());
-    bool other = !randBool();
-    std::thread([&] { other = ForwardFirst(); }).join();
-    EXPECT_EQ(other, randBool());
+    ScopedSearchDirection overridden(!drawn);
+    EXPECT_EQ(Difference(3, 2, eq), DifferenceFrom(!drawn, 3, 2, eq));
   }
-  EXPECT_EQ(ForwardFirst(), randBool());
+  EXPECT_EQ(Difference(3, 2, eq), DifferenceFrom(drawn, 3, 2, eq));
 }
 
 // Replays a script against f: every edit must be sound for the pair it

@@ -50,10 +50,14 @@ class oneShot {
   bool taken_ = false;
 };
 
-// detectRaces runs call() on a task of its own and hands its first result
-// over c; an abort of the call is swallowed and sent as the invalid result.
+// callOnAnotherThread runs call() once on a thread of its own and hands its
+// result over c; an abort of the call is swallowed and sent as `invalid`.
+// The checks of user functions (callTRFunc, callTTBFunc) set this result
+// against that of a call on the walk's own thread: a function that answers
+// otherwise the second time, on another thread, or (an Equal method) with
+// its arguments swapped is not deterministic, thread-safe or symmetric.
 template <class T, class F>
-T detectRaces(F call, T invalid) {
+T callOnAnotherThread(F call, T invalid) {
   oneShot<T> c;
   std::thread task([&] {
     T got = invalid;
@@ -337,7 +341,7 @@ bool state::tryMethod(const reflect::Type* t, const Value& vx, const Value& vy) 
 
 reflect::Value state::callTRFunc(const transformer& f, const Value& v, transform& step) {
   if (!dyn.Next()) return f.call(v, arena);
-  Value got = detectRaces<Value>([&] { return f.call(v, arena); }, Value());
+  Value got = callOnAnotherThread<Value>([&] { return f.call(v, arena); }, Value());
   Value want = f.call(v, arena);
   step.vx = got;
   step.vy = want;
@@ -353,7 +357,7 @@ bool state::callTTBFunc(const reflect::Type* t, const Value& x, const Value& y) 
   const void* a = x.UnsafeAddr();
   const void* b = y.UnsafeAddr();
   if (!dyn.Next()) return equal(a, b);
-  int got = detectRaces<int>([&] { return equal(b, a) ? 1 : 0; }, -1);
+  int got = callOnAnotherThread<int>([&] { return equal(b, a) ? 1 : 0; }, -1);
   bool want = equal(a, b);
   if (got < 0 || (got == 1) != want) {
     std::string symbol = t->PkgPath().empty() ? t->Name() : t->PkgPath() + "::" + t->Name();

@@ -144,6 +144,15 @@ class state {
   bool tryMethod(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   void compareStruct(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   void compareSlice(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  // The steps of compareSlice, in order: which elements an option ignores,
+  // whether simple elements are compared directly and may be counted, the
+  // search for the edit script, and its replay, which walks or counts each
+  // element. A sliceNode carries what they know of the two sequences.
+  struct sliceNode;
+  void findIgnoredElements(sliceNode& n);
+  void chooseSimplePlan(sliceNode& n);
+  void searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch);
+  void replayEditScript(sliceNode& n, const diff::EditScript& es);
   void compareMap(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   void comparePtr(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   void compareInterface(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);

@@ -77,48 +77,157 @@ void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& 
   }
 }
 
-void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& vy) {
-  bool isSlice = t->Kind() == Kind::Slice;
-  if (isSlice && (vx.IsNil() || vy.IsNil())) {
-    report(vx.IsNil() && vy.IsNil(), 0);
-    return;
+// sliceNode is what the steps of compareSlice share about one pair of
+// sequences: its elements, which of them an option ignores, and how simple
+// elements are compared and counted.
+struct state::sliceNode {
+  sliceNode(const reflect::Type* t, const Value& vx, const Value& vy, bool isSlice)
+      : t(t), vx(vx), vy(vy), nx(vx.Len()), ny(vy.Len()), mx(nx), my(ny) {
+    step.typ = t->Elem();
+    step.isSlice = isSlice;
   }
-  std::int64_t nx = vx.Len(), ny = vy.Len();
-  const reflect::Type* et = t->Elem();
 
-  sliceIndex step;
-  step.typ = et;
-  step.isSlice = isSlice;
-  auto withIndexes = [&](std::int64_t ix, std::int64_t iy) {
+  // at rewrites the one step record for elements ix of x and iy of y; -1
+  // stands for no element on that side.
+  PathStep at(std::int64_t ix, std::int64_t iy) {
     step.vx = ix >= 0 ? vx.Index(ix) : Value();
     step.xkey = ix >= 0 ? ix : -1;
     step.vy = iy >= 0 ? vy.Index(iy) : Value();
     step.ykey = iy >= 0 ? iy : -1;
     return PathStep(&step);
+  }
+
+  // The search sees only the elements that take part, mx of x and my of y;
+  // where an option may ignore some, keptX and keptY map its indexes to the
+  // elements' own.
+  std::int64_t indexX(std::int64_t i) const { return filtered ? keptX[static_cast<std::size_t>(i)] : i; }
+  std::int64_t indexY(std::int64_t i) const { return filtered ? keptY[static_cast<std::size_t>(i)] : i; }
+
+  const reflect::Type* t;
+  const Value& vx;
+  const Value& vy;
+  const std::int64_t nx, ny;
+  std::int64_t mx, my;
+  sliceIndex step;
+  bool filtered = false;                 // the elements went through findIgnoredElements
+  std::vector<bool> ignoredX, ignoredY;  // empty where no option can ignore
+  std::vector<std::int64_t> keptX, keptY;
+  // With a plan, pairs of simple elements are compared directly; counting:
+  // past the first walk::keptElements, elements are counted, not walked.
+  const simplePlan* plan = nullptr;
+  bool counting = false;
+};
+
+namespace {
+
+// editCursor hands out, element by element in order, the edit each element
+// takes: an ignored element goes unpaired, the others follow the script.
+class editCursor {
+ public:
+  struct move {
+    diff::EditType edit;
+    std::int64_t ix, iy;  // the elements it moves past; -1 for a side it does not move
   };
 
-  // Ignore pre-pass: a lone element counts as ignored when comparing it
-  // against nothing finds no difference, which only an ignore option can
-  // bring about; without one, every element takes part.
-  std::vector<bool> ignoredX, ignoredY;
-  std::vector<std::int64_t> indexesX, indexesY;
-  if (hasIgnore_) {
-    for (std::int64_t ix = 0; ix < nx; ++ix) {
-      bool ignored = statelessCompare(withIndexes(ix, -1)).NumDiff == 0;
-      ignoredX.push_back(ignored);
-      if (!ignored) indexesX.push_back(ix);
+  editCursor(const std::vector<bool>& ignoredX, const std::vector<bool>& ignoredY, std::int64_t nx,
+             std::int64_t ny, const diff::EditScript& es)
+      : ignoredX_(ignoredX), ignoredY_(ignoredY), nx_(nx), ny_(ny), es_(es) {}
+
+  bool done() const { return ix_ >= nx_ && iy_ >= ny_; }
+
+  move next() {
+    diff::EditType e;
+    if (ix_ < static_cast<std::int64_t>(ignoredX_.size()) && ignoredX_[static_cast<std::size_t>(ix_)]) {
+      e = diff::EditType::UniqueX;
+    } else if (iy_ < static_cast<std::int64_t>(ignoredY_.size()) && ignoredY_[static_cast<std::size_t>(iy_)]) {
+      e = diff::EditType::UniqueY;
+    } else {
+      if (next_ >= es_.size()) assertionFailure();
+      e = es_[next_++];
     }
-    for (std::int64_t iy = 0; iy < ny; ++iy) {
-      bool ignored = statelessCompare(withIndexes(-1, iy)).NumDiff == 0;
-      ignoredY.push_back(ignored);
-      if (!ignored) indexesY.push_back(iy);
+    switch (e) {
+      case diff::EditType::UniqueX: return {e, ix_++, -1};
+      case diff::EditType::UniqueY: return {e, -1, iy_++};
+      default: return {e, ix_++, iy_++};
     }
   }
-  auto indexX = [&](std::int64_t i) { return hasIgnore_ ? indexesX[static_cast<std::size_t>(i)] : i; };
-  auto indexY = [&](std::int64_t i) { return hasIgnore_ ? indexesY[static_cast<std::size_t>(i)] : i; };
-  std::int64_t mx = hasIgnore_ ? static_cast<std::int64_t>(indexesX.size()) : nx;
-  std::int64_t my = hasIgnore_ ? static_cast<std::int64_t>(indexesY.size()) : ny;
 
+ private:
+  const std::vector<bool>& ignoredX_;
+  const std::vector<bool>& ignoredY_;
+  const std::int64_t nx_, ny_;
+  const diff::EditScript& es_;
+  std::int64_t ix_ = 0, iy_ = 0;
+  std::size_t next_ = 0;
+};
+
+// elementAddresses finds the elements of a pair of sequences in memory: by
+// stride where the sequence type is contiguous, else through its index.
+class elementAddresses {
+ public:
+  elementAddresses(const reflect::Type* t, const Value& vx, std::int64_t nx, const Value& vy, std::int64_t ny)
+      : ops_(t->Ops()), stride_(t->Elem()->Size()), vx_(vx), vy_(vy) {
+    bool addressable = false;
+    if (nx > 0) xbase_ = static_cast<const char*>(ops_.index(vx.UnsafeAddr(), 0, &addressable));
+    if (ny > 0) ybase_ = static_cast<const char*>(ops_.index(vy.UnsafeAddr(), 0, &addressable));
+  }
+  const void* x(std::int64_t i) const { return at(vx_, xbase_, i); }
+  const void* y(std::int64_t i) const { return at(vy_, ybase_, i); }
+
+ private:
+  const void* at(const Value& v, const char* base, std::int64_t i) const {
+    if (ops_.contiguous) return base + static_cast<std::size_t>(i) * stride_;
+    bool addressable = false;
+    return ops_.index(v.UnsafeAddr(), i, &addressable);
+  }
+
+  const reflect::detail::TypeOps& ops_;
+  const std::size_t stride_;
+  const Value& vx_;
+  const Value& vy_;
+  const char* xbase_ = nullptr;
+  const char* ybase_ = nullptr;
+};
+
+}  // namespace
+
+void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& vy) {
+  const bool isSlice = t->Kind() == Kind::Slice;
+  if (isSlice && (vx.IsNil() || vy.IsNil())) {
+    report(vx.IsNil() && vy.IsNil(), 0);
+    return;
+  }
+  sliceNode n(t, vx, vy, isSlice);
+  if (hasIgnore_) findIgnoredElements(n);
+  chooseSimplePlan(n);
+
+  if (scriptDepth_ == scriptBuffers_.size()) scriptBuffers_.emplace_back();
+  scriptBuffers& buf = scriptBuffers_[scriptDepth_];
+  ++scriptDepth_;
+  onExit release([&] { --scriptDepth_; });
+  searchEditScript(n, buf.script, buf.scratch);
+  replayEditScript(n, buf.script);
+}
+
+void state::findIgnoredElements(sliceNode& n) {
+  // A lone element counts as ignored when comparing it against nothing finds
+  // no difference, which only an ignore option can bring about.
+  for (std::int64_t ix = 0; ix < n.nx; ++ix) {
+    bool ignored = statelessCompare(n.at(ix, -1)).NumDiff == 0;
+    n.ignoredX.push_back(ignored);
+    if (!ignored) n.keptX.push_back(ix);
+  }
+  for (std::int64_t iy = 0; iy < n.ny; ++iy) {
+    bool ignored = statelessCompare(n.at(-1, iy)).NumDiff == 0;
+    n.ignoredY.push_back(ignored);
+    if (!ignored) n.keptY.push_back(iy);
+  }
+  n.filtered = true;
+  n.mx = static_cast<std::int64_t>(n.keptX.size());
+  n.my = static_cast<std::int64_t>(n.keptY.size());
+}
+
+void state::chooseSimplePlan(sliceNode& n) {
   // Where nobody can tell (no reporter listens, no option and no user
   // function takes part, nothing can fail), pairs of simple elements are
   // compared directly, and equal pairs found by the search are counted
@@ -127,90 +236,62 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
   // Where only the built-in reporter listens, a long sequence of bool or
   // number elements is reported from its two values: its first elements
   // are walked for the report tree, the others only counted.
-  const bool mayCount = builtIn != nullptr && reporters.size() == 1 && walk::reportedFromValues(t, vx, vy);
-  const simplePlan* plan = nullptr;
-  if (onlyValidator_ && (reporters.empty() || mayCount) && (nx > 0 || ny > 0)) {
-    plan = simplePlans_.planFor(et, (nx > 0 ? vx : vy).Index(0).UnsafeAddr());
-  }
-  const reflect::detail::TypeOps& ops = t->Ops();
-  const bool contiguous = ops.contiguous;
-  const std::size_t stride = et->Size();
-  bool addressable = false;
-  const char* xbase = nx > 0 ? static_cast<const char*>(ops.index(vx.UnsafeAddr(), 0, &addressable)) : nullptr;
-  const char* ybase = ny > 0 ? static_cast<const char*>(ops.index(vy.UnsafeAddr(), 0, &addressable)) : nullptr;
-  auto elemAddr = [&](const Value& v, const char* base, std::int64_t i) -> const void* {
-    if (contiguous) return base + static_cast<std::size_t>(i) * stride;
-    bool a = false;
-    return ops.index(v.UnsafeAddr(), i, &a);
-  };
+  if (!onlyValidator_ || (n.nx == 0 && n.ny == 0)) return;
+  const bool mayCount = builtIn != nullptr && reporters.size() == 1 && walk::reportedFromValues(n.t, n.vx, n.vy);
+  if (!reporters.empty() && !mayCount) return;
+  n.plan = simplePlans_.planFor(n.t->Elem(), (n.nx > 0 ? n.vx : n.vy).Index(0).UnsafeAddr());
+  n.counting = n.plan != nullptr && mayCount;
+}
 
-  if (scriptDepth_ == scriptBuffers_.size()) scriptBuffers_.emplace_back();
-  diff::EditScript& es = scriptBuffers_[scriptDepth_].script;
-  diff::EditScript& scratch = scriptBuffers_[scriptDepth_].scratch;
-  ++scriptDepth_;
-  onExit release([&] { --scriptDepth_; });
-  if (plan != nullptr) {
+void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch) {
+  if (n.plan != nullptr) {
+    // No option takes part, so none ignores an element.
+    const elementAddresses elem(n.t, n.vx, n.nx, n.vy, n.ny);
+    const simplePlan& plan = *n.plan;
     diff::DifferenceInto(
-        diff::ForwardFirst(), mx, my,
-        [&](std::int64_t i, std::int64_t j) {
-          return plan->compare(elemAddr(vx, xbase, i), elemAddr(vy, ybase, j));
-        },
-        es, scratch);
-  } else {
-    diff::DifferenceInto(
-        diff::ForwardFirst(), mx, my,
-        [&](std::int64_t i, std::int64_t j) { return statelessCompare(withIndexes(indexX(i), indexY(j))); }, es,
-        scratch);
+        diff::ForwardFirst(), n.nx, n.ny,
+        [&](std::int64_t i, std::int64_t j) { return plan.compare(elem.x(i), elem.y(j)); }, es, scratch);
+    return;
   }
+  diff::DifferenceInto(
+      diff::ForwardFirst(), n.mx, n.my,
+      [&](std::int64_t i, std::int64_t j) { return statelessCompare(n.at(n.indexX(i), n.indexY(j))); }, es,
+      scratch);
+}
 
-  // Replay the script; ignored elements go unpaired. With a plan, no option
-  // can ignore and the equal pairs add their leaves to the count in one sum.
-  const std::int64_t leaves = plan != nullptr ? plan->leaves() : 0;
-  std::int64_t ix = 0, iy = 0, same = 0;
-  std::size_t next = 0;
-  // Counting elements: walked is how many were walked for the report tree,
-  // countedSame and countedDiff what was counted instead.
-  const bool counting = plan != nullptr && mayCount;
-  std::size_t walked = 0;
-  std::int64_t countedSame = 0, countedDiff = 0;
-  while (ix < nx || iy < ny) {
-    diff::EditType e;
-    if (ix < static_cast<std::int64_t>(ignoredX.size()) && ignoredX[static_cast<std::size_t>(ix)]) {
-      e = diff::EditType::UniqueX;
-    } else if (iy < static_cast<std::int64_t>(ignoredY.size()) && ignoredY[static_cast<std::size_t>(iy)]) {
-      e = diff::EditType::UniqueY;
+void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
+  editCursor edits(n.ignoredX, n.ignoredY, n.nx, n.ny, es);
+
+  // Walk the elements: each edit again with the reporters listening. With a
+  // plan that counts nothing, an equal pair adds its leaves to one sum.
+  const bool counting = n.counting;
+  const bool sumEqualPairs = n.plan != nullptr && !counting;
+  const std::int64_t leaves = sumEqualPairs ? n.plan->leaves() : 0;
+  std::int64_t same = 0;
+  for (std::size_t walked = 0; !edits.done() && !(counting && walked >= walk::keptElements); ++walked) {
+    const editCursor::move m = edits.next();
+    if (sumEqualPairs && m.edit == diff::EditType::Identity) {
+      same += leaves;
     } else {
-      if (next >= es.size()) assertionFailure();
-      e = es[next++];
-    }
-    if (counting && walked >= walk::keptElements) {
-      // Each element is one leaf: equal for a pair found equal, unequal for
-      // an element on one side only or a pair found different.
-      switch (e) {
-        case diff::EditType::UniqueX: ++ix, ++countedDiff; break;
-        case diff::EditType::UniqueY: ++iy, ++countedDiff; break;
-        case diff::EditType::Identity: ++ix, ++iy, ++countedSame; break;
-        case diff::EditType::Modified: ++ix, ++iy, ++countedDiff; break;
-        default: assertionFailure();
-      }
-      continue;
-    }
-    ++walked;
-    switch (e) {
-      case diff::EditType::UniqueX: compareAny(withIndexes(ix++, -1)); break;
-      case diff::EditType::UniqueY: compareAny(withIndexes(-1, iy++)); break;
-      case diff::EditType::Identity:
-        if (plan != nullptr && !counting) {
-          same += leaves;
-          ++ix;
-          ++iy;
-          break;
-        }
-        [[fallthrough]];
-      default: compareAny(withIndexes(ix++, iy++));
+      compareAny(n.at(m.ix, m.iy));
     }
   }
-  result.NumSame += same + countedSame;
+  result.NumSame += same;
+  if (!counting) return;
+
+  // Count the rest: each element is one leaf, equal for a pair found equal,
+  // unequal for an element on one side only or a pair found different.
+  std::int64_t countedSame = 0, countedDiff = 0;
+  while (!edits.done()) {
+    switch (edits.next().edit) {
+      case diff::EditType::Identity: ++countedSame; break;
+      case diff::EditType::UniqueX:
+      case diff::EditType::UniqueY:
+      case diff::EditType::Modified: ++countedDiff; break;
+      default: assertionFailure();
+    }
+  }
+  result.NumSame += countedSame;
   result.NumDiff += countedDiff;
   if (countedSame + countedDiff > 0) builtIn->countElements(countedSame, countedDiff);
 }

@@ -3,8 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <chrono>
-#include <random>
 #include <type_traits>
 #include <utility>
 
@@ -14,28 +12,6 @@
 
 namespace velk::internal::report {
 namespace {
-
-// The start-up bit: one draw from {0, 1} of a generator seeded with the
-// wall-clock time in whole seconds; a 0 selects ordinary spaces.
-bool drawStartupFlavour() {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
-  std::mt19937_64 gen(static_cast<std::uint64_t>(seconds));
-  return std::uniform_int_distribution<int>(0, 1)(gen) == 0;
-}
-
-bool startupFlavour() {
-  static const bool ordinary = drawStartupFlavour();
-  return ordinary;
-}
-
-// Drawn during static initialisation, before any report is built; a read
-// that comes earlier simply draws it first.
-[[maybe_unused]] const bool startupFlavourDrawn = startupFlavour();
-
-// -1: no override on this thread; otherwise 0 or 1.
-thread_local int flavourOverride = -1;
 
 // Counts wrap on overflow instead of being undefined.
 std::int64_t addCounts(std::int64_t a, std::int64_t b) {
@@ -125,15 +101,10 @@ std::string diffStats::String() const {
                      phrases.back(), noun);
 }
 
-// ---- flavour and indentation ----
-
-bool spacingFlavourOrdinary() {
-  if (flavourOverride >= 0) return flavourOverride == 1;
-  return startupFlavour();
-}
+// ---- indentation ----
 
 void appendIndent(std::string& b, diffMode d, indentMode n) {
-  const char* blank = spacingFlavourOrdinary() ? " " : "\xC2\xA0";
+  const char* blank = variation::OrdinarySpaces() ? " " : "\xC2\xA0";
   switch (d) {
     case diffUnknown:
     case diffIdentical:
@@ -150,12 +121,6 @@ void appendIndent(std::string& b, diffMode d, indentMode n) {
   }
   appendRepeated(b, n, '\t');
 }
-
-ScopedSpacingFlavour::ScopedSpacingFlavour(bool ordinary) : previous_(flavourOverride) {
-  flavourOverride = ordinary ? 1 : 0;
-}
-
-ScopedSpacingFlavour::~ScopedSpacingFlavour() { flavourOverride = previous_; }
 
 // ---- textNode ----
 

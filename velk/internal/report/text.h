@@ -24,6 +24,8 @@
 #include <variant>
 #include <vector>
 
+#include "velk/internal/variation/variation.h"
+
 namespace velk::internal::report {
 
 // diffMode says what a node renders; its non-zero values are the line marks.
@@ -190,26 +192,12 @@ std::shared_ptr<textList> makeList(std::vector<textRecord> records = {});
 // textEllipsis is the one shared "..." line that stands for omitted entries.
 const textNodePtr& textEllipsis();
 
-// spacingFlavourOrdinary tells the flavour in force on this thread: true for
-// ordinary spaces in the marker column, false for no-break spaces. Unless a
-// test overrides it, it is the bit drawn once at start-up.
-bool spacingFlavourOrdinary();
-
-// appendIndent writes the marker of d in the flavour in force, then n tabs.
+// appendIndent writes the marker of d, then n tabs. The marker column is
+// padded with ordinary or with no-break spaces: the spacing flavour, one of
+// the start-up variations (variation::OrdinarySpaces), which tests fix for
+// their thread with a ScopedSpacingFlavour.
 void appendIndent(std::string& b, diffMode d, indentMode n);
-
-// ScopedSpacingFlavour overrides the flavour on the current thread for its
-// lifetime (tests only).
-class ScopedSpacingFlavour {
- public:
-  explicit ScopedSpacingFlavour(bool ordinary);
-  ~ScopedSpacingFlavour();
-  ScopedSpacingFlavour(const ScopedSpacingFlavour&) = delete;
-  ScopedSpacingFlavour& operator=(const ScopedSpacingFlavour&) = delete;
-
- private:
-  int previous_;
-};
+using variation::ScopedSpacingFlavour;
 
 }  // namespace velk::internal::report
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "velk/failure.h"
@@ -412,25 +411,15 @@ TEST(DiffStats, Counts) {
   EXPECT_THROW(stats("field", 1, 0, 0, 0, 0).Append(stats("entry", 1, 0, 0, 0, 0)), Failure);
 }
 
-TEST(SpacingFlavour, OverrideIsScopedAndPerThread) {
-  auto readOnOtherThread = [] {
-    bool v = false;
-    std::thread([&] { v = spacingFlavourOrdinary(); }).join();
-    return v;
-  };
-  const bool startup = readOnOtherThread();
-  EXPECT_EQ(spacingFlavourOrdinary(), startup);
-  {
-    ScopedSpacingFlavour outer(!startup);
-    EXPECT_EQ(spacingFlavourOrdinary(), !startup);
-    {
-      ScopedSpacingFlavour inner(startup);
-      EXPECT_EQ(spacingFlavourOrdinary(), startup);
-    }
-    EXPECT_EQ(spacingFlavourOrdinary(), !startup);
-    EXPECT_EQ(readOnOtherThread(), startup);
-  }
-  EXPECT_EQ(spacingFlavourOrdinary(), startup);
+// Deep trees are laid out partly on helper threads (stack::Deep), which
+// must keep the flavour the test fixed.
+TEST(SpacingFlavour, DeepTreesKeepTheFlavourInForce) {
+  textNodePtr chain = makeList({rec("1"), rec(diffRemoved, "Next", makeLine("2"))});
+  for (int i = 0; i < 200'000; ++i) chain = makeWrap("&", std::move(chain), "");
+  const std::string ordinary = layout(chain, true);
+  EXPECT_EQ(ordinary.find("\xC2\xA0"), std::string::npos);
+  EXPECT_THAT(ordinary, testing::HasSubstr("\n- \tNext: 2,\n"));
+  EXPECT_EQ(layout(chain, false), noBreak(ordinary));
 }
 
 // Dropping a very deep tree must not recurse once per level.

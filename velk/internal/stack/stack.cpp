@@ -7,6 +7,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "velk/internal/variation/variation.h"
+
 namespace velk::internal::stack {
 
 namespace {
@@ -54,11 +56,13 @@ thread_local std::uintptr_t limit = computeLimit();
 struct Task {
   void (*fn)(void*);
   void* arg;
+  variation::Overrides overrides;  // the caller's, in force on the helper thread too
   std::exception_ptr error;
 };
 
 void* trampoline(void* p) {
   auto* t = static_cast<Task*>(p);
+  variation::CarriedOverrides carried(t->overrides);
   try {
     t->fn(t->arg);
   } catch (...) {
@@ -76,7 +80,7 @@ bool low() {
 }
 
 void runOnLargeStack(void (*fn)(void*), void* arg) {
-  Task task{fn, arg, nullptr};
+  Task task{fn, arg, variation::CurrentOverrides(), nullptr};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   pthread_attr_setstacksize(&attr, largeStack);

@@ -5,7 +5,8 @@
 // they visit, and users compare long linked lists. Recursive code calls
 // Deep() at each level: while the thread's stack has room it calls the
 // function directly; when the stack runs low it continues on a helper thread
-// with a large stack, waits for it and carries its exception back.
+// with a large stack, which keeps the caller's test overrides (variation.h),
+// waits for it and carries its exception back.
 //
 //   void walk(Node* n) {
 //     velk::internal::stack::Deep([&] { if (n->next) walk(n->next); });
@@ -24,7 +25,8 @@ namespace velk::internal::stack {
 bool low();
 
 // runOnLargeStack runs fn(arg) on a new thread with a large stack, waits for
-// it and rethrows what it threw.
+// it and rethrows what it threw. The test overrides of the start-up
+// variations in force on the calling thread are in force there too.
 void runOnLargeStack(void (*fn)(void*), void* arg);
 
 template <class F>
