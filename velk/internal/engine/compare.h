@@ -154,6 +154,11 @@ class state {
   void searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch);
   void replayEditScript(sliceNode& n, const diff::EditScript& es);
   void compareMap(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  struct keyBuffers;
+  void compareMapByLookup(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy, mapIndex& step,
+                          keyBuffers& buf);
+  void checkKeys(const reflect::Type* t, const void* m, const std::vector<std::pair<const void*, const void*>>& entries);
+  [[noreturn]] void failKeyOrder(const reflect::Type* t);
   void comparePtr(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   void compareInterface(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   // enterReference applies the rules that maps and pointers share: a nil
@@ -170,9 +175,15 @@ class state {
   // Scratch storage reused across nodes, one slot per level of nesting: the
   // keys of maps, the edit scripts of sequences. Deques, so that a level's
   // storage stays where it is while deeper levels are added.
+  // entryPair is an entry of x, of y, or of both, by the addresses of
+  // their keys and mapped values (null for a side without the entry).
+  struct entryPair {
+    const void *kx, *ex, *ky, *ey;
+    const void* key() const { return kx != nullptr ? kx : ky; }
+  };
   struct keyBuffers {
-    std::vector<reflect::Value> keys;
     std::vector<std::pair<const void*, const void*>> xs, ys;  // (key, value) entries
+    std::vector<entryPair> pairs;
   };
   std::deque<keyBuffers> keyBuffers_;
   std::size_t keyDepth_ = 0;

@@ -7,6 +7,7 @@
 #include "velk/internal/engine/compare_simple.h"
 #include "velk/failure.h"
 #include "velk/internal/format/format.h"
+#include "velk/internal/value/nan.h"
 #include "velk/internal/value/sort.h"
 #include "velk/internal/engine/value_format.h"
 #include "velk/internal/walk/steps.h"
@@ -325,7 +326,7 @@ void state::compareMap(const reflect::Type* t, const Value& vx, const Value& vy)
   onExit release([&] { --keyDepth_; });
 
   const reflect::Type* kt = t->Key();
-  if (keysOrderLikeEquality(kt)) {
+  if (keysOrderLikeEquality(kt) && t->Ops().standardKeys) {
     // Keys of these kinds are equal exactly when neither orders before the
     // other, so the entries of both maps, each in key order, merge into the
     // same sequence that sorting all keys and looking each up would give.
@@ -351,22 +352,99 @@ void state::compareMap(const reflect::Type* t, const Value& vx, const Value& vy)
     return;
   }
 
-  std::vector<Value>& keys = buf.keys;
-  keys.clear();
-  vx.MapKeys(keys);
-  vy.MapKeys(keys);
-  value::SortKeys(keys);
+  compareMapByLookup(t, vx, vy, step, buf);
+}
 
-  for (const Value& k : keys) {
-    step.vx = vx.MapIndex(k);
-    step.vy = vy.MapIndex(k);
-    step.key = k;
-    if (!step.vx.IsValid() && !step.vy.IsValid()) {
-      fail(format::Sprintf("%#v has map key with NaNs\n%s", fmtPath(curPath),
-                           "consider providing a Comparer to compare the map"));
+// compareMapByLookup pairs the entries of two maps by the maps' own lookup:
+// an entry of x meets the entry of y whose key y holds equivalent to its
+// key. Equivalent keys that are not the same key (an ordering that looks at
+// some fields only, a case-blind hash) make a key difference: the x entry
+// removed and the y entry inserted. The entries are walked in key order.
+void state::compareMapByLookup(const reflect::Type* t, const Value& vx, const Value& vy, mapIndex& step,
+                               keyBuffers& buf) {
+  const reflect::Type* kt = t->Key();
+  const reflect::Type* et = t->Elem();
+  const reflect::detail::TypeOps& ops = t->Ops();
+  const void* mx = vx.UnsafeAddr();
+  const void* my = vy.UnsafeAddr();
+  buf.xs.clear();
+  buf.ys.clear();
+  ops.entries(mx, buf.xs);
+  ops.entries(my, buf.ys);
+  checkKeys(t, mx, buf.xs);
+  checkKeys(t, my, buf.ys);
+
+  auto sameKey = [kt](const void* a, const void* b) {
+    return !value::isLess(Value(kt, a), Value(kt, b)) && !value::isLess(Value(kt, b), Value(kt, a));
+  };
+  std::vector<entryPair>& pairs = buf.pairs;
+  pairs.clear();
+  for (auto [kx, ex] : buf.xs) {
+    auto [ky, ey] = ops.lookup(my, kx);
+    if (ky == nullptr) {
+      pairs.push_back({kx, ex, nullptr, nullptr});
+      continue;
     }
+    // The key y holds for kx must lead back to kx: equivalence is symmetric.
+    if (ops.lookup(mx, ky).first != kx) failKeyOrder(t);
+    if (sameKey(kx, ky)) {
+      pairs.push_back({kx, ex, ky, ey});
+    } else {
+      pairs.push_back({kx, ex, nullptr, nullptr});
+      pairs.push_back({nullptr, nullptr, ky, ey});
+    }
+  }
+  for (auto [ky, ey] : buf.ys) {
+    if (ops.lookup(mx, ky).first == nullptr) pairs.push_back({nullptr, nullptr, ky, ey});
+  }
+  std::stable_sort(pairs.begin(), pairs.end(), [kt](const entryPair& a, const entryPair& b) {
+    return value::isLess(Value(kt, a.key()), Value(kt, b.key()));
+  });
+
+  const std::uint8_t fx = vx.Flags() & Value::flagReadOnly, fy = vy.Flags() & Value::flagReadOnly;
+  for (const entryPair& p : pairs) {
+    step.key = p.kx != nullptr ? Value(kt, p.kx, fx) : Value(kt, p.ky, fy);
+    step.vx = p.kx != nullptr ? Value(et, p.ex, fx) : Value();
+    step.vy = p.ky != nullptr ? Value(et, p.ey, fy) : Value();
     compareAny(PathStep(&step));
   }
+}
+
+// checkKeys refuses keys the lookup cannot work with: a key that holds a
+// NaN (equal to no key), and keys on which the map's own comparison is not
+// a strict weak order (ordered maps) or not an equivalence (hashed maps),
+// so that a key does not find its own entry, or the map's order does not
+// hold between neighbours.
+void state::checkKeys(const reflect::Type* t, const void* m,
+                      const std::vector<std::pair<const void*, const void*>>& entries) {
+  const reflect::Type* kt = t->Key();
+  const reflect::detail::TypeOps& ops = t->Ops();
+  if (value::MayHoldNaN(kt)) {
+    for (auto [k, e] : entries) {
+      if (value::HoldsNaN(Value(kt, k))) {
+        fail(format::Sprintf("%#v has map key with NaNs\n%s", fmtPath(curPath),
+                             "consider providing a Comparer to compare the map"));
+      }
+    }
+  }
+  const void* prev = nullptr;
+  for (auto [k, e] : entries) {
+    if (ops.lookup(m, k).first != k) failKeyOrder(t);
+    if (ops.keyLess != nullptr) {
+      if (ops.keyLess(m, k, k)) failKeyOrder(t);
+      if (prev != nullptr && (!ops.keyLess(m, prev, k) || ops.keyLess(m, k, prev))) failKeyOrder(t);
+    } else if (!ops.keyEqual(m, k, k)) {
+      failKeyOrder(t);
+    }
+    prev = k;
+  }
+}
+
+void state::failKeyOrder(const reflect::Type* t) {
+  const char* what = t->Ops().keyLess != nullptr ? "whose ordering is not a strict weak order"
+                                                 : "whose equality is not an equivalence";
+  fail(format::Sprintf("%#v has map key type %v %s on its keys\n%s", fmtPath(curPath), fmtType(t->Key()), what,
+                       "consider providing a Comparer to compare the map"));
 }
 
 void state::comparePtr(const reflect::Type* t, const Value& vx, const Value& vy) {

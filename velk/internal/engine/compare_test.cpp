@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <complex>
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <limits>
 #include <map>
@@ -33,6 +35,31 @@ struct Node {
   Node* Next = nullptr;
 };
 BOOST_DESCRIBE_STRUCT(Node, (), (V, Next))
+
+// KP orders by A alone: {1, 1} and {1, 9} are one key to a map of KPs.
+struct KP {
+  int A = 0;
+  int B = 0;
+  bool operator<(const KP& o) const { return A < o.A; }
+};
+BOOST_DESCRIBE_STRUCT(KP, (), (A, B))
+
+// Key comparisons that break the rules maps rely on.
+struct AlwaysLess {
+  bool operator()(int, int) const { return true; }
+};
+struct LessOrEqual {
+  bool operator()(int a, int b) const { return a <= b; }
+};
+struct NeverEqual {
+  bool operator()(int, int) const { return false; }
+};
+struct CaseBlindLess {
+  bool operator()(const std::string& a, const std::string& b) const {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return std::tolower(x) < std::tolower(y); });
+  }
+};
 
 struct Chain {
   int V = 0;
@@ -290,6 +317,44 @@ TEST(Diff, MapKeyWithNaNs) {
   std::map<double, int> x = {{nan, 1}}, y = {{1.0, 1}};
   EXPECT_EQ(failureOf([&] { Diff(x, y); }),
             "{map[float64]int} has map key with NaNs\nconsider providing a Comparer to compare the map");
+}
+
+TEST(Diff, MapEntriesPairByTheMapsOwnKeys) {
+  // Keys the map holds equivalent but that differ field by field are a key
+  // difference: the entry of x removed, the entry of y inserted.
+  std::map<demo::KP, int> x = {{{1, 1}, 10}}, y = {{{1, 9}, 10}};
+  EXPECT_FALSE(Equal(x, y));
+  EXPECT_THAT(eventsOf(x, y), ElementsAre("push {map[demo.KP]int}", "push [demo.KP{A:1, B:1}]", "unequal", "pop",
+                                          "push [demo.KP{A:1, B:9}]", "unequal", "pop", "pop"));
+  EXPECT_TRUE(Equal(x, std::map<demo::KP, int>{{{1, 1}, 10}}));
+  EXPECT_FALSE(Equal(x, std::map<demo::KP, int>{{{1, 1}, 11}}));
+  std::map<std::string, int, demo::CaseBlindLess> cx = {{"A", 1}, {"b", 2}}, cy = {{"a", 1}, {"b", 2}};
+  EXPECT_FALSE(Equal(cx, cy));
+  EXPECT_TRUE(Equal(cx, std::map<std::string, int, demo::CaseBlindLess>{{"b", 2}, {"A", 1}}));
+}
+
+TEST(Diff, MapKeysWhoseComparisonBreaksTheRules) {
+  struct Case {
+    int line;
+    std::function<void()> diff;
+    std::string want;
+  } cases[] = {
+      {__LINE__, [] { Diff(std::map<int, int, demo::AlwaysLess>{{1, 1}}, std::map<int, int, demo::AlwaysLess>{}); },
+       "{map[int]int} has map key type int whose ordering is not a strict weak order on its keys\n"
+       "consider providing a Comparer to compare the map"},
+      {__LINE__,
+       [] { Equal(std::map<int, int, demo::LessOrEqual>{{1, 1}, {2, 2}}, std::map<int, int, demo::LessOrEqual>{}); },
+       "{map[int]int} has map key type int whose ordering is not a strict weak order on its keys\n"
+       "consider providing a Comparer to compare the map"},
+      {__LINE__,
+       [] {
+         using M = std::unordered_map<int, int, std::hash<int>, demo::NeverEqual>;
+         Diff(M{{1, 1}}, M{{1, 1}});
+       },
+       "{map[int]int} has map key type int whose equality is not an equivalence on its keys\n"
+       "consider providing a Comparer to compare the map"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(failureOf(c.diff), c.want) << "line " << c.line;
 }
 
 TEST(Diff, PointersAndInterfaces) {

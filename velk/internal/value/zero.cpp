@@ -1,9 +1,10 @@
 #include "velk/internal/value/zero.h"
-#include "velk/reflect/complex.h"
 
 #include <bit>
 #include <complex>
 #include <cstdint>
+
+#include "velk/reflect/complex.h"
 
 namespace velk::internal::value {
 

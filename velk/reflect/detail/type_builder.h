@@ -445,6 +445,27 @@ struct TypeBuilder {
       }
       return &it->second;
     };
+    ops.lookup = [](const void* p, const void* key) -> std::pair<const void*, const void*> {
+      const T& m = at<T>(p);
+      auto it = m.find(at<K>(key));
+      if (it == m.end()) return {nullptr, nullptr};
+      return {&it->first, &it->second};
+    };
+    if constexpr (requires { typename T::key_compare; }) {
+      ops.keyLess = [](const void* p, const void* a, const void* b) -> bool {
+        return at<T>(p).key_comp()(at<K>(a), at<K>(b));
+      };
+      using C = typename T::key_compare;
+      ops.standardKeys = std::is_same_v<C, std::less<K>> || std::is_same_v<C, std::less<>>;
+    } else {
+      ops.keyEqual = [](const void* p, const void* a, const void* b) -> bool {
+        return at<T>(p).key_eq()(at<K>(a), at<K>(b));
+      };
+      using H = typename T::hasher;
+      using E = typename T::key_equal;
+      ops.standardKeys = std::is_same_v<H, std::hash<K>> &&
+                         (std::is_same_v<E, std::equal_to<K>> || std::is_same_v<E, std::equal_to<>>);
+    }
   }
 
   template <class... A>

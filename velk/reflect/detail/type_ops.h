@@ -44,6 +44,16 @@ struct TypeOps {
   const void* (*find)(const void*, const void* key) = nullptr;
   // entries appends one (key, mapped value) pair of addresses per entry.
   void (*entries)(const void*, std::vector<std::pair<const void*, const void*>>& out) = nullptr;
+  // lookup is the map's own find: the entry whose key the map holds
+  // equivalent to `key` (by its ordering, or its hash and equality), as the
+  // addresses of that key and its mapped value, or two nulls.
+  std::pair<const void*, const void*> (*lookup)(const void*, const void* key) = nullptr;
+  // keyLess (ordered maps) and keyEqual (hashed maps) are the map's own key
+  // comparison; standardKeys: the map compares keys with std::less,
+  // std::hash and std::equal_to, so equivalent keys are equal keys.
+  bool (*keyLess)(const void*, const void* a, const void* b) = nullptr;
+  bool (*keyEqual)(const void*, const void* a, const void* b) = nullptr;
+  bool standardKeys = false;
   // Pointers: the target's address, null when nil. byValue: the pointer
   // kind is a value holder (an optional), equal and ordered by what it holds.
   const void* (*target)(const void*) = nullptr;
