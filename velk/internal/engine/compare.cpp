@@ -224,6 +224,7 @@ const option* state::keep(optionPtr o) {
 }
 
 void state::report(bool eq, resultFlags rf) {
+  if ((rf & reportByCycle) != 0) ++cycleDecisions_;
   if ((rf & reportByIgnore) == 0) {
     if (eq) {
       ++result.NumSame;
@@ -247,6 +248,36 @@ diff::Result state::statelessCompare(PathStep step) {
   });
   compareAny(step);
   return result;
+}
+
+diff::Result state::verdictOf(PathStep step) {
+  const pairKey key = pairKey::of(step.Type(), step.record()->vx, step.record()->vy);
+  if (const diff::Result* kept = verdicts_.find(key)) return *kept;
+  const std::int64_t cycles = cycleDecisions_;
+  diff::Result r = statelessCompare(step);
+  // A verdict that met a cycle depends on the references on the path; it
+  // is not kept, and the pair is compared again wherever it comes.
+  if (cycleDecisions_ == cycles) verdicts_.insert(key, r);
+  return r;
+}
+
+bool state::keepsVerdicts(const reflect::Type* elem) {
+  auto [it, added] = holdsSequences_.try_emplace(elem, false);
+  if (!added) return it->second;  // known, or being found out (a type that holds itself)
+  bool holds = false;
+  switch (elem->Kind()) {
+    case Kind::Slice:
+    case Kind::Interface: holds = true; break;
+    case Kind::Array:
+    case Kind::Ptr: holds = keepsVerdicts(elem->Elem()); break;
+    case Kind::Map: holds = keepsVerdicts(elem->Key()) || keepsVerdicts(elem->Elem()); break;
+    case Kind::Struct:
+      for (int i = 0; i < elem->NumField() && !holds; ++i) holds = keepsVerdicts(elem->Field(i).Type);
+      break;
+    default: break;
+  }
+  holdsSequences_[elem] = holds;
+  return holds;
 }
 
 void state::compareAny(PathStep step) {

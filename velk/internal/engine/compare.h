@@ -10,12 +10,14 @@
 
 #include <cstdint>
 #include <deque>
+#include <unordered_map>
 #include <span>
 #include <utility>
 #include <string>
 #include <vector>
 
 #include "velk/internal/engine/compare_simple.h"
+#include "velk/internal/engine/verdicts.h"
 #include "velk/internal/diff/diff.h"
 #include "velk/internal/value/pointer.h"
 #include "velk/internal/walk/counting.h"
@@ -172,9 +174,18 @@ class state {
   bool onlyValidator_ = true;  // no user core options: the filter is the validator's test
   bool hasIgnore_ = false;
   bool hasTransformer_ = false;
-  // Scratch storage reused across nodes, one slot per level of nesting: the
-  // keys of maps, the edit scripts of sequences. Deques, so that a level's
-  // storage stays where it is while deeper levels are added.
+  // verdictOf is statelessCompare of an element pair, kept in verdicts_
+  // for the walk that follows the search; keepsVerdicts tells for which
+  // element types that pays (those that can hold sequences, whose searches
+  // would otherwise run again at every level).
+  diff::Result verdictOf(PathStep step);
+  bool keepsVerdicts(const reflect::Type* elem);
+  verdictTable verdicts_;
+  std::unordered_map<const reflect::Type*, bool> holdsSequences_;
+  // cycleDecisions_ counts the nodes decided as cycles: a verdict reached
+  // without one does not depend on the path that led to the pair.
+  std::int64_t cycleDecisions_ = 0;
+
   // entryPair is an entry of x, of y, or of both, by the addresses of
   // their keys and mapped values (null for a side without the entry).
   struct entryPair {
@@ -185,6 +196,9 @@ class state {
     std::vector<std::pair<const void*, const void*>> xs, ys;  // (key, value) entries
     std::vector<entryPair> pairs;
   };
+  // Scratch storage reused across nodes, one slot per level of nesting: the
+  // entries of maps, the edit scripts of sequences. Deques, so that a
+  // level's storage stays where it is while deeper levels are added.
   std::deque<keyBuffers> keyBuffers_;
   std::size_t keyDepth_ = 0;
   struct scriptBuffers {

@@ -117,6 +117,9 @@ struct state::sliceNode {
   // past the first walk::keptElements, elements are counted, not walked.
   const simplePlan* plan = nullptr;
   bool counting = false;
+  // keepVerdicts: the search keeps the verdict of each pair it compares,
+  // and the walk reuses them (verdictOf).
+  bool keepVerdicts = false;
 };
 
 namespace {
@@ -201,6 +204,9 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
   sliceNode n(t, vx, vy, isSlice);
   if (hasIgnore_) findIgnoredElements(n);
   chooseSimplePlan(n);
+  // Options that may ignore can look at the path, so a verdict holds only
+  // where it was reached; without them it holds for the pair anywhere.
+  n.keepVerdicts = n.plan == nullptr && !hasIgnore_ && keepsVerdicts(t->Elem());
 
   if (scriptDepth_ == scriptBuffers_.size()) scriptBuffers_.emplace_back();
   scriptBuffers& buf = scriptBuffers_[scriptDepth_];
@@ -256,8 +262,11 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
   }
   diff::DifferenceInto(
       diff::ForwardFirst(), n.mx, n.my,
-      [&](std::int64_t i, std::int64_t j) { return statelessCompare(n.at(n.indexX(i), n.indexY(j))); }, es,
-      scratch);
+      [&](std::int64_t i, std::int64_t j) {
+        PathStep pair = n.at(n.indexX(i), n.indexY(j));
+        return n.keepVerdicts ? verdictOf(pair) : statelessCompare(pair);
+      },
+      es, scratch);
 }
 
 void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
@@ -273,9 +282,19 @@ void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
     const editCursor::move m = edits.next();
     if (sumEqualPairs && m.edit == diff::EditType::Identity) {
       same += leaves;
-    } else {
-      compareAny(n.at(m.ix, m.iy));
+      continue;
     }
+    PathStep pair = n.at(m.ix, m.iy);
+    if (n.keepVerdicts && reporters.empty() && m.ix >= 0 && m.iy >= 0) {
+      // Nobody listens: walking the pair again would only add the counts
+      // the search found.
+      if (const diff::Result* kept = verdicts_.find(pairKey::of(n.t->Elem(), pair.record()->vx, pair.record()->vy))) {
+        result.NumSame += kept->NumSame;
+        result.NumDiff += kept->NumDiff;
+        continue;
+      }
+    }
+    compareAny(pair);
   }
   result.NumSame += same;
   if (!counting) return;

@@ -67,6 +67,19 @@ struct Chain {
 };
 BOOST_DESCRIBE_STRUCT(Chain, (), (V, Next))
 
+// Nested sequences: children by value, and graph nodes that share children
+// and may point back at their ancestors.
+struct Nest {
+  int V = 0;
+  std::vector<Nest> Kids;
+};
+BOOST_DESCRIBE_STRUCT(Nest, (), (V, Kids))
+struct GNode {
+  int V = 0;
+  std::vector<GNode*> Kids;
+};
+BOOST_DESCRIBE_STRUCT(GNode, (), (V, Kids))
+
 class Account {
  public:
   Account(std::string owner, long balance) : Owner(std::move(owner)), balance_(balance) {}
@@ -367,6 +380,63 @@ TEST(Diff, PointersAndInterfaces) {
   EXPECT_THAT(eventsOf(V(1), V(1L)), ElementsAre("push root", "unequal", "pop"));
   EXPECT_THAT(eventsOf(V(1), V(1)), ElementsAre("push root", "push .(int)", "equal", "pop", "pop"));
   EXPECT_TRUE(Equal(V(), V()));
+}
+
+// nestChain is depth levels of one child each, the deepest holding `leaf`.
+demo::Nest nestChain(int depth, int leaf) {
+  demo::Nest n{leaf, {}};
+  for (int d = 1; d < depth; ++d) {
+    demo::Nest up{d, {}};
+    up.Kids.push_back(std::move(n));  // a braced list would copy the levels below
+    n = std::move(up);
+  }
+  return n;
+}
+
+demo::Nest nestTree(int depth, int leaf) {
+  if (depth == 1) return demo::Nest{leaf, {}};
+  return demo::Nest{depth, {nestTree(depth - 1, depth), nestTree(depth - 1, leaf), nestTree(depth - 1, depth)}};
+}
+
+// graph is a node whose children are one shared node, whose children in turn
+// point back at the root and at a leaf holding `leaf`.
+struct graph {
+  demo::GNode root, shared, leaf;
+  explicit graph(int v) : leaf{v, {}} {
+    shared.V = 2;
+    shared.Kids = {&root, &leaf, &leaf};
+    root.V = 1;
+    root.Kids = {&shared, &leaf, &shared};
+  }
+};
+
+TEST(Diff, NestedSequencesKeepTheSearchsVerdicts) {
+  // An ignore that applies nowhere makes the walk keep no verdicts: the
+  // reports, events and verdicts must be those of the walk that keeps them.
+  const Option keepsNone = ignoring([](const Path&) { return false; });
+  auto same = [&](const auto& x, const auto& y, int line) {
+    EXPECT_EQ(Diff(x, y), Diff(x, y, keepsNone)) << "line " << line;
+    EXPECT_EQ(eventsOf(x, y), eventsOf(x, y, keepsNone)) << "line " << line;
+    EXPECT_EQ(Equal(x, y), Equal(x, y, keepsNone)) << "line " << line;
+  };
+  same(nestChain(10, 0), nestChain(10, 0), __LINE__);
+  same(nestChain(10, 0), nestChain(10, 1), __LINE__);
+  same(nestChain(10, 0), nestChain(9, 0), __LINE__);
+  same(nestTree(4, 0), nestTree(4, 0), __LINE__);
+  same(nestTree(4, 0), nestTree(4, 7), __LINE__);
+  const graph gx(3), gy(3), gz(4);
+  same(gx.root, gy.root, __LINE__);
+  same(gx.root, gz.root, __LINE__);
+  same(std::vector<const demo::GNode*>{&gx.shared, &gx.root}, std::vector<const demo::GNode*>{&gz.root, &gz.shared},
+       __LINE__);
+
+  // Deep enough that comparing each level's elements again at every level
+  // below would never end.
+  EXPECT_TRUE(Equal(nestChain(2000, 0), nestChain(2000, 0)));
+  EXPECT_FALSE(Equal(nestChain(2000, 0), nestChain(2000, 1)));
+  EXPECT_EQ(Diff(nestChain(2000, 0), nestChain(2000, 0)), "");
+  EXPECT_NE(Diff(nestChain(2000, 0), nestChain(2000, 1)), "");
+  EXPECT_FALSE(Equal(nestTree(9, 0), nestTree(9, 1)));
 }
 
 TEST(Diff, CyclesCloseOnTheSamePair) {
