@@ -293,14 +293,26 @@ void state::compareNode(PathStep step) {
     transforms -= transform;
   });
 
+  if (!reporters.empty()) {
+    decideListenedNode(step);
+    return;
+  }
+  decideNode(step);
+}
+
+void state::decideListenedNode(PathStep step) {
   std::size_t pushed = 0;
-  onExit popReporters([&] {
+  onExitCallingOut popReporters([&] {
     while (pushed > 0) reporters[--pushed]->PopStep();
   });
   for (reporterIface* r : reporters) {
     r->PushStep(step);
     ++pushed;
   }
+  decideNode(step);
+}
+
+void state::decideNode(PathStep step) {
 
   recursion.Check(curPath);
 

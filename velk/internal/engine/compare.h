@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <unordered_map>
 #include <span>
 #include <utility>
@@ -54,6 +55,32 @@ class onExit {
 
  private:
   F f_;
+};
+
+// onExitCallingOut is an exit action that calls user code (a reporter's
+// PopStep). Leaving normally, what the action throws reaches the caller;
+// leaving by an exception, that first exception goes on, and one the action
+// throws on the way is dropped (two at once would end the program).
+template <class F>
+class onExitCallingOut {
+ public:
+  explicit onExitCallingOut(F f) : f_(std::move(f)), unwinding_(std::uncaught_exceptions()) {}
+  onExitCallingOut(const onExitCallingOut&) = delete;
+  onExitCallingOut& operator=(const onExitCallingOut&) = delete;
+  ~onExitCallingOut() noexcept(false) {
+    if (std::uncaught_exceptions() == unwinding_) {
+      f_();
+      return;
+    }
+    try {
+      f_();
+    } catch (...) {
+    }
+  }
+
+ private:
+  F f_;
+  int unwinding_;
 };
 
 // pointerPath holds the reference pairs on the current path, x side and y
@@ -142,6 +169,11 @@ class state {
  private:
   void processOption(const optionPtr& opt);
   void compareNode(PathStep step);
+  // decideNode applies the options, the type's own Equal and the rule of
+  // the kind; decideListenedNode wraps it in the reporters' PushStep and
+  // PopStep.
+  void decideListenedNode(PathStep step);
+  void decideNode(PathStep step);
   bool tryOptions(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   bool tryMethod(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   void compareStruct(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);

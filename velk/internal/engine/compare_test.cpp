@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -99,6 +100,23 @@ class Failing {
   int code_;
   BOOST_DESCRIBE_CLASS(Failing, (), (), (), (code_))
 };
+
+// User code that throws: an Equal method, and the texts of a value.
+struct ThrowsInEqual {
+  int V = 0;
+  bool Equal(const ThrowsInEqual&) const { throw std::runtime_error("Equal"); }
+};
+BOOST_DESCRIBE_STRUCT(ThrowsInEqual, (), (V))
+struct ThrowsInString {
+  int V = 0;
+  std::string String() const { throw std::runtime_error("String"); }
+};
+BOOST_DESCRIBE_STRUCT(ThrowsInString, (), (V))
+struct ThrowsInError {
+  int V = 0;
+  std::string Error() const { throw std::runtime_error("Error"); }
+};
+BOOST_DESCRIBE_STRUCT(ThrowsInError, (), (V))
 
 // Compared by their own Equal: only the name matters.
 struct Tagged {
@@ -437,6 +455,64 @@ TEST(Diff, NestedSequencesKeepTheSearchsVerdicts) {
   EXPECT_EQ(Diff(nestChain(2000, 0), nestChain(2000, 0)), "");
   EXPECT_NE(Diff(nestChain(2000, 0), nestChain(2000, 1)), "");
   EXPECT_FALSE(Equal(nestTree(9, 0), nestTree(9, 1)));
+}
+
+// throwing is a reporter that throws from the events named.
+class throwing : public reporterIface {
+ public:
+  explicit throwing(std::string push, std::string report, std::string pop)
+      : push_(std::move(push)), report_(std::move(report)), pop_(std::move(pop)) {}
+  void PushStep(PathStep) override {
+    if (!push_.empty()) throw std::runtime_error(push_);
+  }
+  void Report(Result) override {
+    if (!report_.empty()) throw std::runtime_error(report_);
+  }
+  void PopStep() override {
+    if (!pop_.empty()) throw std::runtime_error(pop_);
+  }
+
+ private:
+  std::string push_, report_, pop_;
+};
+
+TEST(Diff, ExceptionsOfUserCodeReachTheCaller) {
+  auto thrown = [](const std::function<void()>& f) -> std::string {
+    try {
+      f();
+    } catch (const std::runtime_error& e) {
+      return e.what();
+    }
+    return "(nothing thrown)";
+  };
+  const std::vector<int> x = {1, 2}, y = {1, 3};
+  struct Case {
+    int line;
+    std::function<void()> call;
+    std::string want;
+  } cases[] = {
+      {__LINE__, [&] { throwing r("PushStep", "", ""); Diff(x, y, Reporter(r)); }, "PushStep"},
+      {__LINE__, [&] { throwing r("", "Report", ""); Diff(x, y, Reporter(r)); }, "Report"},
+      {__LINE__, [&] { throwing r("", "", "PopStep"); Diff(x, y, Reporter(r)); }, "PopStep"},
+      {__LINE__, [&] { throwing r("", "", "PopStep"); Equal(x, y, Reporter(r)); }, "PopStep"},
+      // A PopStep that throws while the first exception unwinds is dropped.
+      {__LINE__, [&] { throwing r("", "Report", "PopStep"); Diff(x, y, Reporter(r)); }, "Report"},
+      {__LINE__,
+       [] {
+         auto allow = Exporter([](const reflect::Type*) -> bool { throw std::runtime_error("Exporter"); });
+         Diff(demo::Account("a", 1), demo::Account("a", 2), allow);
+       },
+       "Exporter"},
+      {__LINE__,
+       [&] { Diff(x, y, Transformer("T", [](const int&) -> int { throw std::runtime_error("Transformer"); })); },
+       "Transformer"},
+      {__LINE__, [] { Diff(demo::ThrowsInEqual{1}, demo::ThrowsInEqual{2}); }, "Equal"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(thrown(c.call), c.want) << "line " << c.line;
+  // A value shown whole is shown by its own text; where that throws, by its
+  // fields.
+  EXPECT_THAT(Diff(std::vector<demo::ThrowsInString>{{1}}, std::vector<demo::ThrowsInString>{}), HasSubstr("{V: 1}"));
+  EXPECT_THAT(Diff(std::vector<demo::ThrowsInError>{{1}}, std::vector<demo::ThrowsInError>{}), HasSubstr("{V: 1}"));
 }
 
 TEST(Diff, CyclesCloseOnTheSamePair) {
