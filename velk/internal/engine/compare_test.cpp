@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "velk/internal/fixtures/types.h"
 #include "velk/velk.h"
 
 namespace demo {
@@ -30,12 +31,6 @@ struct Point {
   int Y = 0;
 };
 BOOST_DESCRIBE_STRUCT(Point, (), (X, Y))
-
-struct Node {
-  int V = 0;
-  Node* Next = nullptr;
-};
-BOOST_DESCRIBE_STRUCT(Node, (), (V, Next))
 
 // KP orders by A alone: {1, 1} and {1, 9} are one key to a map of KPs.
 struct KP {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "velk/internal/fixtures/types.h"
 #include "velk/path.h"
 #include "velk/reflect/type_of.h"
 #include "velk/internal/report/format_diff.h"
@@ -37,14 +38,6 @@ struct Key {
   bool operator<(const Key& o) const { return ID < o.ID; }
 };
 BOOST_DESCRIBE_STRUCT(Key, (), (ID))
-
-// Compared by its own Equal; every token prints as the same text.
-struct Token {
-  int ID = 0;
-  bool Equal(const Token& o) const { return ID == o.ID; }
-  std::string String() const { return "tok"; }
-};
-BOOST_DESCRIBE_STRUCT(Token, (), (ID))
 
 struct Holder {
   int* P = nullptr;

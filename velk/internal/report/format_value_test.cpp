@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "velk/failure.h"
+#include "velk/internal/fixtures/types.h"
 #include "velk/internal/format/hex.h"
 #include "velk/internal/value/name.h"
 #include "velk/reflect/type_of.h"
@@ -79,12 +80,6 @@ struct Fails {
   std::string String() const { return "never asked"; }
 };
 BOOST_DESCRIBE_STRUCT(Fails, (), (N))
-
-struct Node {
-  int V = 0;
-  Node* Next = nullptr;
-};
-BOOST_DESCRIBE_STRUCT(Node, (), (V, Next))
 
 }  // namespace demo
 

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "velk/internal/fixtures/reports.h"
+#include "velk/internal/fixtures/types.h"
 #include "velk/path.h"
 #include "velk/reflect/type_of.h"
 #include "velk/internal/report/text.h"
@@ -36,20 +38,6 @@ struct Outer {
   int N = 0;
 };
 BOOST_DESCRIBE_STRUCT(Outer, (), (Name, In, N))
-
-struct Node {
-  int V = 0;
-  Node* Next = nullptr;
-};
-BOOST_DESCRIBE_STRUCT(Node, (), (V, Next))
-
-// Compared by its own Equal; every token prints as the same text.
-struct Token {
-  int ID = 0;
-  bool Equal(const Token& o) const { return ID == o.ID; }
-  std::string String() const { return "tok"; }
-};
-BOOST_DESCRIBE_STRUCT(Token, (), (ID))
 
 struct Labelled {
   Token T;
@@ -87,9 +75,6 @@ struct Table {
 };
 BOOST_DESCRIBE_STRUCT(Table, (), (Rows, ByID))
 
-struct Unused {};
-BOOST_DESCRIBE_STRUCT(Unused, (), ())
-
 }  // namespace demo
 
 namespace velk::internal::report {
@@ -100,37 +85,7 @@ using reflect::ValueOf;
 using testing::StrEq;
 using testing::ThrowsMessage;
 
-// noBreak turns a report written with ordinary spaces into the one of the
-// no-break-space flavour: only the two-character marker column changes.
-std::string noBreak(const std::string& report) {
-  std::string out;
-  std::size_t start = 0;
-  while (start < report.size()) {
-    std::size_t end = report.find('\n', start);
-    end = end == std::string::npos ? report.size() : end + 1;
-    const std::string line = report.substr(start, end - start);
-    if (line.size() >= 2 && line[1] == ' ') {
-      out += line[0] == ' ' ? "\xC2\xA0\xC2\xA0" : std::string(1, line[0]) + "\xC2\xA0";
-      out += line.substr(2);
-    } else {
-      out += line;
-    }
-    start = end;
-  }
-  return out;
-}
-
-// expectReport checks a report in both spacing flavours.
-void expectReport(const std::function<std::string()>& diff, const std::string& want) {
-  {
-    ScopedSpacingFlavour ordinary(true);
-    EXPECT_EQ(diff(), want);
-  }
-  {
-    ScopedSpacingFlavour noBreakSpace(false);
-    EXPECT_EQ(diff(), noBreak(want));
-  }
-}
+using fixtures::NoBreak;
 
 TEST(DefaultReporter, StringNeedsAFinishedWalk) {
   const auto fails = ThrowsMessage<Failure>(StrEq("assertion failure"));
@@ -176,7 +131,7 @@ TEST(DefaultReporter, OneUnequalLeafIsTheWholeTree) {
   EXPECT_EQ(root->NumSame + root->NumIgnored + root->NumCompared + root->NumTransformed, 0);
   EXPECT_EQ(root->NumChildren, 0);
   EXPECT_EQ(root->MaxDepth, 0);
-  expectReport([&] { return r.String(); }, "  string(\n- \t\"Hello World\",\n+ \t\"Hello Go\",\n  )\n");
+  fixtures::ExpectInBothFlavours([&] { return r.String(); }, "  string(\n- \t\"Hello World\",\n+ \t\"Hello Go\",\n  )\n");
 }
 
 TEST(Report, TheProgramsTwoTexts) {
@@ -202,7 +157,7 @@ TEST(Report, EqualValuesGiveNoReport) {
 }
 
 TEST(Report, OneChangedFieldAmongEqualOnes) {
-  expectReport([] { return Diff(demo::Person{"Ann", 30, true}, demo::Person{"Ann", 31, true}); },
+  fixtures::ExpectInBothFlavours([] { return Diff(demo::Person{"Ann", 30, true}, demo::Person{"Ann", 31, true}); },
                "  demo.Person{\n"
                "  \tName:  \"Ann\",\n"
                "- \tAge:   30,\n"
@@ -213,7 +168,7 @@ TEST(Report, OneChangedFieldAmongEqualOnes) {
 
 TEST(Report, UnexportedFieldThroughAnExporter) {
   auto accounts = Exporter([](const reflect::Type* t) { return t == reflect::TypeOf<demo::Account>(); });
-  expectReport([&] { return Diff(demo::Account("ann", 10, 1234), demo::Account("ann", 12, 1234), accounts); },
+  fixtures::ExpectInBothFlavours([&] { return Diff(demo::Account("ann", 10, 1234), demo::Account("ann", 12, 1234), accounts); },
                "  demo.Account{\n"
                "  \tOwner:    \"ann\",\n"
                "- \tbalance_: 10,\n"
@@ -225,7 +180,7 @@ TEST(Report, UnexportedFieldThroughAnExporter) {
 TEST(Report, OneChangedFieldAmongManyEqualOnesIsFolded) {
   demo::Wide changed;
   changed.E = 50;
-  expectReport([&] { return Diff(demo::Wide{}, changed); },
+  fixtures::ExpectInBothFlavours([&] { return Diff(demo::Wide{}, changed); },
                "  demo.Wide{\n"
                "  \t... // 2 identical fields\n"
                "  \tC: 3,\n"
@@ -239,7 +194,7 @@ TEST(Report, OneChangedFieldAmongManyEqualOnesIsFolded) {
 }
 
 TEST(Report, NestedStructs) {
-  expectReport([] { return Diff(demo::Outer{"a", {1, 2}, 3}, demo::Outer{"a", {1, 5}, 3}); },
+  fixtures::ExpectInBothFlavours([] { return Diff(demo::Outer{"a", {1, 2}, 3}, demo::Outer{"a", {1, 5}, 3}); },
                "  demo.Outer{\n"
                "  \tName: \"a\",\n"
                "  \tIn: demo.Inner{\n"
@@ -253,7 +208,7 @@ TEST(Report, NestedStructs) {
 
 TEST(Report, SequenceWithARemovedAndAnInsertedElement) {
   const std::vector<demo::Inner> x{{1, 1}, {2, 2}, {3, 3}}, y{{1, 1}, {3, 3}, {4, 4}};
-  expectReport([&] { return Diff(x, y); },
+  fixtures::ExpectInBothFlavours([&] { return Diff(x, y); },
                "  []demo.Inner{\n"
                "  \t{X: 1, Y: 1},\n"
                "- \t{X: 2, Y: 2},\n"
@@ -264,7 +219,7 @@ TEST(Report, SequenceWithARemovedAndAnInsertedElement) {
 
 TEST(Report, MapWithAddedRemovedAndChangedEntries) {
   const std::map<std::string, int> x{{"a", 1}, {"b", 2}, {"c", 3}}, y{{"a", 1}, {"b", 5}, {"d", 4}};
-  expectReport([&] { return Diff(x, y); },
+  fixtures::ExpectInBothFlavours([&] { return Diff(x, y); },
                "  map[string]int{\n"
                "  \t\"a\": 1,\n"
                "- \t\"b\": 2,\n"
@@ -276,7 +231,7 @@ TEST(Report, MapWithAddedRemovedAndChangedEntries) {
 
 TEST(Report, PointerToAStruct) {
   demo::Inner a{1, 2}, b{1, 3};
-  expectReport([&] { return Diff(&a, &b); },
+  fixtures::ExpectInBothFlavours([&] { return Diff(&a, &b); },
                "  &demo.Inner{\n"
                "  \tX: 1,\n"
                "- \tY: 2,\n"
@@ -288,7 +243,7 @@ TEST(Report, StructThatRefersToItself) {
   demo::Node x{1}, y{2};
   x.Next = &x;
   y.Next = &y;
-  expectReport([&] { return Diff(&x, &y); },
+  fixtures::ExpectInBothFlavours([&] { return Diff(&x, &y); },
                "  &\u27EAref#0\u27EBdemo.Node{\n"
                "- \tV:    1,\n"
                "+ \tV:    2,\n"
@@ -302,7 +257,7 @@ TEST(Report, StructThatRefersToItself) {
 // the long side cut at the verbosity limit.
 TEST(Report, FieldsThatPrintAlikeAndLongTexts) {
   const std::string a(300, 'a'), b(63, 'b');
-  expectReport([&] { return Diff(demo::Labelled{{1}, a}, demo::Labelled{{2}, b}); },
+  fixtures::ExpectInBothFlavours([&] { return Diff(demo::Labelled{{1}, a}, demo::Labelled{{2}, b}); },
                "  demo.Labelled{\n"
                "- \tT:    demo.Token{ID: 1},\n"
                "+ \tT:    demo.Token{ID: 2},\n"
@@ -312,7 +267,7 @@ TEST(Report, FieldsThatPrintAlikeAndLongTexts) {
 }
 
 TEST(Report, ValuesOfTwoTypesMeetAsInterfaces) {
-  expectReport([] { return Diff(1, std::string("x")); },
+  fixtures::ExpectInBothFlavours([] { return Diff(1, std::string("x")); },
                "  interface{}(\n"
                "- \tint(1),\n"
                "+ \tstring(\"x\"),\n"
@@ -324,7 +279,7 @@ TEST(Report, ValuesOfTwoTypesMeetAsInterfaces) {
 TEST(Report, InterfaceThatHoldsItself) {
   reflect::Any a;
   a = reflect::Value(reflect::TypeOf<reflect::Any>(), &a);
-  expectReport([&] { return Diff(a, 1); },
+  fixtures::ExpectInBothFlavours([&] { return Diff(a, 1); },
                "  interface{}(\n"
                "- \t\u27EAref#0\u27EB\u27EAref#0\u27EB(...),\n"
                "+ \tint(1),\n"
@@ -335,7 +290,7 @@ TEST(Report, InterfaceThatHoldsItself) {
 // key unequal to itself (NaN) included.
 TEST(Report, MapWithANaNKeyShownWhole) {
   std::unordered_map<double, int> m{{std::nan(""), 1}, {2.5, 3}};
-  expectReport([&] { return Diff(m, nullptr); },
+  fixtures::ExpectInBothFlavours([&] { return Diff(m, nullptr); },
                "  interface{}(\n"
                "- \tmap[float64]int{NaN: 1, 2.5: 3},\n"
                "  )\n");
@@ -345,7 +300,7 @@ TEST(Report, MapWithANaNKeyShownWhole) {
 // and all, instead of becoming a block of raw lines.
 TEST(Report, InsertedLinesWithInvalidUTF8StayQuoted) {
   std::vector<std::string> x{"a"}, y{"a", "one\ntwo\xEA\nthree\nfour\n"};
-  expectReport([&] { return Diff(x, y); },
+  fixtures::ExpectInBothFlavours([&] { return Diff(x, y); },
                "  []string{\n"
                "  \t\"a\",\n"
                "+ \t\"one\\ntwo\\xea\\nthree\\nfour\\n\",\n"

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "velk/internal/diff/diff.h"
+#include "velk/internal/fixtures/reports.h"
+#include "velk/internal/fixtures/types.h"
 #include "velk/reflect/type_of.h"
 #include "velk/internal/report/text.h"
 #include "velk/velk.h"
@@ -37,9 +39,6 @@ struct Pair {
 };
 BOOST_DESCRIBE_STRUCT(Pair, (), (A, B, C, D))
 
-struct Unused {};
-BOOST_DESCRIBE_STRUCT(Unused, (), ())
-
 }  // namespace demo
 
 namespace velk::internal::report {
@@ -47,19 +46,8 @@ namespace {
 
 // report is Diff in the ordinary-space flavour with the search starting
 // from the given end.
-template <class T, class U>
-std::string report(const T& x, const U& y, bool forwardFirst) {
-  ScopedSpacingFlavour ordinary(true);
-  internal::diff::ScopedSearchDirection direction(forwardFirst);
-  return Diff(x, y);
-}
-
-// expectReport checks the report with either search direction first.
-template <class T, class U>
-void expectReport(const T& x, const U& y, const std::string& want) {
-  EXPECT_EQ(report(x, y, true), want) << "forward search first";
-  EXPECT_EQ(report(x, y, false), want) << "reverse search first";
-}
+using fixtures::ExpectInBothDirections;
+using fixtures::ReportOf;
 
 // Eleven short printable lines, 68 bytes with the final line feed.
 const std::string kLines = "alpha\nbravo\ncharlie\ndelta\necho\nfoxtrot\ngolf\nhotel\nindia\njuliet\nkilo\n";
@@ -75,7 +63,7 @@ std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 TEST(TextChunks, OneChangedByteAmongLongRuns) {
   const std::string a = repeat('a', 200), b = repeat('b', 200);
   const std::string a64 = quoted(repeat('a', 64)), b64 = quoted(repeat('b', 64));
-  expectReport(a + "x" + b, a + "y" + b,
+  ExpectInBothDirections(a + "x" + b, a + "y" + b,
                "  strings.Join({\n"
                "  \t... // 72 identical bytes\n"
                "  \t" + a64 + ",\n"
@@ -92,7 +80,7 @@ TEST(TextChunks, OneChangedByteAmongLongRuns) {
 // between them; the change after it is still shown.
 TEST(TextChunks, ChangeAfterAnAbsorbedRun) {
   const std::string p = repeat('p', 100), q = repeat('q', 40), r = repeat('r', 100);
-  expectReport(p + "Xc" + q + "U" + r, p + "cZ" + q + "V" + r,
+  ExpectInBothDirections(p + "Xc" + q + "U" + r, p + "cZ" + q + "V" + r,
                "  strings.Join({\n"
                "  \t" + quoted(repeat('p', 64)) + ",\n"
                "  \t" + quoted(repeat('p', 36)) + ",\n"
@@ -109,7 +97,7 @@ TEST(TextChunks, ChangeAfterAnAbsorbedRun) {
 // A chunk may end inside a character; the stray bytes are escaped.
 TEST(TextChunks, CharacterSplitAtAChunkBoundary) {
   const std::string x = repeat('a', 63) + "\u00e9" + repeat('a', 40);
-  expectReport(x, x + "b",
+  ExpectInBothDirections(x, x + "b",
                "  strings.Join({\n"
                "  \t\"" + repeat('a', 63) + "\\xc3\",\n"
                "  \t\"\\xa9" + repeat('a', 40) + "\",\n"
@@ -129,16 +117,16 @@ TEST(Lines, ChangedLinesInATripleQuotedBlock) {
       "  \t... // 7 identical lines\n"
       "  \t\"\"\"\n";
   const std::string y = replaced(kLines, "charlie", "CHARLIE");
-  expectReport(kLines, y, "  (\n" + block + "  )\n");
+  ExpectInBothDirections(kLines, y, "  (\n" + block + "  )\n");
 
   // A byte sequence in a block names its type.
   const std::vector<std::uint8_t> bx(kLines.begin(), kLines.end()), by(y.begin(), y.end());
-  expectReport(bx, by, "  []uint8(\n" + block + "  )\n");
+  ExpectInBothDirections(bx, by, "  []uint8(\n" + block + "  )\n");
 
   // Lines ended by a carriage return read as plain lines.
   std::string crlf;
   for (char c : kLines) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  expectReport(crlf, replaced(crlf, "charlie", "CHARLIE"), "  (\n" + block + "  )\n");
+  ExpectInBothDirections(crlf, replaced(crlf, "charlie", "CHARLIE"), "  (\n" + block + "  )\n");
 
   // So does a text in a struct field.
   const demo::Doc dx{"t", kLines}, dy{"u", y};
@@ -148,7 +136,7 @@ TEST(Lines, ChangedLinesInATripleQuotedBlock) {
     nested += block.substr(at, 3) + "\t" + block.substr(at + 3, nl + 1 - at - 3);
     at = nl + 1;
   }
-  expectReport(dx, dy,
+  ExpectInBothDirections(dx, dy,
                "  demo.Doc{\n"
                "- \tTitle: \"t\",\n"
                "+ \tTitle: \"u\",\n"
@@ -171,7 +159,7 @@ TEST(Lines, QuotedLinesWhereABlockWouldMislead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    expectReport(kLines, replaced(kLines, "charlie", c.line),
+    ExpectInBothDirections(kLines, replaced(kLines, "charlie", c.line),
                  "  strings.Join({\n"
                  "  \t\"alpha\",\n"
                  "  \t\"bravo\",\n"
@@ -183,7 +171,7 @@ TEST(Lines, QuotedLinesWhereABlockWouldMislead) {
                  "  }, \"\\n\")\n");
   }
   // Tabs are fine in a block.
-  expectReport(kLines, replaced(kLines, "charlie", "c\tH\tA\tR\tL\tI\tE"),
+  ExpectInBothDirections(kLines, replaced(kLines, "charlie", "c\tH\tA\tR\tL\tI\tE"),
                "  (\n"
                "  \t\"\"\"\n"
                "  \talpha\n"
@@ -200,7 +188,7 @@ TEST(Lines, QuotedLinesWhereABlockWouldMislead) {
 // Lines are shown only while they change much less than bytes do: one
 // inserted byte is cheaper as text chunks.
 TEST(Lines, SmallChangesWithinALineStayChunks) {
-  expectReport(kLines, replaced(kLines, "charlie", "char\tlie"),
+  ExpectInBothDirections(kLines, replaced(kLines, "charlie", "char\tlie"),
                "  strings.Join({\n"
                "  \t\"alpha\\nbravo\\nchar\",\n"
                "+ \t`\t`,\n"
@@ -226,9 +214,9 @@ TEST(HexDump, BytesThatAreNoText) {
       "  \t" + high + dots +
       "  \t... // 32 identical bytes\n";
   // A text of such bytes always names its type.
-  expectReport(p + std::string("ab\0\1", 4) + s, p + s, "  string{\n" + want + "  }\n");
+  ExpectInBothDirections(p + std::string("ab\0\1", 4) + s, p + s, "  string{\n" + want + "  }\n");
   const std::string x = p + std::string("ab\0\1", 4) + s, y = p + s;
-  expectReport(std::vector<std::uint8_t>(x.begin(), x.end()), std::vector<std::uint8_t>(y.begin(), y.end()),
+  ExpectInBothDirections(std::vector<std::uint8_t>(x.begin(), x.end()), std::vector<std::uint8_t>(y.begin(), y.end()),
                "  []uint8{\n" + want + "  }\n");
 }
 
@@ -242,7 +230,7 @@ TEST(ElementLists, ChunkSizeByElement) {
   for (int i = 0; i < 70; ++i) ix[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
   std::vector<std::int16_t> iy = ix;
   iy[35] = 1000;
-  expectReport(ix, iy,
+  ExpectInBothDirections(ix, iy,
                "  []int16{\n"
                "  \t0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,\n"
                "  \t12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,\n"
@@ -258,7 +246,7 @@ TEST(ElementLists, ChunkSizeByElement) {
   std::array<std::uint8_t, 70> ax{}, ay{};
   for (std::size_t i = 0; i < 70; ++i) ax[i] = ay[i] = static_cast<std::uint8_t>(i);
   ay[40] = 0xff;
-  expectReport(ax, ay,
+  ExpectInBothDirections(ax, ay,
                "  [70]uint8{\n"
                "  \t0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,\n"
                "  \t0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f,\n"
@@ -275,7 +263,7 @@ TEST(ElementLists, ChunkSizeByElement) {
   std::vector<bool> by = bx;
   by[20] = true;
   const std::string row = "true, false, false, true, false, false, true, false, false, true, false, false, true, false, false, true";
-  expectReport(bx, by,
+  ExpectInBothDirections(bx, by,
                "  []bool{\n"
                "  \t" + row + ",\n"
                "  \tfalse, false, true, false,\n"
@@ -296,18 +284,18 @@ TEST(ElementLists, MostlyDifferentShortSequences) {
       "- \t0.1, 0.2, 0.3,\n"
       "+ \t1.5, 2.5, 0.7,\n"
       "  }\n";
-  expectReport(fx, fy, want);
+  ExpectInBothDirections(fx, fy, want);
   // Held in interfaces of one dynamic type, the type is named.
-  expectReport(reflect::Any(reflect::ValueOf(fx)), reflect::Any(reflect::ValueOf(fy)), want);
+  ExpectInBothDirections(reflect::Any(reflect::ValueOf(fx)), reflect::Any(reflect::ValueOf(fy)), want);
 
   const std::vector<std::complex<float>> cx{{0.1f, 1}, {2, -0.5f}}, cy{{0.1f, 2}, {2, -0.25f}};
-  expectReport(cx, cy,
+  ExpectInBothDirections(cx, cy,
                "  []complex64{\n"
                "- \t(0.1+1i), (2-0.5i),\n"
                "+ \t(0.1+2i), (2-0.25i),\n"
                "  }\n");
   const std::vector<double> nx{std::nan(""), 1}, ny{std::nan(""), 2};
-  expectReport(nx, ny,
+  ExpectInBothDirections(nx, ny,
                "  []float64{\n"
                "- \tNaN, 1,\n"
                "+ \tNaN, 2,\n"
@@ -318,16 +306,16 @@ TEST(ElementLists, MostlyDifferentShortSequences) {
 // of at least 64 elements on both sides, or mostly different sequences.
 TEST(CanFormatSliceDiff, WhoQualifies) {
   auto form = [](const std::string& r) { return r.substr(0, r.find('\n')); };
-  EXPECT_EQ(form(report(std::string("Hello World"), std::string("Hello Go"), true)), "  string(");
-  EXPECT_EQ(form(report(repeat('a', 63), repeat('b', 100), true)), "  string(");
-  EXPECT_EQ(form(report(repeat('a', 64), repeat('b', 64), true)), "  strings.Join({");
-  EXPECT_EQ(form(report(std::vector<int>{1, 2, 3}, std::vector<int>{1, 2, 4}, true)), "  []int{");
-  EXPECT_EQ(report(std::vector<int>{1, 2, 3}, std::vector<int>{1, 2, 4}, true),
+  EXPECT_EQ(form(ReportOf(std::string("Hello World"), std::string("Hello Go"), true)), "  string(");
+  EXPECT_EQ(form(ReportOf(repeat('a', 63), repeat('b', 100), true)), "  string(");
+  EXPECT_EQ(form(ReportOf(repeat('a', 64), repeat('b', 64), true)), "  strings.Join({");
+  EXPECT_EQ(form(ReportOf(std::vector<int>{1, 2, 3}, std::vector<int>{1, 2, 4}, true)), "  []int{");
+  EXPECT_EQ(ReportOf(std::vector<int>{1, 2, 3}, std::vector<int>{1, 2, 4}, true),
             "  []int{\n  \t1,\n  \t2,\n- \t3,\n+ \t4,\n  }\n");
-  EXPECT_EQ(report(std::vector<int>{1, 2, 3}, std::vector<int>{4, 5, 6}, true),
+  EXPECT_EQ(ReportOf(std::vector<int>{1, 2, 3}, std::vector<int>{4, 5, 6}, true),
             "  []int{\n- \t1, 2, 3,\n+ \t4, 5, 6,\n  }\n");
   // An empty side never qualifies.
-  EXPECT_EQ(report(std::vector<int>{}, std::vector<int>{4, 5, 6}, true),
+  EXPECT_EQ(ReportOf(std::vector<int>{}, std::vector<int>{4, 5, 6}, true),
             "  []int{\n+ \t4,\n+ \t5,\n+ \t6,\n  }\n");
 }
 
@@ -352,12 +340,12 @@ TEST(ElementLists, ChangesPastTheLimitAreCounted) {
     return std::count_if(ls.begin(), ls.end(), [&](const std::string& l) { return l[0] == mark; });
   };
 
-  const auto root = lines(report(x, y, true));
+  const auto root = lines(ReportOf(x, y, true));
   EXPECT_EQ(count(root, '-'), 16);
   EXPECT_EQ(count(root, '+'), 16);
   EXPECT_EQ(root[root.size() - 2], "  \t... // 655 identical, 34 removed, and 34 inserted int64s");
 
-  const auto field = lines(report(demo::Series{x}, demo::Series{y}, true));
+  const auto field = lines(ReportOf(demo::Series{x}, demo::Series{y}, true));
   EXPECT_EQ(count(field, '-'), 8);
   EXPECT_EQ(field[0], "  demo.Series{");
   EXPECT_EQ(field[1], "  \tValues: []int64{");
@@ -388,9 +376,9 @@ TEST(FormatSliceDiff, AnyContentRenders) {
   for (const Case& c : cases) {
     for (bool forward : {true, false}) {
       std::string r;
-      ASSERT_NO_THROW(r = report(c.x, c.y, forward)) << c.what;
+      ASSERT_NO_THROW(r = ReportOf(c.x, c.y, forward)) << c.what;
       EXPECT_EQ(r.substr(0, r.find('\n')), c.form) << c.what;
-      EXPECT_FALSE(report(c.y, c.x, forward).empty()) << c.what;
+      EXPECT_FALSE(ReportOf(c.y, c.x, forward).empty()) << c.what;
     }
   }
 }

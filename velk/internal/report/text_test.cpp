@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "velk/failure.h"
+#include "velk/internal/fixtures/reports.h"
 
 namespace velk::internal::report {
 namespace {
@@ -17,27 +18,7 @@ std::string layout(const textNodePtr& n, bool ordinary) {
   return n->String();
 }
 
-// noBreak turns a report laid out with ordinary spaces into the one expected
-// with no-break spaces: only the two-character marker column of each line
-// changes.
-std::string noBreak(const std::string& report) {
-  std::string out;
-  std::size_t pos = 0;
-  while (pos < report.size()) {
-    std::size_t end = report.find('\n', pos);
-    if (end == std::string::npos) end = report.size();
-    for (std::size_t i = pos; i < end; ++i) {
-      if (i < pos + 2 && report[i] == ' ') {
-        out += "\xC2\xA0";
-      } else {
-        out += report[i];
-      }
-    }
-    if (end < report.size()) out += '\n';
-    pos = end + 1;
-  }
-  return out;
-}
+using fixtures::NoBreak;
 
 textRecord rec(diffMode d, std::string key, textNodePtr value, textComment c = {}) {
   return {d, std::move(key), std::move(value), false, std::move(c)};
@@ -143,7 +124,7 @@ TEST(TextLayout, Trees) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(layout(c.tree, true), c.want);
-    EXPECT_EQ(layout(c.tree, false), noBreak(c.want));
+    EXPECT_EQ(layout(c.tree, false), NoBreak(c.want));
   }
 }
 
@@ -165,7 +146,7 @@ TEST(TextLayout, LayingOutTwiceGivesTheSameText) {
       "}");
   const std::string first = layout(tree, true);
   EXPECT_EQ(first, "  S{\n- \tA: T{k: v, m: {1, 2}},\n+ \tA: T{k: w},\n  }\n");
-  EXPECT_EQ(layout(tree, false), noBreak(first));
+  EXPECT_EQ(layout(tree, false), NoBreak(first));
   EXPECT_EQ(layout(tree, true), first);
   // Compaction copies lists, so the list given is left as it was.
   EXPECT_NE(dynamic_cast<const textWrap*>(inner->records[1].Value.get()), nullptr);
@@ -419,7 +400,7 @@ TEST(SpacingFlavour, DeepTreesKeepTheFlavourInForce) {
   const std::string ordinary = layout(chain, true);
   EXPECT_EQ(ordinary.find("\xC2\xA0"), std::string::npos);
   EXPECT_THAT(ordinary, testing::HasSubstr("\n- \tNext: 2,\n"));
-  EXPECT_EQ(layout(chain, false), noBreak(ordinary));
+  EXPECT_EQ(layout(chain, false), NoBreak(ordinary));
 }
 
 // Dropping a very deep tree must not recurse once per level.
