@@ -6,14 +6,30 @@ function(velk_set_warnings target)
   endif()
 endfunction()
 
+# velk_export_symbols(target): an executable exports its symbols, so that
+# velk finds the names of its functions by address at run time (readable
+# names of user functions in messages). Set per target, so that nothing
+# changes for the executables of a project that adds velk.
+function(velk_export_symbols target)
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+endfunction()
+
 # velk_library(NAME n SRCS ... HDRS ... DEPS ...)
 # A static library rooted at the project directory, so that every header is
-# included as "velk/...". Internal headers are listed as sources.
+# included as "velk/...". Internal headers are listed as sources. Its users
+# are compiled as C++20 too. With VELK_OPTIMIZE_CORE it is compiled with -O2
+# in the configurations that do not optimise (Debug, none, or any other
+# than Release, RelWithDebInfo and MinSizeRel), so that a user's debug build
+# of their tests does not run velk unoptimised.
 function(velk_library)
   cmake_parse_arguments(VL "" "NAME" "SRCS;HDRS;DEPS" ${ARGN})
   add_library(${VL_NAME} STATIC ${VL_SRCS} ${VL_HDRS})
-  target_include_directories(${VL_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_include_directories(${VL_NAME} PUBLIC $<BUILD_INTERFACE:${velk_SOURCE_DIR}>)
+  target_compile_features(${VL_NAME} PUBLIC cxx_std_20)
   target_link_libraries(${VL_NAME} PUBLIC ${VL_DEPS})
+  if(VELK_OPTIMIZE_CORE)
+    target_compile_options(${VL_NAME} PRIVATE $<$<NOT:$<CONFIG:Release,RelWithDebInfo,MinSizeRel>>:-O2>)
+  endif()
   velk_set_warnings(${VL_NAME})
 endfunction()
 
@@ -27,5 +43,24 @@ function(velk_test)
   add_executable(${VT_NAME} ${VT_SRCS})
   target_link_libraries(${VT_NAME} PRIVATE ${VT_DEPS} GTest::gmock GTest::gtest_main)
   velk_set_warnings(${VT_NAME})
+  velk_export_symbols(${VT_NAME})
   gtest_discover_tests(${VT_NAME} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# velk_compile_fail(NAME n SRC file DEPS ... EXPECT regex): a test that
+# builds `file` and passes when the build fails and its first error is the
+# static_assert whose message matches `regex`, with no other error after it.
+function(velk_compile_fail)
+  if(NOT VELK_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(VC "" "NAME;SRC;EXPECT" "DEPS" ${ARGN})
+  string(MAKE_C_IDENTIFIER "velk_fail_${VC_NAME}" target)
+  add_executable(${target} EXCLUDE_FROM_ALL ${VC_SRC})
+  target_link_libraries(${target} PRIVATE ${VC_DEPS})
+  add_test(NAME CompileFail.${VC_NAME}
+           COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DTARGET=${target} -DEXPECT=${VC_EXPECT}
+                   -P ${velk_SOURCE_DIR}/cmake/VelkCompileFail.cmake)
+  # The tests build in the one build tree: one at a time.
+  set_tests_properties(CompileFail.${VC_NAME} PROPERTIES RESOURCE_LOCK velk_build_tree)
 endfunction()
