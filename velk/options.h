@@ -101,24 +101,39 @@ Option newTransformer(std::string name, const reflect::Type* in, const reflect::
 Option newExporter(const typePredicate* allow);
 
 // callableArg gives the argument and result types of a callable of one
-// argument: a function pointer, or a class with one call operator.
-template <class F>
-struct callableArg : callableArg<decltype(&F::operator())> {
-  static constexpr bool plainFunction = false;
+// argument of a fixed type (`fixed`): a function pointer, or a class with
+// one call operator that is not a template. Anything else is not `fixed`:
+// a generic lambda, an overloaded call operator, another number of
+// arguments, a value that cannot be called.
+template <class M>
+struct callOperatorArg {
+  static constexpr bool fixed = false;
 };
 template <class C, class R, class A>
-struct callableArg<R (C::*)(A) const> {
+struct callOperatorArg<R (C::*)(A) const> {
+  static constexpr bool fixed = true;
   using arg = A;
   using result = R;
 };
 template <class C, class R, class A>
-struct callableArg<R (C::*)(A) const noexcept> : callableArg<R (C::*)(A) const> {};
+struct callOperatorArg<R (C::*)(A) const noexcept> : callOperatorArg<R (C::*)(A) const> {};
 template <class C, class R, class A>
-struct callableArg<R (C::*)(A)> : callableArg<R (C::*)(A) const> {};
+struct callOperatorArg<R (C::*)(A)> : callOperatorArg<R (C::*)(A) const> {};
 template <class C, class R, class A>
-struct callableArg<R (C::*)(A) noexcept> : callableArg<R (C::*)(A) const> {};
+struct callOperatorArg<R (C::*)(A) noexcept> : callOperatorArg<R (C::*)(A) const> {};
+
+template <class F>
+struct callableArg {
+  static constexpr bool fixed = false;
+};
+template <class F>
+  requires std::is_class_v<F> && requires { &F::operator(); }
+struct callableArg<F> : callOperatorArg<decltype(&F::operator())> {
+  static constexpr bool plainFunction = false;
+};
 template <class R, class A>
 struct callableArg<R (*)(A)> {
+  static constexpr bool fixed = true;
   using arg = A;
   using result = R;
   static constexpr bool plainFunction = true;
@@ -169,24 +184,43 @@ class Options {
 template <class F>
 Option Transformer(std::string name, F&& f) {
   using sig = internal::callableArgOf<F>;
-  using A = std::remove_cvref_t<typename sig::arg>;
-  using R = std::remove_cvref_t<typename sig::result>;
-  static_assert(!std::is_void_v<R>, "a transformer returns the value to compare");
-  using Fn = std::conditional_t<sig::plainFunction, typename sig::result (*)(typename sig::arg),
-                                reflect::Callable<R(const A&), std::decay_t<F>>>;
-  const reflect::Type* in = reflect::TypeOf<A>();
-  const reflect::Type* out = reflect::TypeOf<R>();
-  return internal::newTransformer(std::move(name), in, out,
-                                  new internal::typedTransformFunc<R, A, Fn>(std::forward<F>(f)));
+  // Each misuse stops at its own message: nothing below is instantiated.
+  if constexpr (!sig::fixed) {
+    static_assert(sig::fixed,
+                  "velk::Transformer needs a function of one argument of a fixed type: a plain function, or a "
+                  "lambda or functor with one call operator whose parameter has a declared type, such as "
+                  "[](const std::string& s) { return s.size(); }; not a generic lambda (an auto parameter), an "
+                  "overloaded call operator or a function of another number of arguments");
+    return Option();
+  } else if constexpr (std::is_void_v<typename sig::result>) {
+    static_assert(!std::is_void_v<typename sig::result>,
+                  "velk::Transformer needs a function that returns the value to compare; this one returns void");
+    return Option();
+  } else {
+    using A = std::remove_cvref_t<typename sig::arg>;
+    using R = std::remove_cvref_t<typename sig::result>;
+    using Fn = std::conditional_t<sig::plainFunction, typename sig::result (*)(typename sig::arg),
+                                  reflect::Callable<R(const A&), std::decay_t<F>>>;
+    const reflect::Type* in = reflect::TypeOf<A>();
+    const reflect::Type* out = reflect::TypeOf<R>();
+    return internal::newTransformer(std::move(name), in, out,
+                                    new internal::typedTransformFunc<R, A, Fn>(std::forward<F>(f)));
+  }
 }
 
 // Exporter lets the engine read the non-public fields of the struct types
 // for which f(const velk::reflect::Type*) answers true.
 template <class F>
 Option Exporter(F f) {
-  static_assert(std::is_invocable_r_v<bool, const F&, const reflect::Type*>,
-                "an exporter is a predicate of the struct type: bool(const velk::reflect::Type*)");
-  return internal::newExporter(new internal::typedTypePredicate<F>(std::move(f)));
+  if constexpr (!std::is_invocable_r_v<bool, const F&, const reflect::Type*>) {
+    static_assert(std::is_invocable_r_v<bool, const F&, const reflect::Type*>,
+                  "velk::Exporter needs a predicate of the struct type, bool(const velk::reflect::Type*) callable "
+                  "as const, such as [](const velk::reflect::Type* t) { return t == "
+                  "velk::reflect::TypeOf<demo::Account>(); }");
+    return Option();
+  } else {
+    return internal::newExporter(new internal::typedTypePredicate<F>(std::move(f)));
+  }
 }
 
 // Reporter registers r to receive the events of the walk. The caller keeps r

@@ -56,6 +56,18 @@ reflect::Value operand(const T& x, std::string& text) {
   }
 }
 
+// checkOptions stops a call whose options are not all options at one
+// message, before anything tries to make them options.
+template <class... O>
+constexpr bool checkOptions() {
+  constexpr bool eachIsAnOption = (std::is_convertible_v<const O&, Option> && ...);
+  static_assert(eachIsAnOption,
+                "velk::Diff and velk::Equal take options after the two values, and this is not one: make an option "
+                "with velk::Transformer(name, f), velk::Exporter(f) or velk::Reporter(r), or a list of options "
+                "with velk::Options{...}");
+  return eachIsAnOption;
+}
+
 // options holds the options of one call, each made an Option.
 template <class... O>
 struct options {
@@ -74,16 +86,26 @@ struct options<> {
 // text when they are equal. Pass nullptr for an absent value.
 template <class X, class Y, class... O>
 std::string Diff(const X& x, const Y& y, const O&... opts) {
-  std::string tx, ty;
-  return internal::diffValues(internal::operand(x, tx), internal::operand(y, ty), internal::options<O...>(opts...).span());
+  if constexpr (!internal::checkOptions<O...>()) {
+    return {};
+  } else {
+    std::string tx, ty;
+    return internal::diffValues(internal::operand(x, tx), internal::operand(y, ty),
+                                internal::options<O...>(opts...).span());
+  }
 }
 
 // Equal is true exactly when Diff(x, y, opts...) would return the empty text;
 // it walks the values once and builds no report.
 template <class X, class Y, class... O>
 bool Equal(const X& x, const Y& y, const O&... opts) {
-  std::string tx, ty;
-  return internal::equalValues(internal::operand(x, tx), internal::operand(y, ty), internal::options<O...>(opts...).span());
+  if constexpr (!internal::checkOptions<O...>()) {
+    return false;
+  } else {
+    std::string tx, ty;
+    return internal::equalValues(internal::operand(x, tx), internal::operand(y, ty),
+                                 internal::options<O...>(opts...).span());
+  }
 }
 
 }  // namespace velk

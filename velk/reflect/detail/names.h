@@ -20,6 +20,17 @@ void SplitQualifiedName(std::string_view qualified, std::string& pkgPath, std::s
 // PackageName is the last component of a package path ("b" of "a::b").
 std::string_view PackageName(std::string_view pkgPath);
 
+// InStandardLibrary<T>() is true when T belongs to namespace std (inline
+// namespaces of the library included): the compiler spells T, fully
+// qualified, in the signature of the function, as GCC and Clang do at
+// compile time.
+template <class T>
+constexpr bool InStandardLibrary() {
+  constexpr std::string_view signature = __PRETTY_FUNCTION__;
+  constexpr std::string_view::size_type at = signature.find("T = ");
+  return at != std::string_view::npos && signature.substr(at + 4).starts_with("std::");
+}
+
 // SymbolAt is the demangled name of the function whose code is at `addr`,
 // or "" when the address has no symbol.
 std::string SymbolAt(const void* addr);

@@ -375,11 +375,18 @@ struct TypeBuilder {
     } else if constexpr (isSpecialization<T, std::variant>) {
       fillVariant(t, ops, static_cast<T*>(nullptr));
     } else if constexpr (std::is_class_v<T>) {
-      static_assert(described<T>,
-                    "velk cannot see the members of this class. Describe it: BOOST_DESCRIBE_STRUCT(T, (Bases...), "
-                    "(members...)) after a struct with public members, or BOOST_DESCRIBE_CLASS(T, (Bases...), "
-                    "(public...), (protected...), (private...)) inside a class; #include <boost/describe.hpp>");
-      fillStruct(t);
+      // Each refusal is the only error: nothing that needs the description
+      // is instantiated without one.
+      if constexpr (described<T>) {
+        fillStruct(t);
+      } else if constexpr (InStandardLibrary<T>()) {
+        static_assert(described<T>, "velk does not support this standard library type yet; see docs/types.md");
+      } else {
+        static_assert(described<T>,
+                      "velk cannot see the members of this class. Describe it: BOOST_DESCRIBE_STRUCT(T, (Bases...), "
+                      "(members...)) after a struct with public members, or BOOST_DESCRIBE_CLASS(T, (Bases...), "
+                      "(public...), (protected...), (private...)) inside a class; #include <boost/describe.hpp>");
+      }
     } else {
       static_assert(sizeof(T) == 0, "velk has no mapping for this type; see docs/types.md");
     }
