@@ -10,8 +10,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "velk/internal/diff/diff.h"
 #include "velk/path.h"
 #include "velk/reflect/type_of.h"
+#include "velk/internal/report/format_diff.h"
+#include "velk/internal/report/references.h"
 #include "velk/internal/report/text.h"
 #include "velk/velk.h"
 
@@ -396,6 +399,98 @@ TEST(Report, TreesKeepOnlyWhatTheReportShows) {
     EXPECT_FALSE(full.empty()) << c.what;
     EXPECT_EQ(Diff(c.x, c.y), full) << c.what;
     EXPECT_EQ(Diff(c.y, c.x), Diff(c.y, c.x, unrelated)) << c.what;
+  }
+}
+
+// wholeTree listens to a walk beside the built-in reporter and keeps every
+// node of it; its report is the one of the whole tree.
+class wholeTree final : public reporterIface {
+ public:
+  void PushStep(PathStep ps) override {
+    if (curr_ == nullptr) {
+      root_ = valueNode::pushRootStep(ps);
+      curr_ = root_.get();
+    } else {
+      curr_ = curr_->PushStep(ps);
+    }
+  }
+  void Report(Result r) override { curr_->Report(r); }
+  void PopStep() override { curr_ = curr_->PopStep(); }
+  std::string String() const {
+    pointerReferences ptrs;
+    textNodePtr out = formatNode(formatSettings{}, *root_, ptrs);
+    resolveReferences(out);
+    return out->String();
+  }
+
+ private:
+  std::unique_ptr<valueNode> root_;
+  valueNode* curr_ = nullptr;
+};
+
+// rowsOf makes the two sides of a difference from a pattern, one character
+// per element: '=' an equal row, 'x' a row that differs in one field, 't'
+// one that differs in its tags, '-' a row only x has, '+' one only y has.
+std::pair<demo::Table, demo::Table> rowsOf(std::string_view pattern) {
+  demo::Table x, y;
+  int i = 0;
+  for (char c : pattern) {
+    demo::Row r{i, "row" + std::to_string(i), {i, i + 1}, nullptr};
+    ++i;
+    if (c != '+') x.Rows.push_back(r);
+    if (c == 'x') r.X = -r.X - 1;
+    if (c == 't') r.Tags.push_back(-1);
+    if (c != '-') y.Rows.push_back(r);
+  }
+  for (const demo::Row& r : x.Rows) x.ByID[r.X] = r;
+  for (const demo::Row& r : y.Rows) y.ByID[r.X < 0 ? -r.X - 1 : r.X] = r;
+  return {x, y};
+}
+
+std::string times(std::string_view s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// While records arrive, the report tree keeps only the records a rendering
+// reaches and counts the others: the middle of a long run of changes, every
+// record past the limit of a list, and, without options, equal records away
+// from any change. The report is the one of the whole tree, with options
+// and without, in either search direction.
+TEST(Report, RecordsOnlyCountedGiveTheReportOfTheWholeTree) {
+  struct Case {
+    std::string what;
+    std::string pattern;
+  };
+  const Case cases[] = {
+      {"a run of changes that fits the limit", "==" + times("x", 17) + "=="},
+      {"a run one record longer", "==" + times("x", 18) + "=="},
+      {"a long run of changes", times("=", 5) + times("x", 60) + times("=", 5)},
+      {"long runs of removed and inserted rows", times("=", 3) + times("-", 40) + times("+", 40) + "="},
+      {"changes of nested lists", times("t", 30) + times("=", 30) + times("t", 3)},
+      {"runs that cross the limit, then more", times("x", 10) + "===" + times("x", 10) + times("=", 20) +
+                                                   times("x", 30) + times("=", 9) + "x"},
+      {"equal runs of every length between changes",
+       "x=x==x===x====x=====x======x=======x" + times("=", 40) + "x"},
+      {"one change among many equal rows", times("=", 100) + "x" + times("=", 100)},
+      {"changes at both ends", "x" + times("=", 80) + "x"},
+      {"changes one short of the limit, then more", times("x", 15) + times("=", 5) + "xx" + times("=", 5) + "x"},
+      {"changes up to the limit, then more", times("x", 16) + times("=", 5) + "xx" + times("=", 5) + "x"},
+  };
+  const auto unrelated = Transformer("Unused", [](const demo::Unused&) { return 0; });
+  for (const Case& c : cases) {
+    auto [x, y] = rowsOf(c.pattern);
+    for (bool forward : {true, false}) {
+      ScopedSpacingFlavour ordinary(true);
+      internal::diff::ScopedSearchDirection direction(forward);
+      wholeTree whole;
+      const std::string withReporter = Diff(x, y, Reporter(whole));
+      const std::string want = whole.String();
+      EXPECT_EQ(withReporter, want) << c.what << (forward ? ", forward first" : ", reverse first");
+      EXPECT_EQ(Diff(x, y), want) << c.what << (forward ? ", forward first" : ", reverse first");
+      EXPECT_EQ(Diff(x, y, unrelated), want) << c.what << (forward ? ", forward first" : ", reverse first");
+    }
   }
 }
 
