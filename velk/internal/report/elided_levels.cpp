@@ -18,10 +18,11 @@ using reflect::Kind;
 
 Kind kindOf(const reflect::Type* t) { return t ? t->Kind() : Kind::Invalid; }
 
-// maxPatternLevels is the longest pattern of levels looked for in a path;
-// maxPathBytes the longest path written whole, of which a longer one keeps
-// about half at each end.
+// maxPatternLevels is the longest pattern of levels looked for in a path,
+// after at most maxPatternLead levels before it; maxPathBytes the longest
+// path written whole, of which a longer one keeps about half at each end.
 constexpr std::size_t maxPatternLevels = 8;
+constexpr std::size_t maxPatternLead = 4;
 constexpr std::size_t maxPathBytes = 64;
 
 // pathStep is one step of the path: a record's key or a step between a
@@ -33,12 +34,13 @@ struct pathStep {
   std::string text;
 };
 
-// level is one list on the path, the record of it that leads on (none at
-// the last) and the steps from this list's value to the next list's: the
-// record's key, then the steps down the record's value.
+// level is a record on the path, the list it is a record of, and the
+// steps from that list's value to the list the record's value opens: the
+// record's key, then the steps down its value.
 struct level {
-  const valueNode* list = nullptr;
-  const reportRecord* next = nullptr;
+  Kind kind = Kind::Invalid;                         // of the list
+  const std::vector<reportRecord>* list = nullptr;  // its records
+  const reportRecord* record = nullptr;
   std::vector<pathStep> steps;
 };
 
@@ -89,9 +91,9 @@ const reportRecord* nextOnPath(const valueNode& list) {
 
 // elementIndex writes the position of element r of a sequence as a path
 // does: "[i]", or "[i->j]" when its indexes on the two sides differ.
-std::string elementIndex(const valueNode& list, const reportRecord& r) {
+std::string elementIndex(const std::vector<reportRecord>& list, const reportRecord& r) {
   std::int64_t ix = 0, iy = 0;
-  for (const reportRecord& other : list.Records) {
+  for (const reportRecord& other : list) {
     if (&other == &r) break;
     if (other.Counted) {
       const recordCounts& c = *other.Counted;
@@ -105,62 +107,39 @@ std::string elementIndex(const valueNode& list, const reportRecord& r) {
   return ix == iy ? fmt::format("[{}]", ix) : fmt::format("[{}->{}]", ix, iy);
 }
 
-pathStep keyStep(const valueNode& list, const reportRecord& r, pointerReferences& ptrs) {
-  switch (kindOf(list.Type)) {
+pathStep keyStep(Kind k, const std::vector<reportRecord>& list, const reportRecord& r, pointerReferences& ptrs) {
+  switch (k) {
     case Kind::Struct: return {false, true, fmt::format(".{}", r.Key.Str())};
     case Kind::Map: return {false, false, fmt::format("[{}]", formatMapKey(r.Key, false, ptrs))};
     default: return {false, false, elementIndex(list, r)};
   }
 }
 
-std::string_view nounOf(const valueNode& list) {
-  switch (kindOf(list.Type)) {
+std::string_view nounOf(Kind k) {
+  switch (k) {
     case Kind::Struct: return "field";
     case Kind::Map: return "entry";
     default: return "element";
   }
 }
 
-// unitTexts writes the steps of each of the first n levels, the last one's
-// key alone: a dereference is implied where a field access follows it.
+// unitTexts writes the steps of each of the first n levels; a dereference
+// is implied where a field access follows it, in the next level's steps
+// too.
 std::vector<std::string> unitTexts(const std::vector<level>& levels, std::size_t n) {
-  std::vector<const pathStep*> flat;
-  std::vector<std::size_t> ends;
+  std::vector<std::string> units;
   for (std::size_t i = 0; i < n; ++i) {
     const std::vector<pathStep>& steps = levels[i].steps;
-    const std::size_t take = i + 1 == n ? 1 : steps.size();
-    for (std::size_t k = 0; k < take; ++k) flat.push_back(&steps[k]);
-    ends.push_back(flat.size());
-  }
-  std::vector<std::string> units;
-  std::string unit;
-  for (std::size_t k = 0, i = 0; k < flat.size(); ++k) {
-    const bool implied = flat[k]->deref && k + 1 < flat.size() && flat[k + 1]->field;
-    if (!implied) unit += flat[k]->text;
-    if (k + 1 == ends[i]) {
-      units.push_back(std::move(unit));
-      unit.clear();
-      ++i;
+    std::string unit;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+      const pathStep* next = k + 1 < steps.size()    ? &steps[k + 1]
+                             : i + 1 < levels.size() ? &levels[i + 1].steps.front()
+                                                     : nullptr;
+      if (!(steps[k].deref && next != nullptr && next->field)) unit += steps[k].text;
     }
+    units.push_back(std::move(unit));
   }
   return units;
-}
-
-// periodOf is the fewest levels whose steps, repeated, make up the first n
-// levels (the last level compared by its key alone), or 0 for none.
-std::size_t periodOf(const std::vector<std::string>& units, const std::vector<level>& levels, std::size_t n) {
-  for (std::size_t p = 1; p <= maxPatternLevels && 2 * p <= n; ++p) {
-    bool repeats = true;
-    for (std::size_t i = 0; i + p < n && repeats; ++i) {
-      if (i + p + 1 < n) {
-        repeats = units[i] == units[i + p];
-      } else {
-        repeats = levels[i].steps.front().text == levels[i + p].steps.front().text;
-      }
-    }
-    if (repeats) return p;
-  }
-  return 0;
 }
 
 // joinedPath is the path of all the units, cut in the middle when long.
@@ -183,15 +162,55 @@ std::string joinedPath(const std::vector<std::string>& units) {
   return out;
 }
 
-// hiddenDifferences counts the changed records of the levels left out, other
-// than those on the path, by noun in order of appearance.
-std::vector<diffStats> hiddenDifferences(const std::vector<level>& levels, std::size_t n) {
+// pattern is a run of `period` units repeated `count` times after the
+// first `lead` units; `tail` units come after it.
+struct pattern {
+  std::size_t lead = 0, period = 0, count = 0, tail = 0;
+};
+
+// patternOf finds the pattern that makes up the units, with the fewest
+// units before it, then the shortest; fewer units than it has may follow.
+std::optional<pattern> patternOf(const std::vector<std::string>& units) {
+  const std::size_t n = units.size();
+  for (std::size_t lead = 0; lead <= maxPatternLead; ++lead) {
+    for (std::size_t p = 1; p <= maxPatternLevels && lead + 2 * p <= n; ++p) {
+      std::size_t k = lead + p;
+      while (k < n && units[k] == units[k - p]) ++k;
+      const std::size_t count = (k - lead) / p;
+      if (n - lead - count * p < p) return pattern{lead, p, count, n - lead - count * p};
+    }
+  }
+  return std::nullopt;
+}
+
+// pathText writes the units as one path: by their pattern if they have
+// one, else in full, or by their two ends when long.
+std::string pathText(const std::vector<std::string>& units) {
+  const std::optional<pattern> p = patternOf(units);
+  if (!p) return joinedPath(units);
+  auto join = [&](std::size_t from, std::size_t n) {
+    std::string out;
+    for (std::size_t i = from; i < from + n; ++i) out += units[i];
+    return out;
+  };
+  const std::string repeated = join(p->lead, p->period);
+  if (p->lead == 0 && p->tail == 0 && p->period == 1) return repeated;
+  std::string out = p->lead == 0 ? "" : join(0, p->lead) + " then ";
+  out += fmt::format("{}, {} times", repeated, p->count);
+  if (p->tail > 0) out += " then " + join(units.size() - p->tail, p->tail);
+  return out;
+}
+
+// hiddenDifferences counts the changed records of the lists of levels
+// `from` to `to`, other than those on the path, by noun in order of
+// appearance.
+std::vector<diffStats> hiddenDifferences(const std::vector<level>& levels, std::size_t from, std::size_t to) {
   std::vector<diffStats> out;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::string_view noun = nounOf(*levels[i].list);
+  for (std::size_t i = from; i <= to; ++i) {
+    const std::string_view noun = nounOf(levels[i].kind);
     recordCounts c;
-    for (const reportRecord& r : levels[i].list->Records) {
-      if (&r == levels[i].next) continue;
+    for (const reportRecord& r : *levels[i].list) {
+      if (&r == levels[i].record) continue;
       if (r.Counted) {
         c.removed += r.Counted->removed;
         c.inserted += r.Counted->inserted;
@@ -213,44 +232,52 @@ std::vector<diffStats> hiddenDifferences(const std::vector<level>& levels, std::
 
 }  // namespace
 
-std::optional<elidedLevels> findElidedLevels(const formatSettings& opts, const valueNode& n,
+std::optional<elidedLevels> findElidedLevels(const formatSettings& opts, Kind k,
+                                             const std::vector<reportRecord>& recs, const reportRecord& r,
                                              pointerReferences& ptrs) {
-  if (opts.DiffMode != diffUnknown || opts.diffDepth + n.DiffLists <= deepDiffLevels) return std::nullopt;
+  if (opts.DiffMode != diffUnknown || !r.Value || opts.diffDepth + r.Value->DiffLists <= deepDiffLevels) {
+    return std::nullopt;
+  }
+  // levels[0] is r; levels[i] the record that leads on of the i-th list
+  // below, as long as one does; `at` is the list the last one opens.
+  const valueNode* at = nullptr;
   std::vector<level> levels;
-  std::vector<pathStep> frameSteps;  // drawn by the frame
-  const valueNode* list = listBelow(opts, &n, frameSteps);
-  while (list != nullptr) {
-    level l{list, nextOnPath(*list), {}};
-    if (l.next != nullptr) {
-      l.steps.push_back(keyStep(*list, *l.next, ptrs));
-      list = listBelow(opts, l.next->Value.get(), l.steps);
-    } else {
-      list = nullptr;
-    }
-    const bool leadsOn = l.next != nullptr && list != nullptr;
-    if (!leadsOn) l.next = nullptr;
+  level l{k, &recs, &r, {keyStep(k, recs, r, ptrs)}};
+  while (true) {
+    const valueNode* below = listBelow(opts, l.record->Value.get(), l.steps);
     levels.push_back(std::move(l));
+    const reportRecord* next = below != nullptr ? nextOnPath(*below) : nullptr;
+    if (next == nullptr) {
+      at = below;
+      break;
+    }
+    const Kind bk = kindOf(below->Type);
+    l = level{bk, &below->Records, next, {keyStep(bk, below->Records, *next, ptrs)}};
   }
-  // The levels after the one that resumes are drawn in full.
-  if (std::ssize(levels) <= innerDiffLevels) return std::nullopt;
-  std::size_t cut = levels.size() - static_cast<std::size_t>(innerDiffLevels);
+  // The lists below r: those down to the one of levels[cut] are left out,
+  // the innermost ones drawn in full. Only lists that just lead on are left
+  // out, those with no difference but the one on the path, unless the
+  // difference is drawn so deep already that it must be cut short anyway.
+  const std::int64_t lists = std::ssize(levels) - (at == nullptr ? 1 : 0);
+  if (lists <= innerDiffLevels) return std::nullopt;
+  std::size_t cut = static_cast<std::size_t>(lists - innerDiffLevels);
+  if (opts.diffDepth < deepDiffLevels - innerDiffLevels) {
+    std::size_t leading = 0;
+    while (leading < cut && hiddenDifferences(levels, leading + 1, leading + 1).empty()) ++leading;
+    cut = leading;
+    if (cut == 0) return std::nullopt;
+  }
 
-  std::vector<std::string> units = unitTexts(levels, cut);
-  std::string path;
-  if (const std::size_t p = periodOf(units, levels, cut); p > 0) {
-    cut -= cut % p;
-    std::string pattern;
-    for (std::size_t i = 0; i < p; ++i) pattern += units[i];
-    path = p == 1 ? pattern : fmt::format("{}, {} times", pattern, cut / p);
-  } else {
-    path = joinedPath(units);
-  }
+  // The record after the line shows its key: it is no element.
+  while (cut > 0 && (levels[cut].kind == Kind::Slice || levels[cut].kind == Kind::Array)) --cut;
+  if (cut == 0) return std::nullopt;
+  const std::string path = pathText(unitTexts(levels, cut));
   std::string comment = fmt::format("{} level{}: {}", cut, cut == 1 ? "" : "s", path);
-  const std::vector<diffStats> hidden = hiddenDifferences(levels, cut);
+  const std::vector<diffStats> hidden = hiddenDifferences(levels, 1, cut);
   for (std::size_t i = 0; i < hidden.size(); ++i) comment += (i == 0 ? "; " : ", ") + hidden[i].String();
 
-  const level& last = levels[cut - 1];
-  return elidedLevels{levels.front().list, last.list, last.next, static_cast<std::int64_t>(cut), std::move(comment)};
+  const level& resume = levels[cut];
+  return elidedLevels{resume.kind, resume.list, resume.record, static_cast<std::int64_t>(cut), std::move(comment)};
 }
 
 }  // namespace velk::internal::report

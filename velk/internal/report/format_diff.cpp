@@ -414,9 +414,10 @@ class recordCursor {
 // keeps the key of every record it writes, for telling map keys apart.
 class recordWriter final : public groupWriter {
  public:
-  recordWriter(const formatSettings& opts, std::span<const reportRecord> recs, const listStyle& style,
+  // recs are the records of a list of kind k.
+  recordWriter(const formatSettings& opts, Kind k, const std::vector<reportRecord>& recs, const listStyle& style,
                textList& list, pointerReferences& ptrs)
-      : opts_(opts), rest_(recs), style_(style), list_(list), ptrs_(ptrs) {}
+      : opts_(opts), kind_(k), recs_(recs), rest_(recs), style_(style), list_(list), ptrs_(ptrs) {}
 
   // Ignored records are only counted, and so are the records kept only as
   // counts.
@@ -467,10 +468,8 @@ class recordWriter final : public groupWriter {
     const valueNode& n = nodeOf(r);
     if (canFormatSliceDiff(opts_, n)) {
       append(diffUnknown, r, formatSliceDiff(opts_, n));
-    } else if (const std::optional<elidedLevels> e = findElidedLevels(opts_, n, ptrs_)) {
-      formatSettings o = opts_;
-      o.elision = &*e;
-      append(diffUnknown, r, present(formatNode(o, n, ptrs_)));
+    } else if (const std::optional<elidedLevels> e = findElidedLevels(opts_, kind_, recs_, r, ptrs_)) {
+      writeElided(*e);
     } else if (n.NumChildren == n.MaxDepth) {
       // A single chain (a leaf included) reads best as its two sides whole.
       auto [outx, outy] = renderPair(opts_, diffRemoved, diffInserted, [&](const formatSettings& o, diffMode side) {
@@ -483,7 +482,19 @@ class recordWriter final : public groupWriter {
     }
   }
 
-  const formatSettings& opts_;
+  // writeElided writes the line that stands for the levels of a deep
+  // difference left out, then the record that resumes, in the style of its
+  // own list.
+  void writeElided(const elidedLevels& e) {
+    list_.records.push_back({diffUnknown, "", textEllipsis(), true, commentString{e.comment}});
+    const listStyle style = listStyleOf(e.resumeKind, ptrs_);
+    recordWriter w(opts_.WithTypeMode(style.recordTypeMode), e.resumeKind, *e.resumeList, style, list_, ptrs_);
+    w.writeUnequal(*e.resume);
+  }
+
+  const formatSettings opts_;
+  const Kind kind_;
+  const std::vector<reportRecord>& recs_;
   recordCursor rest_;  // at the first record not yet moved past
   const listStyle& style_;
   textList& list_;
@@ -498,25 +509,11 @@ textNodePtr formatListOfDifferences(formatSettings opts, const std::vector<repor
                                     std::int64_t maxLen, const listStyle& style, pointerReferences& ptrs) {
   ++opts.diffDepth;
   auto list = makeList();
-  recordWriter w(opts, recs, style, *list, ptrs);
+  recordWriter w(opts, k, recs, style, *list, ptrs);
   writeFoldedGroups(*list, coalesceAdjacentRecords(style.name, recs), {style.name, 1, maxLen}, w);
   // Keys print through their own String methods, which may make two
   // different keys look alike.
   if (k == Kind::Map) disambiguateMapKeys(*list, w.takeKeys(), ptrs);
-  return makeWrap("{", list, "}");
-}
-
-// formatElidedLevels is the list of the first level of a deep difference
-// cut short: the line that stands for the levels left out, then the record
-// of the last of them that leads on, in the style of its own list.
-textNodePtr formatElidedLevels(formatSettings opts, const elidedLevels& e, pointerReferences& ptrs) {
-  ++opts.diffDepth;
-  auto list = makeList();
-  list->records.push_back({diffUnknown, "", textEllipsis(), true, commentString{e.comment}});
-  const listStyle style = listStyleOf(kindOf(e.resumeList->Type), ptrs);
-  opts.TypeMode = style.recordTypeMode;
-  recordWriter w(opts, std::span(e.resume, 1), style, *list, ptrs);
-  w.writeChanges(diffStats{style.name}, 0, 1);
   return makeWrap("{", list, "}");
 }
 
@@ -558,15 +555,11 @@ textNodePtr formatRecordList(const formatSettings& settings, const std::vector<r
                              pointerReferences& ptrs) {
   const listStyle style = listStyleOf(k, ptrs);
   formatSettings opts = settings.WithTypeMode(style.recordTypeMode);
-  opts.elision = nullptr;  // for this list alone
   const std::int64_t maxLen = takeRecordLimit(opts);
   if (opts.DiffMode == diffIdentical || opts.DiffMode == diffRemoved || opts.DiffMode == diffInserted) {
     return formatListInOrder(opts, recs, k, maxLen, style, ptrs);
   }
   if (opts.DiffMode != diffUnknown) internal::fail("invalid diff mode");
-  if (settings.elision != nullptr && &recs == &settings.elision->frame->Records) {
-    return formatElidedLevels(opts, *settings.elision, ptrs);
-  }
   return formatListOfDifferences(opts, recs, k, maxLen, style, ptrs);
 }
 

@@ -35,8 +35,6 @@ inline constexpr unsigned diffVerbosity = 3;
 inline constexpr std::int64_t deepDiffLevels = 64;
 inline constexpr std::int64_t innerDiffLevels = 8;
 
-struct elidedLevels;
-
 // verbosityLimits are the sizes one verbosity level allows; each doubles
 // from one level to the next.
 struct verbosityLimits {
@@ -73,10 +71,6 @@ struct formatSettings {
   bool LimitVerbosity = false;  // whether the limits of VerbosityLevel apply
   // diffDepth counts the lists of a difference this node is nested in.
   std::int64_t diffDepth = 0;
-  // elision, when set, is a deep difference cut short: the list of its
-  // first level left out is drawn as the line that stands for the levels
-  // and the record that resumes (formatRecordList).
-  const elidedLevels* elision = nullptr;
 
   // verbosity is VerbosityLevel clamped into 0..16.
   unsigned verbosity() const { return static_cast<unsigned>(std::clamp<std::int64_t>(VerbosityLevel, 0, 16)); }
