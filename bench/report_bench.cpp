@@ -139,20 +139,18 @@ void BM_Report_TransformedNumbers(benchmark::State& state) {
 
 constexpr std::size_t kTextBytes = 100'000'000;
 
-// unrelatedText is about n bytes of short lines of letters from a generator
-// seeded with seed.
+// unrelatedText is n letters from a generator seeded with seed.
 std::string unrelatedText(std::size_t n, std::uint64_t seed) {
-  std::string s;
-  s.reserve(n);
-  while (s.size() < n) {
+  std::string s(n, ' ');
+  for (char& c : s) {
     seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-    const auto r = static_cast<unsigned>(seed >> 33);
-    s += r % 48 == 0 ? '\n' : static_cast<char>('a' + r % 26);
+    c = static_cast<char>('a' + (seed >> 33) % 26);
   }
   return s;
 }
 
-// Two unrelated texts of 100 MB.
+// Two unrelated texts of 100 MB, in one line each: they are shown in
+// chunks of 64 bytes.
 void BM_Report_UnrelatedTexts(benchmark::State& state) {
   const auto in = build<std::string>([](auto& x, auto& y) {
     x = unrelatedText(kTextBytes, 1);

@@ -494,5 +494,43 @@ TEST(Report, RecordsOnlyCountedGiveTheReportOfTheWholeTree) {
   }
 }
 
+// Long runs of changes make reports of a few records whatever their length:
+// elements against none, a transformer's long output, records that all
+// differ, two unrelated texts.
+TEST(Report, LongRunsOfChangesMakeShortReports) {
+  const auto seq = Transformer("Seq", [](const demo::Inner& in) { return std::vector<int>(static_cast<std::size_t>(in.X), 7); });
+  std::vector<demo::Person> px, py;
+  for (int i = 0; i < 10'000; ++i) {
+    px.push_back({"p" + std::to_string(i), i, false});
+    py.push_back({"p" + std::to_string(i), -i - 1, true});
+  }
+  std::string tx(200'000, ' '), ty(200'000, ' ');
+  for (std::size_t i = 0; i < tx.size(); ++i) {
+    tx[i] = static_cast<char>('a' + i * 7 % 13);
+    ty[i] = static_cast<char>('n' + i * 5 % 13);
+  }
+  struct Case {
+    std::string what;
+    std::function<std::string()> diff;
+    std::string fold;
+  };
+  const Case cases[] = {
+      {"elements against none", [] { return Diff(std::vector<int>{}, std::vector<int>(100'000, 3)); },
+       "... // 99984 inserted elements"},
+      {"a transformer's output", [&] { return Diff(demo::Inner{0, 0}, demo::Inner{100'000, 0}, seq); },
+       "... // 99984 inserted elements"},
+      {"records that all differ", [&] { return Diff(px, py); }, "... // 9984 modified elements"},
+      {"unrelated texts", [&] { return Diff(tx, ty); }, "... // 198976 removed and 198976 inserted bytes"},
+  };
+  for (const Case& c : cases) {
+    for (bool forward : {true, false}) {
+      internal::diff::ScopedSearchDirection direction(forward);
+      const std::string r = c.diff();
+      EXPECT_LT(r.size(), 16u << 10) << c.what;
+      EXPECT_THAT(r, testing::HasSubstr(c.fold + "\n")) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velk::internal::report
