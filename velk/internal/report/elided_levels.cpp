@@ -277,7 +277,7 @@ std::optional<elidedLevels> findElidedLevels(const formatSettings& opts, Kind k,
   for (std::size_t i = 0; i < hidden.size(); ++i) comment += (i == 0 ? "; " : ", ") + hidden[i].String();
 
   const level& resume = levels[cut];
-  return elidedLevels{resume.kind, resume.list, resume.record, static_cast<std::int64_t>(cut), std::move(comment)};
+  return elidedLevels{resume.kind, resume.list, resume.record, std::move(comment)};
 }
 
 }  // namespace velk::internal::report

@@ -19,16 +19,22 @@
 // The line stands in the list in place of the changed record. Its path
 // goes from the value of that list through the levels left out, one step
 // (or a few) per level, to the list of the record drawn after the line,
-// which keeps its own key. Steps are written as paths write them: ".Name"
-// for a field, "[i]" or "[i->j]" for an element, "[key]" for an entry,
-// ".(T)" for a type assertion, "Name()" for a transform, and "(*)" for a
-// dereference that no field access follows (one that a field access follows
-// is implied). A path whose levels repeat a pattern is written by the
-// pattern and its count, after the levels before the pattern if any:
-// "9991 levels: .Next", "66 levels: [\"k\"].Sub, 33 times", "9991 levels:
-// .Head then .Next, 9990 times"; one without a pattern in full, or by its
-// two ends when long. Differences of their own that the levels left out
-// have are counted after a semicolon ("9991 levels: .Next; 9991 modified
+// which keeps its own key (so that record is never a sequence element).
+// Steps are written as paths write them: ".Name" for a field, "[i]" or
+// "[i->j]" for an element, "[key]" for an entry, ".(T)" for a type
+// assertion, "Name()" for a transform, and "(*)" for a dereference that no
+// field access follows (one that a field access follows is implied). A path
+// whose levels repeat a pattern is written by the pattern and its count,
+// after the levels before it and before the few after it, if any:
+// "9991 levels: .Next", "66 levels: .Sub["k"], 33 times",
+// "67 levels: [1->2] then .Sub["k"], 33 times",
+// "66 levels: .Sub["a"].Sub["b"], 16 times then .Sub["a"]"; one without
+// a pattern in full, or by its two ends when long.
+//
+// Only levels that just lead on are left out: a level with differences of
+// its own is drawn, unless the difference is drawn deepDiffLevels -
+// innerDiffLevels levels deep already; then the levels left out count their
+// own differences after a semicolon ("36 levels: .Next; 36 modified
 // fields").
 #ifndef VELK_INTERNAL_REPORT_ELIDED_LEVELS_H_
 #define VELK_INTERNAL_REPORT_ELIDED_LEVELS_H_
@@ -51,8 +57,7 @@ struct elidedLevels {
   reflect::Kind resumeKind = reflect::Kind::Invalid;      // of the last level left out
   const std::vector<reportRecord>* resumeList = nullptr;  // its records
   const reportRecord* resume = nullptr;                   // the one that leads on, drawn after the line
-  std::int64_t levels = 0;                // levels left out
-  std::string comment;                    // the line's comment: "9991 levels: .Next"
+  std::string comment;                                    // the line's comment: "9991 levels: .Next"
 };
 
 // findElidedLevels tells where to cut short the difference of record r of
