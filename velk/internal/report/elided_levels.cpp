@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 #include <utility>
@@ -201,25 +202,31 @@ std::string pathText(const std::vector<std::string>& units) {
   return out;
 }
 
-// hiddenDifferences counts the changed records of the lists of levels
-// `from` to `to`, other than those on the path, by noun in order of
-// appearance.
+// hiddenDifferences counts the changed records of the list of a level other
+// than the one on the path.
+recordCounts hiddenDifferences(const level& l) {
+  recordCounts c;
+  for (const reportRecord& r : *l.list) {
+    if (&r == l.record) continue;
+    if (r.Counted) {
+      c.removed += r.Counted->removed;
+      c.inserted += r.Counted->inserted;
+      c.modified += r.Counted->modified;
+    } else if (r.Value && r.Value->NumDiff > 0) {
+      c.add(recordOutcomeOf(*r.Value));
+    }
+  }
+  return c;
+}
+
+// hiddenDifferences counts them for levels `from` to `to`, by noun in order
+// of appearance.
 std::vector<diffStats> hiddenDifferences(const std::vector<level>& levels, std::size_t from, std::size_t to) {
   std::vector<diffStats> out;
   for (std::size_t i = from; i <= to; ++i) {
-    const std::string_view noun = nounOf(levels[i].kind);
-    recordCounts c;
-    for (const reportRecord& r : *levels[i].list) {
-      if (&r == levels[i].record) continue;
-      if (r.Counted) {
-        c.removed += r.Counted->removed;
-        c.inserted += r.Counted->inserted;
-        c.modified += r.Counted->modified;
-      } else if (r.Value && r.Value->NumDiff > 0) {
-        c.add(recordOutcomeOf(*r.Value));
-      }
-    }
+    const recordCounts c = hiddenDifferences(levels[i]);
     if (c.changes() == 0) continue;
+    const std::string_view noun = nounOf(levels[i].kind);
     auto it = out.begin();
     while (it != out.end() && it->Name != noun) ++it;
     if (it == out.end()) it = out.insert(out.end(), diffStats{std::string(noun)});
@@ -238,10 +245,19 @@ std::optional<elidedLevels> findElidedLevels(const formatSettings& opts, Kind k,
   if (opts.DiffMode != diffUnknown || !r.Value || opts.diffDepth + r.Value->DiffLists <= deepDiffLevels) {
     return std::nullopt;
   }
+  // Only lists that just lead on are left out, those with no difference
+  // but the one on the path, unless the difference is drawn so deep already
+  // that it must be cut short anyway. The innermost lists are drawn in full.
+  const bool cutAnyway = opts.diffDepth >= deepDiffLevels - innerDiffLevels;
+
   // levels[0] is r; levels[i] the record that leads on of the i-th list
-  // below, as long as one does; `at` is the list the last one opens.
+  // below, as long as one does; `at` is the list the last one opens, if any. The
+  // walk stops once it has seen enough lists below the first ones that
+  // just lead on.
   const valueNode* at = nullptr;
   std::vector<level> levels;
+  std::size_t leading = 0;  // of the lists below r, the first ones that just lead on
+  bool justLeading = true;
   level l{k, &recs, &r, {keyStep(k, recs, r, ptrs)}};
   while (true) {
     const valueNode* below = listBelow(opts, l.record->Value.get(), l.steps);
@@ -253,20 +269,20 @@ std::optional<elidedLevels> findElidedLevels(const formatSettings& opts, Kind k,
     }
     const Kind bk = kindOf(below->Type);
     l = level{bk, &below->Records, next, {keyStep(bk, below->Records, *next, ptrs)}};
+    if (cutAnyway) continue;
+    justLeading = justLeading && hiddenDifferences(l).changes() == 0;
+    if (justLeading) {
+      ++leading;
+    } else if (levels.size() > leading + static_cast<std::size_t>(innerDiffLevels)) {
+      at = below;  // more lists follow than are drawn in full
+      break;
+    }
   }
-  // The lists below r: those down to the one of levels[cut] are left out,
-  // the innermost ones drawn in full. Only lists that just lead on are left
-  // out, those with no difference but the one on the path, unless the
-  // difference is drawn so deep already that it must be cut short anyway.
+  // The lists below r: those down to the one of levels[cut] are left out.
   const std::int64_t lists = std::ssize(levels) - (at == nullptr ? 1 : 0);
   if (lists <= innerDiffLevels) return std::nullopt;
   std::size_t cut = static_cast<std::size_t>(lists - innerDiffLevels);
-  if (opts.diffDepth < deepDiffLevels - innerDiffLevels) {
-    std::size_t leading = 0;
-    while (leading < cut && hiddenDifferences(levels, leading + 1, leading + 1).empty()) ++leading;
-    cut = leading;
-    if (cut == 0) return std::nullopt;
-  }
+  if (!cutAnyway) cut = std::min(cut, leading);
 
   // The record after the line shows its key: it is no element.
   while (cut > 0 && (levels[cut].kind == Kind::Slice || levels[cut].kind == Kind::Array)) --cut;
