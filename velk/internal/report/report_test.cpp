@@ -428,6 +428,14 @@ class wholeTree final : public reporterIface {
   valueNode* curr_ = nullptr;
 };
 
+// label is prefix and i; appended, since GCC 12 misreads "p" + to_string(i)
+// as an overlapping copy (-Wrestrict).
+std::string label(const char* prefix, int i) {
+  std::string s = prefix;
+  s += std::to_string(i);
+  return s;
+}
+
 // rowsOf makes the two sides of a difference from a pattern, one character
 // per element: '=' an equal row, 'x' a row that differs in one field, 't'
 // one that differs in its tags, '-' a row only x has, '+' one only y has.
@@ -435,7 +443,7 @@ std::pair<demo::Table, demo::Table> rowsOf(std::string_view pattern) {
   demo::Table x, y;
   int i = 0;
   for (char c : pattern) {
-    demo::Row r{i, "row" + std::to_string(i), {i, i + 1}, nullptr};
+    demo::Row r{i, label("row", i), {i, i + 1}, nullptr};
     ++i;
     if (c != '+') x.Rows.push_back(r);
     if (c == 'x') r.X = -r.X - 1;
@@ -501,8 +509,8 @@ TEST(Report, LongRunsOfChangesMakeShortReports) {
   const auto seq = Transformer("Seq", [](const demo::Inner& in) { return std::vector<int>(static_cast<std::size_t>(in.X), 7); });
   std::vector<demo::Person> px, py;
   for (int i = 0; i < 10'000; ++i) {
-    px.push_back({"p" + std::to_string(i), i, false});
-    py.push_back({"p" + std::to_string(i), -i - 1, true});
+    px.push_back({label("p", i), i, false});
+    py.push_back({label("p", i), -i - 1, true});
   }
   std::string tx(200'000, ' '), ty(200'000, ' ');
   for (std::size_t i = 0; i < tx.size(); ++i) {
