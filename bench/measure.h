@@ -66,9 +66,14 @@ void Baseline(benchmark::State& state, std::size_t elems, const T& x, const T& y
   });
 }
 
+// LineCount is the number of lines of a report.
+inline std::int64_t LineCount(const std::string& report) {
+  return std::count(report.begin(), report.end(), '\n');
+}
+
 // MeasureDiff times velk::Diff of two values that differ. Before timing it
 // computes the report once (the first call also makes the type
-// descriptors), records its size as report_bytes and which end the
+// descriptors), records its size as report_bytes and report_lines and which end the
 // edit-script search of this process starts from as forward_first (1: the
 // front; alignments, and so costs, can differ between the two), and skips
 // the benchmark when no difference is found.
@@ -80,6 +85,7 @@ void MeasureDiff(benchmark::State& state, std::size_t elems, const T& x, const U
     return;
   }
   state.counters["report_bytes"] = benchmark::Counter(static_cast<double>(report.size()));
+  state.counters["report_lines"] = benchmark::Counter(static_cast<double>(LineCount(report)));
   state.counters["forward_first"] = benchmark::Counter(velk::internal::diff::ForwardFirst() ? 1 : 0);
   Measure(state, elems, [&] { return velk::Diff(x, y); });
 }

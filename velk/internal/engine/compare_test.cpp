@@ -858,10 +858,11 @@ TEST(Deep, LongChainsOfPointers) {
   EXPECT_TRUE(Equal(x, y));
   EXPECT_FALSE(Equal(x, z));
   EXPECT_EQ(Diff(x, y), "");
-  // The report spells out the first levels and sums up the rest.
+  // The report draws the outermost and the innermost levels, with one line
+  // for those between.
   std::string d = Diff(x, z);
   EXPECT_LT(d.size(), 1u << 20);
-  EXPECT_THAT(d, HasSubstr("... // 1 identical and 1 modified fields"));
+  EXPECT_THAT(d, HasSubstr("... // 199991 levels: .Next\n"));
   teardown(std::move(x));
   teardown(std::move(y));
   teardown(std::move(z));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "velk/failure.h"
+#include "velk/internal/report/folded_groups.h"
 #include "velk/internal/report/format_diff.h"
 #include "velk/internal/report/format_settings.h"
 #include "velk/internal/report/references.h"
@@ -32,43 +33,97 @@ void defaultReporter::Report(Result rs) {
 
 namespace {
 
-// trimEqualRun lets go of the subtree below a record of a sequence or map
-// that no rendering can reach: an equal record that is neither among the
-// first records of the list nor within three records of a change. A list
-// shows an equal run only by its counts and by its first two and last three
-// records next to a change; with plain leaves no record is ignored, so
-// those positions are known as records arrive. Record j is three behind the
-// newest one; it keeps its own node (its counts and values), which the
-// grouping of the list reads.
-void trimEqualRun(valueNode& list) {
-  const std::size_t n = list.Records.size();
-  if (n < walk::keptElements + 4) return;
-  const std::size_t j = n - 4;
-  for (std::size_t i = j - 2; i < n; ++i) {
-    if (list.Records[i].Value->NumDiff != 0) return;
+// A list of a difference shows at most diffListRecords unequal records; a
+// longer run of changes shows its first changeHead and last changeTail
+// ones. A run of equal records shows at most equalContext records next to a
+// change at each end (two, or three where the fold would hide only one).
+constexpr std::int64_t changeHead = diffListRecords / 2;
+constexpr std::int64_t changeTail = diffListRecords - changeHead;
+constexpr std::int64_t equalContext = numContextRecords + 1;
+
+// shownChanges is how many records a finished run of n changes counts
+// against the limit.
+std::int64_t shownChanges(std::int64_t n) { return n - diffListRecords >= 2 ? diffListRecords : n; }
+
+bool differs(recordOutcome o) {
+  return o == recordOutcome::removed || o == recordOutcome::inserted || o == recordOutcome::modified;
+}
+
+// countRecord turns the record `back` records before the newest into counts:
+// into the counted run just before it, or into a counted run of its own.
+void countRecord(valueNode& list, std::size_t back) {
+  std::vector<reportRecord>& recs = list.Records;
+  const std::size_t at = recs.size() - 1 - back;
+  reportRecord& r = recs[at];
+  const recordOutcome o = recordOutcomeOf(*r.Value);
+  if (at > 0 && recs[at - 1].Counted) {
+    recs[at - 1].Counted->add(o);
+    recs.erase(recs.begin() + static_cast<std::ptrdiff_t>(at));
+    return;
   }
-  list.Records[j].Value->releaseChildren();
+  r.Value.reset();
+  r.Key = reflect::Value();
+  r.Counted = std::make_unique<recordCounts>();
+  r.Counted->add(o);
 }
 
 }  // namespace
+
+// A list renders its records by where they stand in its runs of equal and
+// of changed records: a run of changes by its first and last records once
+// it is long, a run of equal records by those next to a change, every
+// record past the limit only by its counts. Those positions are known as
+// the records arrive, so the others become counts: the records of a long
+// run of changes between its first and last ones, all records once the
+// limit is reached, and, when no record can be ignored (plain leaves), the
+// equal records away from any change but the first of the list, which an
+// equal list renders.
+void defaultReporter::keepWhatShows(valueNode& list, const valueNode& done) {
+  if (watches_.empty() || watches_.back().list != &list) watches_.push_back(listWatch{&list});
+  listWatch& w = watches_.back();
+  const bool changes = differs(recordOutcomeOf(done));
+  ++w.seen;
+  if (w.pastLimit) {
+    countRecord(list, 0);
+    return;
+  }
+  if (w.runLength > 0 && changes != w.runChanges) {
+    if (w.runChanges) {
+      w.changesShown += shownChanges(w.runLength);
+      if (w.changesShown >= diffListRecords) {
+        w.pastLimit = true;
+        countRecord(list, 0);
+        return;
+      }
+    }
+    w.runLength = 0;
+  }
+  w.runChanges = changes;
+  ++w.runLength;
+  if (changes) {
+    if (w.runLength > changeHead + changeTail + 1) countRecord(list, static_cast<std::size_t>(changeTail + 1));
+  } else if (plainLeaves_ && w.runLength > 2 * equalContext &&
+             w.seen - equalContext - 1 >= static_cast<std::int64_t>(walk::keptElements)) {
+    countRecord(list, static_cast<std::size_t>(equalContext));
+  }
+}
 
 void defaultReporter::PopStep() {
   if (curr_ == nullptr) internal::assertionFailure();
   valueNode* done = curr_;
   curr_ = curr_->PopStep();
-  if (!plainLeaves_ || curr_ == nullptr || curr_->Records.empty() || curr_->Records.back().Value.get() != done) {
-    return;
-  }
+  if (!watches_.empty() && watches_.back().list == done) watches_.pop_back();
+  if (curr_ == nullptr || curr_->Records.empty() || curr_->Records.back().Value.get() != done) return;
   const reflect::Kind k = curr_->Type != nullptr ? curr_->Type->Kind() : reflect::Kind::Invalid;
   if (k != reflect::Kind::Slice && k != reflect::Kind::Array && k != reflect::Kind::Map) return;
-  if (curr_->Records.size() > walk::keptElements && done->MaxDepth == 0 &&
+  if (plainLeaves_ && curr_->Records.size() > walk::keptElements && done->MaxDepth == 0 &&
       walk::reportedFromValues(curr_->Type, curr_->ValueX, curr_->ValueY)) {
     // Past the first elements, the element nodes of a sequence reported
     // from its values are let go of once their counts are in.
     curr_->Records.pop_back();
     return;
   }
-  trimEqualRun(*curr_);
+  keepWhatShows(*curr_, *done);
 }
 
 void defaultReporter::countElements(std::int64_t same, std::int64_t diff) {

@@ -46,9 +46,27 @@ class defaultReporter final : public walk::builtInReporter {
   const valueNode* root() const { return root_.get(); }
 
  private:
+  // listWatch is what the grouping of a sequence's or map's difference
+  // will make of its records so far: how many change records of finished
+  // runs count against the limit, whether the limit is reached, and the
+  // current run.
+  struct listWatch {
+    const valueNode* list = nullptr;
+    std::int64_t seen = 0;          // records so far
+    std::int64_t changesShown = 0;  // change records of finished runs, as the limit counts them
+    bool pastLimit = false;         // every later record is only summed up
+    bool runChanges = false;        // the current run is one of changes
+    std::int64_t runLength = 0;     // records of the current run so far
+  };
+  // keepWhatShows lets go of what no rendering of list will read, now that
+  // its record `done` is finished.
+  void keepWhatShows(valueNode& list, const valueNode& done);
+
   std::unique_ptr<valueNode> root_;
   valueNode* curr_ = nullptr;
   bool plainLeaves_ = false;
+  // watches_ are the lists being walked that have records, innermost last.
+  std::vector<listWatch> watches_;
   // A root step pushed after the first tree was finished starts a tree of
   // its own, which String does not look at; it is kept only so that its
   // nodes live until the reporter goes.

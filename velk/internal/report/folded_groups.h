@@ -3,11 +3,13 @@
 //
 // The list of a composite's records and the sequence forms write a
 // difference alike, from its groups (alternating runs of equal and of
-// changed elements): every run of changes whole; of an equal run, the
-// elements next to a change as context and a "..." record with counts for
-// the middle; and once the change records reach the limit, one final "..."
-// record that counts all the rest. What an element is (a record, a byte, a
-// line) and how a run of them becomes records is the caller's groupWriter.
+// changed elements): a run of changes whole while its records fit the
+// limit, else its first and last records around a "..." record that counts
+// the middle by kind; of an equal run, the elements next to a change as
+// context and a "..." record with counts for the middle; and once the
+// change records reach the limit, one final "..." record that counts all
+// the rest. What an element is (a record, a byte, a line) and how a run of
+// them becomes records is the caller's groupWriter.
 //
 //   chunkWriter w(*list, ...);                  // the caller's groupWriter
 //   writeFoldedGroups(*list, groups, {"byte", 64, maxChanges}, w);
@@ -41,9 +43,18 @@ class groupWriter {
   virtual void writeEqual(std::int64_t from, std::int64_t n) = 0;
   // passEqual moves past the current equal run, of n elements.
   virtual void passEqual(std::int64_t n) = 0;
-  // writeChange writes the run of changes ds whole and moves past it; it
-  // gives the number of change records that count against the limit.
-  virtual std::int64_t writeChange(const diffStats& ds) = 0;
+  // changeRecords gives the number of records the run of changes ds makes
+  // when written whole. A run of changes stays the current one until
+  // passChange.
+  virtual std::int64_t changeRecords(const diffStats& ds) const = 0;
+  // writeChanges writes the n records of the current run of changes ds from
+  // record `from` on.
+  virtual void writeChanges(const diffStats& ds, std::int64_t from, std::int64_t n) = 0;
+  // countChanges counts by kind, named like ds, what the n records of the
+  // current run of changes from record `from` on would show.
+  virtual diffStats countChanges(const diffStats& ds, std::int64_t from, std::int64_t n) const = 0;
+  // passChange moves past the current run of changes ds.
+  virtual void passChange(const diffStats& ds) = 0;
   // checkAllWritten fails unless every element has been moved past.
   virtual void checkAllWritten() const = 0;
 };
@@ -52,11 +63,15 @@ class groupWriter {
 struct foldRules {
   std::string_view name;    // the noun of the "..." counts: "field", "byte", "line"
   std::int64_t recordSize;  // elements per record: 1 for records, the chunk size for chunks
-  std::int64_t maxChanges;  // change records written before the rest is only counted; -1 for all
+  // maxChanges is the limit: change records written before the rest is only
+  // counted, and the most records one run of changes shows; -1 for no limit.
+  std::int64_t maxChanges;
 };
 
-// writeFoldedGroups writes groups into list through w. The group that
-// crosses the limit is written whole.
+// writeFoldedGroups writes groups into list through w. A run of changes
+// whose records fit the limit is written whole, even the one that crosses
+// it; a longer one shows its first and last maxChanges / 2 records (a fold
+// that would hide a single record is not made) and counts as maxChanges.
 void writeFoldedGroups(textList& list, const std::vector<diffStats>& groups, const foldRules& rules,
                        groupWriter& w);
 

@@ -16,6 +16,7 @@
 #include "velk/failure.h"
 #include "velk/internal/stack/stack.h"
 #include "velk/internal/value/zero.h"
+#include "velk/internal/report/elided_levels.h"
 #include "velk/internal/report/folded_groups.h"
 #include "velk/internal/report/format_settings.h"
 #include "velk/internal/report/format_value.h"
@@ -212,17 +213,29 @@ std::vector<diffStats> coalesceAdjacentRecords(std::string_view name,
     return groups.back();
   };
   for (const reportRecord& r : recs) {
-    const valueNode& n = nodeOf(r);
-    if (isIgnored(n)) {
-      ++group(equalLike).NumIgnored;
-    } else if (n.NumDiff == 0) {
-      ++group(equalLike).NumIdentical;
-    } else if (!n.ValueY.IsValid()) {
-      ++group(different).NumRemoved;
-    } else if (!n.ValueX.IsValid()) {
-      ++group(different).NumInserted;
-    } else {
-      ++group(different).NumModified;
+    if (r.Counted) {
+      // A counted run holds one class of records, but for the records past
+      // the limit, which begin with equal ones and are only summed up.
+      const recordCounts& c = *r.Counted;
+      if (c.equalLike() > 0) {
+        diffStats& g = group(equalLike);
+        g.NumIgnored += c.ignored;
+        g.NumIdentical += c.identical;
+      }
+      if (c.changes() > 0) {
+        diffStats& g = group(different);
+        g.NumRemoved += c.removed;
+        g.NumInserted += c.inserted;
+        g.NumModified += c.modified;
+      }
+      continue;
+    }
+    switch (recordOutcomeOf(nodeOf(r))) {
+      case recordOutcome::ignored: ++group(equalLike).NumIgnored; break;
+      case recordOutcome::identical: ++group(equalLike).NumIdentical; break;
+      case recordOutcome::removed: ++group(different).NumRemoved; break;
+      case recordOutcome::inserted: ++group(different).NumInserted; break;
+      case recordOutcome::modified: ++group(different).NumModified; break;
     }
   }
   return groups;
@@ -303,33 +316,138 @@ textNodePtr formatListInOrder(const formatSettings& opts, const std::vector<repo
   return makeWrap("{", list, "}");
 }
 
+// recordCursor reads the records of a list by their positions among all
+// the records it stands for: a run kept only as counts takes the place of
+// its records, which can be counted and passed but not read.
+class recordCursor {
+ public:
+  explicit recordCursor(std::span<const reportRecord> recs) : recs_(recs) {}
+
+  // forEach calls f with each of the n records from `from` on, counted
+  // from the cursor; they must have nodes.
+  template <class F>
+  void forEach(std::int64_t from, std::int64_t n, F f) const {
+    visit(from, n, [&](const reportRecord& r, std::int64_t) {
+      if (r.Counted) internal::assertionFailure();
+      f(r);
+    });
+  }
+  // at is the record at `from`, or none when it is only counted.
+  const reportRecord* at(std::int64_t from) const {
+    const reportRecord* out = nullptr;
+    visit(from, 1, [&](const reportRecord& r, std::int64_t) { out = r.Counted ? nullptr : &r; });
+    return out;
+  }
+  // count counts the n records from `from` on by outcome. A counted run
+  // that the range covers in part must hold records of one outcome.
+  recordCounts count(std::int64_t from, std::int64_t n) const {
+    recordCounts out;
+    visit(from, n, [&](const reportRecord& r, std::int64_t m) {
+      if (!r.Counted) {
+        out.add(recordOutcomeOf(nodeOf(r)));
+      } else if (m == r.Counted->size()) {
+        out.add(*r.Counted);
+      } else {
+        const recordCounts& c = *r.Counted;
+        const int outcomes = (c.ignored > 0) + (c.identical > 0) + (c.removed > 0) + (c.inserted > 0) + (c.modified > 0);
+        if (outcomes != 1) internal::assertionFailure();
+        out.add(c.ignored > 0     ? recordOutcome::ignored
+                : c.identical > 0 ? recordOutcome::identical
+                : c.removed > 0   ? recordOutcome::removed
+                : c.inserted > 0  ? recordOutcome::inserted
+                                  : recordOutcome::modified,
+                m);
+      }
+    });
+    return out;
+  }
+  // advance moves the cursor past n records.
+  void advance(std::int64_t n) {
+    if (n < 0) internal::assertionFailure();
+    while (n > 0) {
+      if (next_ >= recs_.size()) internal::assertionFailure();
+      const std::int64_t left = sizeOf(recs_[next_]) - passed_;
+      if (n < left) {
+        passed_ += n;
+        return;
+      }
+      n -= left;
+      ++next_;
+      passed_ = 0;
+    }
+  }
+  bool atEnd() const { return next_ == recs_.size(); }
+
+ private:
+  static std::int64_t sizeOf(const reportRecord& r) { return r.Counted ? r.Counted->size() : 1; }
+
+  // visit calls f(record, m) for each entry that holds some of the n
+  // records from `from` on, m being how many of them it holds.
+  template <class F>
+  void visit(std::int64_t from, std::int64_t n, F f) const {
+    if (from < 0 || n < 0) internal::assertionFailure();
+    std::size_t i = next_;
+    std::int64_t skip = passed_ + from;
+    while (n > 0) {
+      if (i >= recs_.size()) internal::assertionFailure();
+      const std::int64_t size = sizeOf(recs_[i]);
+      if (skip >= size) {
+        skip -= size;
+        ++i;
+        continue;
+      }
+      const std::int64_t m = std::min(size - skip, n);
+      f(recs_[i], m);
+      n -= m;
+      skip = 0;
+      ++i;
+    }
+  }
+
+  std::span<const reportRecord> recs_;
+  std::size_t next_ = 0;     // the entry the cursor is in
+  std::int64_t passed_ = 0;  // records of that entry already passed
+};
+
 // recordWriter writes the groups of a difference of records: equal records
 // as the equal value, each unequal one in the form that reads best. It
 // keeps the key of every record it writes, for telling map keys apart.
 class recordWriter final : public groupWriter {
  public:
-  recordWriter(const formatSettings& opts, const std::vector<reportRecord>& recs, const listStyle& style,
+  // recs are the records of a list of kind k.
+  recordWriter(const formatSettings& opts, Kind k, const std::vector<reportRecord>& recs, const listStyle& style,
                textList& list, pointerReferences& ptrs)
-      : opts_(opts), rest_(recs), style_(style), list_(list), ptrs_(ptrs) {}
+      : opts_(opts), kind_(k), recs_(recs), rest_(recs), style_(style), list_(list), ptrs_(ptrs) {}
 
-  // Ignored records are only counted.
-  bool showsAsContext(std::int64_t j) const override { return !isIgnored(nodeOf(run(j, 1).front())); }
+  // Ignored records are only counted, and so are the records kept only as
+  // counts.
+  bool showsAsContext(std::int64_t j) const override {
+    const reportRecord* r = rest_.at(j);
+    return r != nullptr && !isIgnored(nodeOf(*r));
+  }
   void writeEqual(std::int64_t from, std::int64_t n) override {
-    for (const reportRecord& r : run(from, n)) {
+    rest_.forEach(from, n, [&](const reportRecord& r) {
       if (textNodePtr out = formatNode(opts_.WithDiffMode(diffIdentical), nodeOf(r), ptrs_)) {
         append(diffUnknown, r, std::move(out));
       }
-    }
+    });
   }
-  void passEqual(std::int64_t n) override { moveOn(n); }
-  std::int64_t writeChange(const diffStats& ds) override {
-    const std::int64_t n = ds.NumDiff();
-    for (const reportRecord& r : run(0, n)) writeUnequal(r);
-    moveOn(n);
-    return n;
+  void passEqual(std::int64_t n) override { rest_.advance(n); }
+  std::int64_t changeRecords(const diffStats& ds) const override { return ds.NumDiff(); }
+  void writeChanges(const diffStats&, std::int64_t from, std::int64_t n) override {
+    rest_.forEach(from, n, [&](const reportRecord& r) { writeUnequal(r); });
   }
+  diffStats countChanges(const diffStats& ds, std::int64_t from, std::int64_t n) const override {
+    const recordCounts c = rest_.count(from, n);
+    diffStats out{ds.Name};
+    out.NumRemoved = c.removed;
+    out.NumInserted = c.inserted;
+    out.NumModified = c.modified;
+    return out;
+  }
+  void passChange(const diffStats& ds) override { rest_.advance(ds.NumDiff()); }
   void checkAllWritten() const override {
-    if (!rest_.empty()) internal::assertionFailure();
+    if (!rest_.atEnd()) internal::assertionFailure();
   }
 
   // takeKeys gives the key of each record of the list: the invalid value
@@ -340,13 +458,6 @@ class recordWriter final : public groupWriter {
   }
 
  private:
-  // run is the n records from `from` on, which must be there.
-  std::span<const reportRecord> run(std::int64_t from, std::int64_t n) const {
-    if (from < 0 || n < 0 || n > std::ssize(rest_) - from) internal::assertionFailure();
-    return rest_.subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(n));
-  }
-  void moveOn(std::int64_t n) { rest_ = rest_.subspan(run(0, n).size()); }
-
   void append(diffMode d, const reportRecord& r, textNodePtr out) {
     list_.records.push_back({d, style_.formatKey(r.Key), std::move(out), false, {}});
     keys_.resize(list_.records.size() - 1);
@@ -357,6 +468,8 @@ class recordWriter final : public groupWriter {
     const valueNode& n = nodeOf(r);
     if (canFormatSliceDiff(opts_, n)) {
       append(diffUnknown, r, formatSliceDiff(opts_, n));
+    } else if (const std::optional<elidedLevels> e = findElidedLevels(opts_, kind_, recs_, r, ptrs_)) {
+      writeElided(*e);
     } else if (n.NumChildren == n.MaxDepth) {
       // A single chain (a leaf included) reads best as its two sides whole.
       auto [outx, outy] = renderPair(opts_, diffRemoved, diffInserted, [&](const formatSettings& o, diffMode side) {
@@ -369,8 +482,20 @@ class recordWriter final : public groupWriter {
     }
   }
 
-  const formatSettings& opts_;
-  std::span<const reportRecord> rest_;  // the records not yet moved past
+  // writeElided writes the line that stands for the levels of a deep
+  // difference left out, then the record that resumes, in the style of its
+  // own list.
+  void writeElided(const elidedLevels& e) {
+    list_.records.push_back({diffUnknown, "", textEllipsis(), true, commentString{e.comment}});
+    const listStyle style = listStyleOf(e.resumeKind, ptrs_);
+    recordWriter w(opts_.WithTypeMode(style.recordTypeMode), e.resumeKind, *e.resumeList, style, list_, ptrs_);
+    w.writeUnequal(*e.resume);
+  }
+
+  const formatSettings opts_;
+  const Kind kind_;
+  const std::vector<reportRecord>& recs_;
+  recordCursor rest_;  // at the first record not yet moved past
   const listStyle& style_;
   textList& list_;
   pointerReferences& ptrs_;
@@ -382,13 +507,9 @@ class recordWriter final : public groupWriter {
 // maxLen unequal records.
 textNodePtr formatListOfDifferences(formatSettings opts, const std::vector<reportRecord>& recs, Kind k,
                                     std::int64_t maxLen, const listStyle& style, pointerReferences& ptrs) {
-  // Each nested list indents one level more, so a difference deep inside a
-  // long chain would make a report whose size grows with the square of the
-  // depth. Below maxDiffDepth nested lists, a list shows only its summary.
-  if (opts.diffDepth >= maxDiffDepth) maxLen = 0;
   ++opts.diffDepth;
   auto list = makeList();
-  recordWriter w(opts, recs, style, *list, ptrs);
+  recordWriter w(opts, k, recs, style, *list, ptrs);
   writeFoldedGroups(*list, coalesceAdjacentRecords(style.name, recs), {style.name, 1, maxLen}, w);
   // Keys print through their own String methods, which may make two
   // different keys look alike.
@@ -399,9 +520,11 @@ textNodePtr formatListOfDifferences(formatSettings opts, const std::vector<repor
 // formatNodeDirectly is formatNode on the current stack.
 textNodePtr formatNodeDirectly(formatSettings opts, const valueNode& v, pointerReferences& ptrs) {
   if (opts.DiffMode == diffIdentical) {
-    opts = opts.WithVerbosity(1);
-  } else if (opts.verbosity() < 3) {
-    opts = opts.WithVerbosity(3);
+    // Equal values are drawn within the budget of the level they stand at:
+    // each level of one lowers it, so a deep one shows its top.
+    opts = opts.WithVerbosity(opts.LimitVerbosity ? std::min<std::int64_t>(opts.VerbosityLevel, 1) : 1);
+  } else if (opts.verbosity() < diffVerbosity) {
+    opts = opts.WithVerbosity(diffVerbosity);
   }
 
   if (canFormatSliceDiff(opts, v)) return formatSliceDiff(opts, v);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "velk/internal/diff/diff.h"
 #include "velk/internal/fixtures/types.h"
 #include "velk/path.h"
 #include "velk/reflect/type_of.h"
@@ -44,6 +45,17 @@ struct Holder {
   int N = 0;
 };
 BOOST_DESCRIBE_STRUCT(Holder, (), (P, N))
+
+struct Point {
+  int X = 0, Y = 0;
+};
+BOOST_DESCRIBE_STRUCT(Point, (), (X, Y))
+
+struct Tree {
+  int V = 0;
+  std::vector<Tree> Kids;
+};
+BOOST_DESCRIBE_STRUCT(Tree, (), (V, Kids))
 
 }  // namespace demo
 
@@ -377,6 +389,120 @@ TEST(FormatNode, PointerAndTransformForms) {
             "- \t-1,\n"
             "+ \t-2,\n"
             "  )))\n");
+}
+
+// reportBothWays is Diff with ordinary spaces, checked to be the same with
+// either search direction first.
+template <class T>
+std::string reportBothWays(const T& x, const T& y) {
+  ScopedSpacingFlavour ordinary(true);
+  std::string out[2];
+  for (bool forward : {true, false}) {
+    internal::diff::ScopedSearchDirection direction(forward);
+    out[forward] = Diff(x, y);
+  }
+  EXPECT_EQ(out[true], out[false]) << "the two search directions differ";
+  return out[true];
+}
+
+// lines writes one line per value, each behind the marker and tab and
+// followed by a comma.
+template <class F>
+std::string lines(const char* mark, int from, int to, F line) {
+  std::string out;
+  for (int i = from; i < to; ++i) out += fmt::format("{} \t{},\n", mark, line(i));
+  return out;
+}
+
+// A run of changes longer than its list's limit (16 in a difference) shows
+// its first and last eight records and one "..." between that counts the
+// others by kind; a run that fits the limit, or whose fold would hide one
+// record, is shown whole.
+TEST(FormatRecordList, LongRunsOfChangesShowTheirEnds) {
+  auto ints = [](int n, int plus) {
+    std::vector<int> v;
+    for (int i = 0; i < n; ++i) v.push_back(i + plus);
+    return v;
+  };
+  auto number = [](int i) { return std::to_string(i); };
+  struct Case {
+    std::string what;
+    std::vector<int> x, y;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"inserted elements", {}, ints(40, 0),
+       "  []int{\n" + lines("+", 0, 8, number) + "  \t... // 24 inserted elements\n" + lines("+", 32, 40, number) +
+           "  }\n"},
+      {"removed elements", ints(30, 5), {},
+       "  []int{\n" + lines("-", 5, 13, number) + "  \t... // 14 removed elements\n" + lines("-", 27, 35, number) +
+           "  }\n"},
+      {"a run that fits the limit", {}, ints(17, 0), "  []int{\n" + lines("+", 0, 17, number) + "  }\n"},
+      {"a run one longer", {}, ints(18, 0),
+       "  []int{\n" + lines("+", 0, 8, number) + "  \t... // 2 inserted elements\n" + lines("+", 10, 18, number) +
+           "  }\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(reportBothWays(c.x, c.y), c.want) << c.what;
+
+  // Modified records count as modified, in structs as in maps.
+  std::vector<demo::Point> px, py;
+  std::map<int, int> mx, my;
+  for (int i = 0; i < 30; ++i) {
+    px.push_back({i, i});
+    py.push_back({i, i + 100});
+    mx[i] = i;
+    my[i] = -i;
+  }
+  auto point = [](int i) { return fmt::format("  \t{{\n  \t\tX: {},\n- \t\tY: {},\n+ \t\tY: {},\n  \t}},\n", i, i, i + 100); };
+  std::string want = "  []demo.Point{\n";
+  for (int i = 0; i < 8; ++i) want += point(i);
+  want += "  \t... // 14 modified elements\n";
+  for (int i = 22; i < 30; ++i) want += point(i);
+  EXPECT_EQ(reportBothWays(px, py), want + "  }\n");
+  auto entry = [](int i) { return fmt::format("- \t{}: {},\n+ \t{}: {},\n", i, i, i, -i); };
+  // Entry 0 is the same on both sides.
+  want = "  map[int]int{\n  \t0: 0,\n";
+  for (int i = 1; i < 9; ++i) want += entry(i);
+  want += "  \t... // 13 modified entries\n";
+  for (int i = 22; i < 30; ++i) want += entry(i);
+  EXPECT_EQ(reportBothWays(mx, my), want + "  }\n");
+}
+
+// Equal records next to a change are drawn within the budget of their
+// level, which each level of them lowers: the fields of a struct, then up
+// to four entries of a list, then "{...}".
+TEST(FormatRecordList, EqualContextShowsOnlyItsTop) {
+  int next = 0;
+  std::function<demo::Tree(int)> tree = [&](int depth) {
+    demo::Tree t{next++, {}};
+    for (int i = 0; depth > 0 && i < 4; ++i) t.Kids.push_back(tree(depth - 1));
+    return t;
+  };
+  const demo::Tree x = tree(3);
+  demo::Tree y = x;
+  y.Kids[1].Kids[2].V = -1;
+  EXPECT_EQ(reportBothWays(x, y),
+            "  demo.Tree{\n"
+            "  \tV: 0,\n"
+            "  \tKids: []demo.Tree{\n"
+            "  \t\t{V: 1, Kids: {...}},\n"
+            "  \t\t{\n"
+            "  \t\t\tV: 22,\n"
+            "  \t\t\tKids: []demo.Tree{\n"
+            "  \t\t\t\t{V: 23, Kids: {...}},\n"
+            "  \t\t\t\t{V: 28, Kids: {...}},\n"
+            "  \t\t\t\t{\n"
+            "- \t\t\t\t\tV:    33,\n"
+            "+ \t\t\t\t\tV:    -1,\n"
+            "  \t\t\t\t\tKids: {{...}, {...}, {...}, {...}},\n"
+            "  \t\t\t\t},\n"
+            "  \t\t\t\t{V: 38, Kids: {...}},\n"
+            "  \t\t\t},\n"
+            "  \t\t},\n"
+            "  \t\t{V: 43, Kids: {...}},\n"
+            "  \t\t{V: 64, Kids: {...}},\n"
+            "  \t},\n"
+            "  }\n");
 }
 
 }  // namespace

@@ -24,8 +24,16 @@ inline constexpr typeMode elideType = 1;  // never print it
 inline constexpr typeMode autoType = 2;   // only for composite kinds
 
 inline constexpr int maxVerbosityPreset = 6;
-// maxDiffDepth bounds how many lists deep a difference is spelled out.
-inline constexpr std::int64_t maxDiffDepth = 256;
+
+// diffVerbosity is the level every node of a difference is formatted at,
+// at the least.
+inline constexpr unsigned diffVerbosity = 3;
+
+// deepDiffLevels is how many levels of nested lists a difference is drawn
+// in full; below a deeper one, the levels that only lead to it are left
+// out down to its innermost innerDiffLevels (elided_levels.h).
+inline constexpr std::int64_t deepDiffLevels = 64;
+inline constexpr std::int64_t innerDiffLevels = 8;
 
 // verbosityLimits are the sizes one verbosity level allows; each doubles
 // from one level to the next.
@@ -48,6 +56,10 @@ constexpr verbosityLimits verbosityLimitsAt(unsigned v) {
       .textLines = (one << v) << 2,
   };
 }
+
+// diffListRecords is the limit of every list of a difference: its unequal
+// records shown, and the most records one run of changes shows.
+inline constexpr std::int64_t diffListRecords = verbosityLimitsAt(diffVerbosity).listRecords;
 
 struct formatSettings {
   diffMode DiffMode = diffUnknown;

@@ -245,12 +245,12 @@ TEST(QuoteString, Quoting) {
 TEST(FormatStringValue, VerbosityCutsOneLineTexts) {
   const formatSettings level0 = formatSettings{}.WithVerbosity(0);
   const std::string text35(35, 'a'), text36(36, 'a');
-  EXPECT_EQ(oneLine(formatStringValue(level0, "", text35)), "\"" + text35 + "\"");
-  EXPECT_EQ(oneLine(formatStringValue(level0, "", text36)), "\"" + std::string(32, 'a') + "\"...");
-  EXPECT_EQ(oneLine(formatStringValue(level0, "s", text36)), "s\"" + std::string(32, 'a') + "\"...");
+  EXPECT_EQ(oneLine(formatStringValue(level0, "", text35)), std::string("\"") + text35 + "\"");
+  EXPECT_EQ(oneLine(formatStringValue(level0, "", text36)), std::string("\"") + std::string(32, 'a') + "\"...");
+  EXPECT_EQ(oneLine(formatStringValue(level0, "s", text36)), std::string("s\"") + std::string(32, 'a') + "\"...");
   // The cut may split a character; its stray bytes are escaped.
   const std::string accents = std::string(31, 'a') + "\u00e9\u00e9\u00e9";
-  EXPECT_EQ(oneLine(formatStringValue(level0, "", accents)), "\"" + std::string(31, 'a') + "\\xc3\"...");
+  EXPECT_EQ(oneLine(formatStringValue(level0, "", accents)), std::string("\"") + std::string(31, 'a') + "\\xc3\"...");
   // Without limits nothing is cut.
   const std::string long1000(1000, 'b');
   EXPECT_EQ(oneLine(formatStringValue(formatSettings{}, "", long1000)), "\"" + long1000 + "\"");
@@ -444,7 +444,7 @@ TEST(FormatType, TypeModes) {
       {__LINE__, withType(emitType), intType, makeLine("5"), "int(5)"},
       {__LINE__, withType(emitType), ptrType, makeLine("nil"), "(*int)(nil)"},
       {__LINE__, withType(emitType), funcType, makeLine("nil"),
-       "(" + internal::value::TypeString(funcType, false) + ")(nil)"},
+       std::string("(") + internal::value::TypeString(funcType, false) + ")(nil)"},
       {__LINE__, withType(emitType), intType, makeWrap("(", makeLine("5"), ")"), "int(5)"},
       {__LINE__, withType(autoType), structType, braces(), "demo.T{}"},
       {__LINE__, withType(autoType).WithDiffMode(diffIdentical), structType, braces(), "{}"},

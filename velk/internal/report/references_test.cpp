@@ -151,12 +151,12 @@ TEST(ResolveReferences, LeavesOnlyChangeWhatTheyReferTo) {
   // No leaves: nothing changes, addresses stay as they are.
   textNodePtr noLeaves = tree({wrapTrunkReference(px, true, makeLine("1"))});
   resolveReferences(noLeaves);
-  EXPECT_EQ(oneLine(noLeaves), "{" + formatPointer(px, true) + "1}");
+  EXPECT_EQ(oneLine(noLeaves), std::string("{") + formatPointer(px, true) + "1}");
   // A trunk without a leaf keeps its prefix; a leaf without a trunk too.
   textNodePtr mixed = tree({wrapTrunkReference(px, true, makeLine("1")), wrapTrunkReference(py, false, makeLine("2")),
                             makeLeafReference(py, false), makeLeafReference(Pointer{&x, nullptr}, true)});
   resolveReferences(mixed);
-  EXPECT_EQ(oneLine(mixed), "{" + formatPointer(px, true) + "1, \u27EAref#0\u27EB2, \u27EAref#0\u27EB(...), " +
+  EXPECT_EQ(oneLine(mixed), std::string("{") + formatPointer(px, true) + "1, \u27EAref#0\u27EB2, \u27EAref#0\u27EB(...), " +
                                 formatPointer(px, true) + "(...)}");
   resolveReferences(nullptr);
 }

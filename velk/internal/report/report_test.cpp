@@ -10,10 +10,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "velk/internal/diff/diff.h"
 #include "velk/internal/fixtures/reports.h"
 #include "velk/internal/fixtures/types.h"
 #include "velk/path.h"
 #include "velk/reflect/type_of.h"
+#include "velk/internal/report/format_diff.h"
+#include "velk/internal/report/references.h"
 #include "velk/internal/report/text.h"
 #include "velk/velk.h"
 
@@ -351,6 +354,144 @@ TEST(Report, TreesKeepOnlyWhatTheReportShows) {
     EXPECT_FALSE(full.empty()) << c.what;
     EXPECT_EQ(Diff(c.x, c.y), full) << c.what;
     EXPECT_EQ(Diff(c.y, c.x), Diff(c.y, c.x, unrelated)) << c.what;
+  }
+}
+
+// wholeTree listens to a walk beside the built-in reporter and keeps every
+// node of it; its report is the one of the whole tree.
+class wholeTree final : public reporterIface {
+ public:
+  void PushStep(PathStep ps) override {
+    if (curr_ == nullptr) {
+      root_ = valueNode::pushRootStep(ps);
+      curr_ = root_.get();
+    } else {
+      curr_ = curr_->PushStep(ps);
+    }
+  }
+  void Report(Result r) override { curr_->Report(r); }
+  void PopStep() override { curr_ = curr_->PopStep(); }
+  std::string String() const {
+    pointerReferences ptrs;
+    textNodePtr out = formatNode(formatSettings{}, *root_, ptrs);
+    resolveReferences(out);
+    return out->String();
+  }
+
+ private:
+  std::unique_ptr<valueNode> root_;
+  valueNode* curr_ = nullptr;
+};
+
+// label is prefix and i; appended, since GCC 12 misreads "p" + to_string(i)
+// as an overlapping copy (-Wrestrict).
+std::string label(const char* prefix, int i) {
+  std::string s = prefix;
+  s += std::to_string(i);
+  return s;
+}
+
+// rowsOf makes the two sides of a difference from a pattern, one character
+// per element: '=' an equal row, 'x' a row that differs in one field, 't'
+// one that differs in its tags, '-' a row only x has, '+' one only y has.
+std::pair<demo::Table, demo::Table> rowsOf(std::string_view pattern) {
+  demo::Table x, y;
+  int i = 0;
+  for (char c : pattern) {
+    demo::Row r{i, label("row", i), {i, i + 1}, nullptr};
+    ++i;
+    if (c != '+') x.Rows.push_back(r);
+    if (c == 'x') r.X = -r.X - 1;
+    if (c == 't') r.Tags.push_back(-1);
+    if (c != '-') y.Rows.push_back(r);
+  }
+  for (const demo::Row& r : x.Rows) x.ByID[r.X] = r;
+  for (const demo::Row& r : y.Rows) y.ByID[r.X < 0 ? -r.X - 1 : r.X] = r;
+  return {x, y};
+}
+
+std::string times(std::string_view s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// While records arrive, the report tree keeps only the records a rendering
+// reaches and counts the others: the middle of a long run of changes, every
+// record past the limit of a list, and, without options, equal records away
+// from any change. The report is the one of the whole tree, with options
+// and without, in either search direction.
+TEST(Report, RecordsOnlyCountedGiveTheReportOfTheWholeTree) {
+  struct Case {
+    std::string what;
+    std::string pattern;
+  };
+  const Case cases[] = {
+      {"a run of changes that fits the limit", "==" + times("x", 17) + "=="},
+      {"a run one record longer", "==" + times("x", 18) + "=="},
+      {"a long run of changes", times("=", 5) + times("x", 60) + times("=", 5)},
+      {"long runs of removed and inserted rows", times("=", 3) + times("-", 40) + times("+", 40) + "="},
+      {"changes of nested lists", times("t", 30) + times("=", 30) + times("t", 3)},
+      {"runs that cross the limit, then more", times("x", 10) + "===" + times("x", 10) + times("=", 20) +
+                                                   times("x", 30) + times("=", 9) + "x"},
+      {"equal runs of every length between changes",
+       "x=x==x===x====x=====x======x=======x" + times("=", 40) + "x"},
+      {"one change among many equal rows", times("=", 100) + "x" + times("=", 100)},
+      {"changes at both ends", "x" + times("=", 80) + "x"},
+      {"changes one short of the limit, then more", times("x", 15) + times("=", 5) + "xx" + times("=", 5) + "x"},
+      {"changes up to the limit, then more", times("x", 16) + times("=", 5) + "xx" + times("=", 5) + "x"},
+  };
+  const auto unrelated = Transformer("Unused", [](const demo::Unused&) { return 0; });
+  for (const Case& c : cases) {
+    auto [x, y] = rowsOf(c.pattern);
+    for (bool forward : {true, false}) {
+      ScopedSpacingFlavour ordinary(true);
+      internal::diff::ScopedSearchDirection direction(forward);
+      wholeTree whole;
+      const std::string withReporter = Diff(x, y, Reporter(whole));
+      const std::string want = whole.String();
+      EXPECT_EQ(withReporter, want) << c.what << (forward ? ", forward first" : ", reverse first");
+      EXPECT_EQ(Diff(x, y), want) << c.what << (forward ? ", forward first" : ", reverse first");
+      EXPECT_EQ(Diff(x, y, unrelated), want) << c.what << (forward ? ", forward first" : ", reverse first");
+    }
+  }
+}
+
+// Long runs of changes make reports of a few records whatever their length:
+// elements against none, a transformer's long output, records that all
+// differ, two unrelated texts.
+TEST(Report, LongRunsOfChangesMakeShortReports) {
+  const auto seq = Transformer("Seq", [](const demo::Inner& in) { return std::vector<int>(static_cast<std::size_t>(in.X), 7); });
+  std::vector<demo::Person> px, py;
+  for (int i = 0; i < 10'000; ++i) {
+    px.push_back({label("p", i), i, false});
+    py.push_back({label("p", i), -i - 1, true});
+  }
+  std::string tx(200'000, ' '), ty(200'000, ' ');
+  for (std::size_t i = 0; i < tx.size(); ++i) {
+    tx[i] = static_cast<char>('a' + i * 7 % 13);
+    ty[i] = static_cast<char>('n' + i * 5 % 13);
+  }
+  struct Case {
+    std::string what;
+    std::function<std::string()> diff;
+    std::string fold;
+  };
+  const Case cases[] = {
+      {"elements against none", [] { return Diff(std::vector<int>{}, std::vector<int>(100'000, 3)); },
+       "... // 99984 inserted elements"},
+      {"a transformer's output", [&] { return Diff(demo::Inner{0, 0}, demo::Inner{100'000, 0}, seq); },
+       "... // 99984 inserted elements"},
+      {"records that all differ", [&] { return Diff(px, py); }, "... // 9984 modified elements"},
+      {"unrelated texts", [&] { return Diff(tx, ty); }, "... // 198976 removed and 198976 inserted bytes"},
+  };
+  for (const Case& c : cases) {
+    for (bool forward : {true, false}) {
+      internal::diff::ScopedSearchDirection direction(forward);
+      const std::string r = c.diff();
+      EXPECT_LT(r.size(), 16u << 10) << c.what;
+      EXPECT_THAT(r, testing::HasSubstr(c.fold + "\n")) << c.what;
+    }
   }
 }
 

@@ -134,21 +134,39 @@ class chunkWriter final : public groupWriter {
     ix_ += n;
     iy_ += n;
   }
-  std::int64_t writeChange(const diffStats& ds) override {
-    const std::size_t before = list_.records.size();
-    const std::int64_t numX = ds.NumIdentical + ds.NumRemoved + ds.NumModified;
-    const std::int64_t numY = ds.NumIdentical + ds.NumInserted + ds.NumModified;
-    appendChunks(sequenceSide::x, ix_, numX, diffRemoved);
-    ix_ += numX;
-    appendChunks(sequenceSide::y, iy_, numY, diffInserted);
-    iy_ += numY;
-    return static_cast<std::int64_t>(list_.records.size() - before);
+  // The records of a run of changes are its removed chunks, then its
+  // inserted ones.
+  std::int64_t changeRecords(const diffStats& ds) const override {
+    return chunks(numX(ds)) + chunks(numY(ds));
+  }
+  void writeChanges(const diffStats& ds, std::int64_t from, std::int64_t n) override {
+    forChunks(ds, from, n, [&](sequenceSide side, std::int64_t at, std::int64_t m) {
+      list_.records.push_back(makeRec_(side, at, m, side == sequenceSide::x ? diffRemoved : diffInserted));
+    });
+  }
+  // Elements of x in a run of changes are shown as removed, those of y as
+  // inserted, identical ones absorbed into the run included.
+  diffStats countChanges(const diffStats& ds, std::int64_t from, std::int64_t n) const override {
+    diffStats out{ds.Name};
+    forChunks(ds, from, n, [&](sequenceSide side, std::int64_t, std::int64_t m) {
+      (side == sequenceSide::x ? out.NumRemoved : out.NumInserted) += m;
+    });
+    return out;
+  }
+  void passChange(const diffStats& ds) override {
+    ix_ += numX(ds);
+    iy_ += numY(ds);
+    if (ix_ > nx_ || iy_ > ny_) internal::assertionFailure();
   }
   void checkAllWritten() const override {
     if (ix_ != nx_ || iy_ != ny_) internal::assertionFailure();
   }
 
  private:
+  static std::int64_t numX(const diffStats& ds) { return ds.NumIdentical + ds.NumRemoved + ds.NumModified; }
+  static std::int64_t numY(const diffStats& ds) { return ds.NumIdentical + ds.NumInserted + ds.NumModified; }
+  std::int64_t chunks(std::int64_t n) const { return (n + chunkSize_ - 1) / chunkSize_; }
+
   void appendChunks(sequenceSide side, std::int64_t at, std::int64_t n, diffMode d) {
     const std::int64_t limit = side == sequenceSide::x ? nx_ : ny_;
     if (n < 0 || at < 0 || at > limit - n) internal::assertionFailure();
@@ -157,6 +175,20 @@ class chunkWriter final : public groupWriter {
       list_.records.push_back(makeRec_(side, at, m, d));
       at += m;
       n -= m;
+    }
+  }
+
+  // forChunks calls f(side, at, size) for the records from `from` to
+  // from + n of the current run of changes ds, each a chunk of x or of y.
+  template <class F>
+  void forChunks(const diffStats& ds, std::int64_t from, std::int64_t n, F f) const {
+    const std::int64_t nx = numX(ds), ny = numY(ds), rx = chunks(nx);
+    if (from < 0 || n < 0 || from > rx + chunks(ny) - n) internal::assertionFailure();
+    if (ix_ > nx_ - nx || iy_ > ny_ - ny) internal::assertionFailure();
+    for (std::int64_t r = from; r < from + n; ++r) {
+      const bool onX = r < rx;
+      const std::int64_t at = (onX ? r : r - rx) * chunkSize_, size = onX ? nx : ny;
+      f(onX ? sequenceSide::x : sequenceSide::y, (onX ? ix_ : iy_) + at, std::min(chunkSize_, size - at));
     }
   }
 

@@ -38,13 +38,13 @@ std::string groupsText(const std::vector<diffStats>& groups) {
   for (const diffStats& g : groups) {
     if (!out.empty()) out += ' ';
     if (g.NumDiff() == 0) {
-      out += "=" + std::to_string(g.NumIdentical);
+      (out += '=') += std::to_string(g.NumIdentical);
       continue;
     }
-    if (g.NumIdentical > 0) out += "=" + std::to_string(g.NumIdentical);
-    if (g.NumRemoved > 0) out += "-" + std::to_string(g.NumRemoved);
-    if (g.NumInserted > 0) out += "+" + std::to_string(g.NumInserted);
-    if (g.NumModified > 0) out += "~" + std::to_string(g.NumModified);
+    if (g.NumIdentical > 0) (out += '=') += std::to_string(g.NumIdentical);
+    if (g.NumRemoved > 0) (out += '-') += std::to_string(g.NumRemoved);
+    if (g.NumInserted > 0) (out += '+') += std::to_string(g.NumInserted);
+    if (g.NumModified > 0) (out += '~') += std::to_string(g.NumModified);
   }
   return out;
 }
@@ -172,8 +172,8 @@ struct GroupFixture {
 TEST(SearchAndGroupSlice, ContextAroundChangesAndFoldedRuns) {
   const std::string a150(150, 'a'), a200(200, 'a'), b(200, 'b');
   // Identical records are marked with a space.
-  const std::string a64 = " " + std::string(64, 'a'), a22 = " " + std::string(22, 'a'),
-                    b64 = " " + std::string(64, 'b');
+  const std::string a64 = ' ' + std::string(64, 'a'), a22 = ' ' + std::string(22, 'a'),
+                    b64 = ' ' + std::string(64, 'b');
   struct Case {
     std::string_view what;
     GroupFixture f;

@@ -1,5 +1,6 @@
 #include "velk/internal/report/slices.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -350,6 +351,82 @@ TEST(ElementLists, ChangesPastTheLimitAreCounted) {
   EXPECT_EQ(field[0], "  demo.Series{");
   EXPECT_EQ(field[1], "  \tValues: []int64{");
   EXPECT_EQ(field[field.size() - 3], "  \t\t... // 807 identical, 42 removed, and 42 inserted int64s");
+}
+
+// A run of changes whose records pass the limit (32 at the root) shows its
+// first 16 records, one "..." that counts the elements of the others (those
+// of x as removed, those of y as inserted), and its last 16 records: in
+// every form. A run that fits is shown whole (above).
+TEST(FormatSliceDiff, LongRunsOfChangesShowTheirEnds) {
+  // records writes the records from..to of one side, record(i) each.
+  auto records = [](char mark, int from, int to, auto record) {
+    std::string out;
+    for (int i = from; i < to; ++i) out += fmt::format("{} \t{}\n", mark, record(i));
+    return out;
+  };
+  {
+    std::vector<std::int64_t> x, y;
+    for (int i = 0; i < 400; ++i) {
+      x.push_back(i);
+      y.push_back(1000 + i);
+    }
+    auto row = [](int from) {
+      return [from](int r) {
+        std::string s;
+        for (int i = 8 * r; i < 8 * r + 8; ++i) s += fmt::format("{}, ", from + i);
+        return s.substr(0, s.size() - 1);
+      };
+    };
+    ExpectInBothDirections(x, y,
+                 "  []int64{\n" + records('-', 0, 16, row(0)) +
+                     "  \t... // 272 removed and 272 inserted int64s\n" + records('+', 34, 50, row(1000)) + "  }\n");
+  }
+  {
+    std::string x, y;  // no byte in common
+    for (int i = 0; i < 2000; ++i) {
+      x += static_cast<char>('a' + i % 13);
+      y += static_cast<char>('n' + i % 13);
+    }
+    auto chunk = [](const std::string& s) {
+      return [&s](int r) { return quoted(s.substr(static_cast<std::size_t>(64 * r), 64)) + ","; };
+    };
+    ExpectInBothDirections(x, y,
+                 "  strings.Join({\n" + records('-', 0, 16, chunk(x)) +
+                     "  \t... // 976 removed and 1024 inserted bytes\n" + records('+', 16, 32, chunk(y)) +
+                     "  }, \"\")\n");
+  }
+  {
+    std::string x, y;
+    for (int i = 0; i < 40; ++i) {
+      x += fmt::format("alpha {}\n", i);
+      y += fmt::format("omega {}\n", 100 + i);
+    }
+    auto line = [](const char* word, int from) { return [=](int i) { return fmt::format("{} {}", word, from + i); }; };
+    // The equal empty line after the last line feed comes after the limit.
+    ExpectInBothDirections(x, y,
+                 "  (\n  \t\"\"\"\n" + records('-', 0, 16, line("alpha", 0)) +
+                     "  \t... // 24 removed and 24 inserted lines\n" + records('+', 24, 40, line("omega", 100)) +
+                     "  \t... // 1 identical line\n  \t\"\"\"\n  )\n");
+  }
+  {
+    std::vector<std::uint8_t> x, y;  // no text
+    for (int i = 0; i < 608; ++i) {
+      x.push_back(static_cast<std::uint8_t>(i % 7));
+      y.push_back(static_cast<std::uint8_t>(7 + i % 7));
+    }
+    auto hex = [](const std::vector<std::uint8_t>& v, char mark) {
+      return [&v, mark](int r) {
+        std::string s;
+        for (std::size_t i = 16 * static_cast<std::size_t>(r); i < 16 * static_cast<std::size_t>(r) + 16; ++i) {
+          s += fmt::format("0x{:02x}, ", v[i]);
+        }
+        return fmt::format("{}// {}|................|", s, mark);
+      };
+    };
+    ExpectInBothDirections(x, y,
+                 "  []uint8{\n" + records('-', 0, 16, hex(x, '-')) + "  \t... // 352 removed and 352 inserted bytes\n" +
+                     records('+', 22, 38, hex(y, '+')) + "  }\n");
+  }
 }
 
 // Texts and bytes of any content render in the form their content calls for.

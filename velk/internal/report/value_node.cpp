@@ -37,7 +37,45 @@ void takeChildren(valueNode& n, std::vector<std::unique_ptr<valueNode>>& out) {
   n.Value.reset();
 }
 
+// opensList: a node whose difference is rendered as a list of its records.
+bool opensList(const valueNode& n) {
+  if (n.MaxDepth == 0 || n.Type == nullptr || !n.TransformerName.empty()) return false;
+  switch (n.Type->Kind()) {
+    case reflect::Kind::Struct:
+    case reflect::Kind::Slice:
+    case reflect::Kind::Array:
+    case reflect::Kind::Map: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
+
+recordOutcome recordOutcomeOf(const valueNode& n) {
+  if (n.NumIgnored > 0 && n.NumSame + n.NumDiff == 0) return recordOutcome::ignored;
+  if (n.NumDiff == 0) return recordOutcome::identical;
+  if (!n.ValueY.IsValid()) return recordOutcome::removed;
+  if (!n.ValueX.IsValid()) return recordOutcome::inserted;
+  return recordOutcome::modified;
+}
+
+void recordCounts::add(recordOutcome o, std::int64_t n) {
+  switch (o) {
+    case recordOutcome::ignored: ignored += n; break;
+    case recordOutcome::identical: identical += n; break;
+    case recordOutcome::removed: removed += n; break;
+    case recordOutcome::inserted: inserted += n; break;
+    case recordOutcome::modified: modified += n; break;
+  }
+}
+
+void recordCounts::add(const recordCounts& c) {
+  ignored += c.ignored;
+  identical += c.identical;
+  removed += c.removed;
+  inserted += c.inserted;
+  modified += c.modified;
+}
 
 valueNode::~valueNode() { releaseChildren(); }
 
@@ -70,16 +108,16 @@ valueNode* valueNode::PushStep(PathStep ps) {
       }
       child->fieldName = std::string(ps.As<StructField>().Name());
       reflect::Value key(reflect::TypeOf<std::string>(), &child->fieldName);
-      Records.push_back({key, std::move(child)});
+      Records.push_back({key, std::move(child), nullptr});
       break;
     }
     case stepKind::sliceIndex:
       check(!Value);
-      Records.push_back({reflect::Value(), std::move(child)});
+      Records.push_back({reflect::Value(), std::move(child), nullptr});
       break;
     case stepKind::mapIndex:
       check(!Value);
-      Records.push_back({ps.As<MapIndex>().Key(), std::move(child)});
+      Records.push_back({ps.As<MapIndex>().Key(), std::move(child), nullptr});
       break;
     case stepKind::indirect:
     case stepKind::typeAssertion:
@@ -116,6 +154,8 @@ void valueNode::Report(Result rs) {
 }
 
 valueNode* valueNode::PopStep() {
+  // Until now DiffLists held the deepest of the children that differ.
+  if (NumDiff > 0 && opensList(*this)) ++DiffLists;
   if (parent == nullptr) return nullptr;
   parent->NumSame += NumSame;
   parent->NumDiff += NumDiff;
@@ -124,6 +164,7 @@ valueNode* valueNode::PopStep() {
   parent->NumTransformed += NumTransformed;
   parent->NumChildren += NumChildren + 1;
   parent->MaxDepth = std::max(parent->MaxDepth, MaxDepth + 1);
+  if (NumDiff > 0) parent->DiffLists = std::max(parent->DiffLists, DiffLists);
   return parent;
 }
 

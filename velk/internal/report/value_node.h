@@ -28,11 +28,33 @@ namespace velk::internal::report {
 
 struct valueNode;
 
+// recordOutcome is how a record reads in the difference of its list:
+// ignored or identical (equal-like), or removed, inserted or modified.
+enum class recordOutcome : std::uint8_t { ignored, identical, removed, inserted, modified };
+
+// recordOutcomeOf classes the finished node of a record.
+recordOutcome recordOutcomeOf(const valueNode& n);
+
+// recordCounts stand for a run of records that no rendering of the list
+// reaches: of those records only their number by outcome is kept.
+struct recordCounts {
+  std::int64_t ignored = 0, identical = 0, removed = 0, inserted = 0, modified = 0;
+
+  void add(recordOutcome o, std::int64_t n = 1);
+  void add(const recordCounts& c);
+  std::int64_t equalLike() const { return ignored + identical; }
+  std::int64_t changes() const { return removed + inserted + modified; }
+  std::int64_t size() const { return equalLike() + changes(); }
+};
+
 // reportRecord is one child of a composite node. Key is the field's name (a
 // text value), the map key, or the invalid value for a sequence element.
+// A record without a node is a run of records kept only as counts (a
+// sequence or map the built-in reporter trimmed while it was walked).
 struct reportRecord {
   reflect::Value Key;
   std::unique_ptr<valueNode> Value;
+  std::unique_ptr<recordCounts> Counted;  // the run, for a record without a node
 };
 
 // valueNode is the node of one step. A node has either Records (fields,
@@ -51,6 +73,10 @@ struct valueNode {
   std::int64_t NumTransformed = 0;  // transform steps (counted on the node above each)
   std::int64_t NumChildren = 0;     // descendants at all levels
   std::int64_t MaxDepth = 0;        // height: 0 for a leaf
+  // DiffLists counts the lists (struct, sequence and map records) on the
+  // deepest path of differences from this node down, the node's own list
+  // included: how many nested lists a rendering of its difference opens.
+  std::int64_t DiffLists = 0;
 
   std::vector<reportRecord> Records;
   std::unique_ptr<valueNode> Value;
