@@ -282,6 +282,7 @@ using fuzzdemo::Node;
 using fuzzdemo::Plain;
 using fuzzdemo::Record;
 using fuzzdemo::Tree;
+using fuzzutil::Stream;
 using fuzzutil::violated;
 
 // Settings read once from the environment.
@@ -561,23 +562,6 @@ class Builder {
   Traits traits_;
 };
 
-// Stream is a small pseudo-random stream seeded from a few input bytes: it
-// steers long walks (a path down a deep Nest) that would otherwise need a
-// byte a step.
-class Stream {
- public:
-  explicit Stream(std::uint32_t seed) : state_(seed * 2654435761u | 1u) {}
-  std::uint32_t next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return state_;
-  }
-  std::size_t below(std::size_t n) { return n == 0 ? 0 : next() % n; }
-
- private:
-  std::uint32_t state_;
-};
 
 // ---------------------------------------------------------------------------
 // Nest values: chains, combs, trees and wide lists, up to the depth and size
