@@ -1,11 +1,19 @@
 // fuzz/fuzz_diff.cpp
 //
 // Fuzz target for the comparison engine and its report. The input decodes
-// into two values of one family of described types (scalars with NaNs,
-// texts of arbitrary bytes, sequences, ordered and hashed maps, optionals,
-// variants, a non-public member, a type with its own Equal, trees, and
-// nodes whose raw pointers form cycles) and a set of options. Each run
-// checks the properties every comparison must have:
+// into two values of one of three families and a set of options:
+//
+//   Record  a wide struct of described types: scalars with NaNs, texts of
+//           arbitrary bytes, sequences, ordered and hashed maps, optionals,
+//           variants, a non-public member, a type with its own Equal, trees,
+//           and nodes whose raw pointers form cycles;
+//   Nest    sequences of structs nested deep: chains, combs, trees, long
+//           lists (struct Nest { int V; std::vector<Nest> Kids; });
+//   Keyed   maps whose order or hash is the user's: a comparator type, a
+//           hash and equality that fold case, keys that hash alike, a key
+//           type ordered by one field.
+//
+// Each run checks the properties every comparison must have:
 //
 //   - Diff(x, y).empty() == Equal(x, y), and the same for (y, x);
 //   - Diff(x, y) is empty exactly when Diff(y, x) is;
@@ -15,14 +23,16 @@
 //   - a Failure carries one of the messages the engine documents, Diff and
 //     Equal fail alike, and no other exception escapes;
 //   - a Reporter sees strictly nested events, well-formed results, and
-//     each pair of map entries once;
-//   - on Plain, a type whose operator== states the intended equality,
-//     Equal agrees with operator==.
+//     each pair of map entries once; it leaves the report as it is, and an
+//     exception it throws reaches the caller unchanged;
+//   - where the intended equality is known (Plain, Nest, Keyed), Equal
+//     agrees with it.
 //
-// Input layout: 4 header bytes (how y is made, options, extra checks), then
-// for a mutated y the mutations (3 bytes each), then the body that x is
-// decoded from. Nesting stays shallow (well under 50 levels): the report of
-// a deep unequal structure grows with the square of its depth by design.
+// Input layout: 4 header bytes (how y is made and the family, options, the
+// extra check, the count of mutations), then for an edited y the edits (3
+// bytes each), then the body that x is decoded from. See fuzz/README.md for
+// the environment variables that lift the limits on depth and on maps with
+// one-field key orders.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -175,15 +185,131 @@ struct Plain {
 BOOST_DESCRIBE_STRUCT(Plain, (),
                       (B, I, S, Ints, Bits, Trio, Names, Labels, Hashed, OptKeys, Pairs, Maybe, Choice, Grid))
 
+// Nest nests sequences of structs to a depth the input picks: chains (one
+// kid a level), trees, combs.
+struct Nest {
+  int V = 0;
+  std::vector<Nest> Kids;
+  bool operator==(const Nest&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(Nest, (), (V, Kids))
+
+// Map keys and orders of the user's own. Point hashes by X alone, so that
+// points of one X collide.
+struct Point {
+  int X = 0;
+  int Y = 0;
+  bool operator==(const Point&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(Point, (), (X, Y))
+
+struct PointHash {
+  std::size_t operator()(const Point& p) const { return std::hash<int>()(p.X); }
+};
+
+// Rank orders by Level alone and has no equality: a std::map of it holds one
+// entry per level, and finds the entry of another Rank of that level.
+struct Rank {
+  int Level = 0;
+  int Name = 0;
+  bool operator<(const Rank& o) const { return Level < o.Level; }
+};
+BOOST_DESCRIBE_STRUCT(Rank, (), (Level, Name))
+
+// Grade orders by Level alone too, but its equality looks at both fields.
+struct Grade {
+  int Level = 0;
+  int Name = 0;
+  bool operator<(const Grade& o) const { return Level < o.Level; }
+  bool operator==(const Grade&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(Grade, (), (Level, Name))
+
+struct Descending {
+  bool operator()(int a, int b) const { return a > b; }
+};
+
+// ByLength makes texts of one length one key.
+struct ByLength {
+  bool operator()(const std::string& a, const std::string& b) const { return a.size() < b.size(); }
+};
+
+// NaNLast orders the NaNs, as one key, after every number.
+struct NaNLast {
+  bool operator()(double a, double b) const {
+    if (std::isnan(a)) return false;
+    return std::isnan(b) || a < b;
+  }
+};
+
+// FoldHash and FoldEqual make texts that differ in ASCII case one key.
+inline char folded(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+struct FoldHash {
+  std::size_t operator()(const std::string& s) const {
+    std::size_t h = 0;
+    for (char c : s) h = h * 131 + static_cast<unsigned char>(folded(c));
+    return h;
+  }
+};
+struct FoldEqual {
+  bool operator()(const std::string& a, const std::string& b) const {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char p, char q) { return folded(p) == folded(q); });
+  }
+};
+
+// Keyed holds maps whose order or hash is not velk's: the comparison must
+// still pair entries by equal keys.
+struct Keyed {
+  std::map<int, std::string, Descending> Down;
+  std::map<std::string, int, ByLength> ByLen;
+  std::map<double, int, NaNLast> Reals;
+  std::unordered_map<std::string, int, FoldHash, FoldEqual> Folded;
+  std::unordered_map<Point, int, PointHash> Points;
+  std::map<std::array<int, 2>, Nest, std::greater<>> Pairs;
+  // One-field orders: see regressions/README.md.
+  std::map<Rank, int> Ranks;
+  std::map<Grade, int> Grades;
+};
+BOOST_DESCRIBE_STRUCT(Keyed, (), (Down, ByLen, Reals, Folded, Points, Pairs, Ranks, Grades))
+
 }  // namespace fuzzdemo
 
 namespace {
 
+using fuzzdemo::Keyed;
+using fuzzdemo::Nest;
 using fuzzdemo::Node;
 using fuzzdemo::Plain;
 using fuzzdemo::Record;
 using fuzzdemo::Tree;
+using fuzzutil::Stream;
 using fuzzutil::violated;
+
+// Settings read once from the environment.
+struct Settings {
+  int nestDepth = 6;         // deepest level of a Nest value
+  int nestNodes = 16;        // most nodes of a Nest value, or of a list of them
+  bool strictMaps = false;   // hold maps with one-field key orders to their model
+  bool throwPop = false;     // let the throwing reporter throw from PopStep
+};
+
+const Settings& settings() {
+  static const Settings s = [] {
+    Settings r;
+    if (const char* d = std::getenv("FUZZ_DEEP"); d != nullptr && *d != '\0' && *d != '0') {
+      r.nestDepth = 300;
+      r.nestNodes = 600;
+    }
+    if (const char* d = std::getenv("FUZZ_NEST_DEPTH"); d != nullptr && std::atoi(d) > 0) {
+      r.nestDepth = std::atoi(d);
+      r.nestNodes = std::max(r.nestNodes, 2 * r.nestDepth);
+    }
+    r.strictMaps = std::getenv("FUZZ_STRICT_MAPS") != nullptr;
+    r.throwPop = std::getenv("FUZZ_THROW_POP") != nullptr;
+    return r;
+  }();
+  return s;
+}
 
 // What the builder put into a value, for the expectations.
 struct Traits {
@@ -315,6 +441,8 @@ class Builder {
       // included, so the cost of trees grows quickly with their size.
       int budget = 24;
       tree(r.Root, in_.ConsumeIntegralInRange<int>(0, 6), budget);
+      // Deep nesting is the Nest family's: here it only costs time.
+      if (settings().nestDepth < 8) prune(r.Root, 4);
     }
     if (has(13)) nodes(r);
     if (has(21)) {
@@ -329,7 +457,12 @@ class Builder {
       r.Hidden->Name = text(10);
       r.Hidden->code_ = smallInt();
     }
-    if (has(15)) r.Ver = fuzzdemo::Version{smallInt(), smallInt()};
+    if (has(15)) {
+      // Each comparison that meets a type's own Equal checks it on a thread
+      // of its own (about 0.3 ms here): a quarter of the records keep it.
+      const fuzzdemo::Version v{smallInt(), smallInt()};
+      if (has(22) && has(23)) r.Ver = v;
+    }
     switch (in_.ConsumeIntegralInRange<int>(0, 3)) {
       case 1: r.Back = &r; break;
       case 2: r.Back = parent; break;
@@ -400,6 +533,11 @@ class Builder {
     }
   }
 
+  static void prune(Tree& t, int depth) {
+    if (depth == 0) t.Kids.clear();
+    for (Tree& k : t.Kids) prune(k, depth - 1);
+  }
+
   void nodes(Record& r) {
     // Raw pointers between elements of one vector: chains, cycles, shared
     // targets. The vector is sized first so that its elements stay put.
@@ -424,9 +562,289 @@ class Builder {
   Traits traits_;
 };
 
+
+// ---------------------------------------------------------------------------
+// Nest values: chains, combs, trees and wide lists, up to the depth and size
+// of the settings.
+
+class NestBuilder {
+ public:
+  NestBuilder(const std::uint8_t* data, std::size_t size) : in_(data, size) {}
+
+  void build(Nest& root) {
+    budget_ = settings().nestNodes;
+    add(root);
+  }
+
+  // forest decodes a few roots, for comparisons of []Nest.
+  void forest(std::vector<Nest>& roots) {
+    budget_ = settings().nestNodes;
+    roots.resize(in_.ConsumeIntegralInRange<std::size_t>(0, 3));
+    for (Nest& n : roots) add(n);
+  }
+
+ private:
+  void add(Nest& root) {
+    const Settings& s = settings();
+    const int shape = in_.ConsumeIntegralInRange<int>(0, 3);
+    const int depth = in_.ConsumeIntegralInRange<int>(0, s.nestDepth);
+    switch (shape) {
+      case 0: chain(root, depth, false); break;
+      case 1: chain(root, depth, true); break;
+      case 2: tree(root, depth); break;
+      default: {  // one long list of shallow elements
+        root.V = value();
+        const int n = in_.ConsumeIntegralInRange<int>(0, std::max(budget_, 0));
+        for (int i = 0; i < n && budget_ > 0; ++i) tree(root.Kids.emplace_back(), std::min(depth, 2));
+      }
+    }
+  }
+
+  int value() {
+    // Few values, so that equal elements are common and the alignment of
+    // the sequences has choices to make.
+    return in_.ConsumeBool() ? in_.ConsumeIntegralInRange<int>(0, 2) : in_.ConsumeIntegral<int>();
+  }
+
+  void chain(Nest& n, int depth, bool comb) {
+    // Iterative: a deep chain needs no deep recursion here.
+    Nest* at = &n;
+    for (int level = 0;; ++level) {
+      at->V = value();
+      --budget_;
+      if (level == depth) break;
+      if (comb) {
+        // Leaves beside the way down, before or after it.
+        const int side = in_.ConsumeIntegralInRange<int>(0, 2);
+        for (int i = 0; i < side && budget_ > 1; ++i, --budget_) at->Kids.push_back(Nest{value(), {}});
+        if (in_.ConsumeBool()) std::reverse(at->Kids.begin(), at->Kids.end());
+      }
+      at->Kids.emplace_back();
+      at = &at->Kids.back();
+      if (budget_ <= 0 && !comb) budget_ = 1;  // a chain is as deep as it says
+    }
+  }
+
+  void tree(Nest& n, int depth) {
+    n.V = value();
+    --budget_;
+    if (depth == 0) return;
+    const int kids = in_.ConsumeIntegralInRange<int>(0, 3);
+    for (int i = 0; i < kids && budget_ > 0; ++i) tree(n.Kids.emplace_back(), depth - 1);
+  }
+
+  FuzzedDataProvider in_;
+  int budget_ = 0;
+};
+
+int depthOf(const Nest& n) {
+  int d = 0;
+  for (const Nest* at = &n; !at->Kids.empty(); at = &at->Kids.back()) ++d;
+  int deepest = d;
+  for (const Nest& k : n.Kids) deepest = std::max(deepest, 1 + depthOf(k));
+  return deepest;
+}
+
+int sizeOf(const Nest& n) {
+  int size = 1;
+  for (const Nest& k : n.Kids) size += sizeOf(k);
+  return size;
+}
+
+// editNest makes one edit at a node that three bytes pick: the first says
+// what, the other two seed the way down.
+void editNest(Nest& root, std::uint8_t op, std::uint8_t a, std::uint8_t b) {
+  Stream r(static_cast<std::uint32_t>(a) << 8 | b);
+  Nest* n = &root;
+  int level = 0;
+  for (; !n->Kids.empty() && r.below(8) != 0; ++level) n = &n->Kids[r.below(n->Kids.size())];
+  auto at = [&](std::size_t size) { return static_cast<std::ptrdiff_t>(r.below(size)); };
+  const Settings& s = settings();
+  switch (op % 7) {
+    case 0: n->V = static_cast<int>(static_cast<unsigned>(n->V) + 1 + op / 7 % 3); break;
+    case 1:
+      if (!n->Kids.empty()) n->Kids.erase(n->Kids.begin() + at(n->Kids.size()));
+      break;
+    case 2: {  // a copy of a sibling, or a new leaf, somewhere in the list
+      Nest copy = n->Kids.empty() ? Nest{op / 7 % 3, {}} : n->Kids[r.below(n->Kids.size())];
+      if (sizeOf(root) + sizeOf(copy) > 2 * s.nestNodes) break;
+      n->Kids.insert(n->Kids.begin() + at(n->Kids.size() + 1), std::move(copy));
+      break;
+    }
+    case 3: n->Kids.clear(); break;
+    case 4: {  // a chain hung below, no deeper than the settings allow
+      const int len = std::min(1 + op / 7 % std::max(1, s.nestDepth / 2), s.nestDepth - level);
+      Nest* end = n;
+      for (int i = 0; i < len; ++i) end = &end->Kids.emplace_back();
+      break;
+    }
+    case 5:
+      if (n->Kids.size() >= 2) std::swap(n->Kids[r.below(n->Kids.size())], n->Kids[r.below(n->Kids.size())]);
+      break;
+    default: n->V = ~n->V; break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Keyed values: small maps with colliding keys under their own orders.
+
+class KeyedBuilder {
+ public:
+  KeyedBuilder(const std::uint8_t* data, std::size_t size) : in_(data, size) {}
+  bool nanKey() const { return nanKey_; }
+
+  void build(Keyed& k) {
+    const std::uint8_t present = in_.ConsumeIntegral<std::uint8_t>();
+    auto count = [&](int bit) { return (present >> bit & 1) ? in_.ConsumeIntegralInRange<int>(0, 5) : 0; };
+    for (int i = 0, n = count(0); i < n; ++i) k.Down[small()] = word(3);
+    for (int i = 0, n = count(1); i < n; ++i) k.ByLen[word(4)] = small();
+    for (int i = 0, n = count(2); i < n; ++i) k.Reals[real()] = small();
+    for (int i = 0, n = count(3); i < n; ++i) k.Folded[word(3)] = small();
+    for (int i = 0, n = count(4); i < n; ++i) k.Points[{small(), small()}] = small();
+    for (int i = 0, n = count(5); i < n; ++i) {
+      Nest v;
+      v.V = small();
+      for (int j = 0, m = in_.ConsumeIntegralInRange<int>(0, 2); j < m; ++j) v.Kids.push_back({small(), {}});
+      k.Pairs[{small(), small()}] = std::move(v);
+    }
+    for (int i = 0, n = count(6); i < n; ++i) k.Ranks[{small(), small()}] = small();
+    for (int i = 0, n = count(7); i < n; ++i) k.Grades[{small(), small()}] = small();
+  }
+
+  int small() { return in_.ConsumeIntegralInRange<int>(0, 3); }
+
+  std::string word(std::size_t max) {
+    static const char letters[] = "abAB";
+    std::string s(in_.ConsumeIntegralInRange<std::size_t>(0, max), 'a');
+    for (char& c : s) c = letters[in_.ConsumeIntegralInRange<int>(0, 3)];
+    return s;
+  }
+
+  double real() {
+    switch (in_.ConsumeIntegralInRange<int>(0, 5)) {
+      case 0: nanKey_ = true; return std::numeric_limits<double>::quiet_NaN();
+      case 1: return -0.0;
+      case 2: return 0.0;
+      case 3: return in_.ConsumeBool() ? HUGE_VAL : -HUGE_VAL;
+      default: return in_.ConsumeIntegralInRange<int>(-2, 2) * 0.5;
+    }
+  }
+
+ private:
+  FuzzedDataProvider in_;
+  bool nanKey_ = false;
+};
+
+// pick gives an iterator to the entry a stream picks, or end() if empty.
+template <class M>
+auto pick(M& m, Stream& r) {
+  auto it = m.begin();
+  if (!m.empty()) std::advance(it, static_cast<std::ptrdiff_t>(r.below(m.size())));
+  return it;
+}
+
+// rekey replaces the key of one entry by f(key), keeping its value; the new
+// key may well be the same entry of the map under its own order.
+template <class M, class F>
+void rekey(M& m, Stream& r, F f) {
+  auto it = pick(m, r);
+  if (it == m.end()) return;
+  auto key = f(it->first);
+  auto value = it->second;
+  m.erase(it);
+  m.insert_or_assign(std::move(key), std::move(value));
+}
+
+// editKeyed makes one edit that three bytes pick: drop an entry, change a
+// value, or give an entry a key that its map's order or hash takes for the
+// same one while velk must not.
+void editKeyed(Keyed& k, std::uint8_t op, std::uint8_t a, std::uint8_t b) {
+  Stream r(static_cast<std::uint32_t>(a) << 8 | b);
+  const int what = op % 3;
+  auto change = [&](auto& m, auto newKey) {
+    if (what == 0) {
+      if (auto it = pick(m, r); it != m.end()) m.erase(it);
+    } else if (what == 1) {
+      if (auto it = pick(m, r); it != m.end()) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(it->second)>, std::string>) {
+          it->second += 'x';
+        } else if constexpr (std::is_same_v<std::decay_t<decltype(it->second)>, Nest>) {
+          it->second.Kids.push_back({});
+        } else {
+          it->second += 1;
+        }
+      }
+    } else {
+      rekey(m, r, newKey);
+    }
+  };
+  switch (op / 3 % 8) {
+    case 0: change(k.Down, [&](int key) { return key + 1; }); break;
+    case 1:
+      change(k.ByLen, [&](std::string s) {
+        if (!s.empty()) s[r.below(s.size())] ^= 3;  // a <-> b, A <-> B: same length
+        return s;
+      });
+      break;
+    case 2:
+      change(k.Reals, [&](double d) {
+        if (d == 0) return -d;
+        if (r.below(4) == 0) return std::numeric_limits<double>::quiet_NaN();
+        return d + 0.5;
+      });
+      break;
+    case 3:
+      change(k.Folded, [&](std::string s) {
+        if (!s.empty()) s[r.below(s.size())] ^= 0x20;  // other case
+        return s;
+      });
+      break;
+    case 4: change(k.Points, [&](fuzzdemo::Point p) { return fuzzdemo::Point{p.X, p.Y + 1}; }); break;
+    case 5: change(k.Pairs, [&](std::array<int, 2> p) { return std::array<int, 2>{p[0], p[1] + 1}; }); break;
+    case 6: change(k.Ranks, [&](fuzzdemo::Rank p) { return fuzzdemo::Rank{p.Level, p.Name + 1}; }); break;
+    default: change(k.Grades, [&](fuzzdemo::Grade p) { return fuzzdemo::Grade{p.Level, p.Name + 1}; }); break;
+  }
+}
+
+// The intended equality of maps: the same keys, by the key type's own
+// equality (for Rank, both fields), with equal values.
+template <class M, class Less, class Same>
+bool sameEntries(const M& x, const M& y, Less less, Same same) {
+  if (x.size() != y.size()) return false;
+  std::vector<std::pair<typename M::key_type, typename M::mapped_type>> a(x.begin(), x.end()), b(y.begin(), y.end());
+  auto byKey = [&](const auto& p, const auto& q) { return less(p.first, q.first); };
+  std::sort(a.begin(), a.end(), byKey);
+  std::sort(b.begin(), b.end(), byKey);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (!same(a[i].first, b[i].first) || !(a[i].second == b[i].second)) return false;
+  }
+  return true;
+}
+
+const auto equalKeys = [](const auto& p, const auto& q) { return p == q; };
+const auto byFields = [](const auto& p, const auto& q) { return std::tie(p.Level, p.Name) < std::tie(q.Level, q.Name); };
+const auto sameFields = [](const auto& p, const auto& q) { return p.Level == q.Level && p.Name == q.Name; };
+
+// Keyed's maps of one-field key orders (Ranks, Grades) apart from the rest.
+bool strictPartEqual(const Keyed& x, const Keyed& y) {
+  return sameEntries(x.Down, y.Down, std::less<>(), equalKeys) && sameEntries(x.ByLen, y.ByLen, std::less<>(), equalKeys) &&
+         sameEntries(x.Reals, y.Reals, std::less<>(), equalKeys) &&
+         sameEntries(x.Folded, y.Folded, std::less<>(), equalKeys) &&
+         sameEntries(x.Points, y.Points, [](const auto& p, const auto& q) { return std::tie(p.X, p.Y) < std::tie(q.X, q.Y); },
+                     equalKeys) &&
+         sameEntries(x.Pairs, y.Pairs, std::less<>(), equalKeys);
+}
+
+bool coarsePartEqual(const Keyed& x, const Keyed& y) {
+  return sameEntries(x.Ranks, y.Ranks, byFields, sameFields) && sameEntries(x.Grades, y.Grades, byFields, sameFields);
+}
+
+bool hasCoarseKeys(const Keyed& k) { return !k.Ranks.empty() || !k.Grades.empty(); }
+
 // Checker is a Reporter that verifies the shape of the event stream.
 class Checker : public velk::reporterIface {
  public:
+  explicit Checker(bool allowTwice = false) : allowTwice_(allowTwice) {}
   void PushStep(velk::PathStep step) override {
     if (!frames_.empty() && frames_.back().reported) violated("reporter: a child step after the node's Report");
     if (!frames_.empty()) {
@@ -435,7 +853,7 @@ class Checker : public velk::reporterIface {
       if (step.Is<velk::MapIndex>()) {
         // Each pair of map entries is compared once.
         auto [vx, vy] = step.Values();
-        if (vx.IsValid() && vy.IsValid() &&
+        if (vx.IsValid() && vy.IsValid() && !allowTwice_ &&
             !parent.entries.insert({vx.UnsafeAddr(), vy.UnsafeAddr()}).second) {
           violated("reporter: one pair of map entries compared twice", step.String());
         }
@@ -474,8 +892,36 @@ class Checker : public velk::reporterIface {
     bool reported = false, children = false;
     std::set<std::pair<const void*, const void*>> entries;
   };
+  bool allowTwice_;
   std::vector<Frame> frames_;
   long unequal_ = 0;
+};
+
+// Thrower is a Reporter that throws an exception of its own at its n-th
+// event of one kind: the exception must reach the caller of Diff as it is.
+struct Thrown {
+  int at;
+};
+
+class Thrower : public velk::reporterIface {
+ public:
+  enum Where { push, report, pop };
+  Thrower(int at, Where where) : at_(at), where_(where) {}
+  void PushStep(velk::PathStep) override { tick(push); }
+  void Report(velk::Result) override { tick(report); }
+  void PopStep() override { tick(pop); }
+  bool threw() const { return threw_; }
+
+ private:
+  void tick(Where w) {
+    if (w == where_ && !threw_ && ++count_ == at_) {
+      threw_ = true;
+      throw Thrown{at_};
+    }
+  }
+  int at_, count_ = 0;
+  Where where_;
+  bool threw_ = false;
 };
 
 // Outcome of one Diff or Equal call.
@@ -485,9 +931,17 @@ struct Outcome {
   bool equal = false;
 };
 
+bool nanKeyFailure(const std::string& m) {
+  return m.find("has map key with NaNs\nconsider providing a Comparer to compare the map") != std::string::npos;
+}
+
 bool knownFailure(const std::string& m) {
-  return m.find("has map key with NaNs\nconsider providing a Comparer to compare the map") != std::string::npos ||
-         m.rfind("cannot handle unexported field at ", 0) == 0;
+  return nanKeyFailure(m) || m.rfind("cannot handle unexported field at ", 0) == 0;
+}
+
+bool showReports() {
+  static const bool show = std::getenv("FUZZ_DIFF_REPORT") != nullptr;
+  return show;
 }
 
 template <class F>
@@ -511,43 +965,173 @@ void checkReport(const Outcome& d) {
   if (!d.failed) fuzzutil::checkReport(d.text);
 }
 
-// checkPair compares Diff and Equal for one ordered pair and returns Diff.
+// Which of Diff and Equal checkPair calls.
+enum class Calls { both, diff, equal };
+
+// checkPair compares Diff and Equal for one ordered pair and returns Diff,
+// or runs one of them.
 template <class X, class Y>
-Outcome checkPair(const X& x, const Y& y, const std::vector<velk::Option>& opts) {
+Outcome checkPair(const X& x, const Y& y, const std::vector<velk::Option>& opts, Calls calls = Calls::both) {
   velk::Options o(opts);
-  Outcome d = run([&](Outcome& out) { out.text = velk::Diff(x, y, o); });
-  Outcome e = run([&](Outcome& out) { out.equal = velk::Equal(x, y, o); });
+  if (calls == Calls::equal) return run([&](Outcome& out) { out.equal = velk::Equal(x, y, o); });
+  Outcome d = run([&](Outcome& out) {
+    out.text = velk::Diff(x, y, o);
+    out.equal = out.text.empty();
+  });
   checkReport(d);
+  if (calls == Calls::diff) return d;
+  Outcome e = run([&](Outcome& out) { out.equal = velk::Equal(x, y, o); });
   if (d.failed != e.failed) violated("Diff and Equal disagree on failing", d.text + "\n---\n" + e.text);
   if (d.failed && d.text != e.text) violated("Diff and Equal fail with different messages", d.text + "\n---\n" + e.text);
   if (!d.failed && d.text.empty() != e.equal) violated("Diff(x,y).empty() != Equal(x,y)", d.text);
   return d;
 }
 
-}  // namespace
+// What a family allows its values to meet.
+struct Allow {
+  bool full = true;         // Diff and Equal for (y, x) and (x, x) too, not only for (x, y)
+  bool nanX = false;        // x holds a NaN node: Diff(x,x) may be non-empty
+  bool failXY = false;      // Diff(x,y) may fail, and differently from Diff(y,x)
+  bool failXX = false;      // Diff(x,x) may fail
+  bool twicePairs = false;  // the checking reporter may see a pair of map entries twice
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 4) return 0;
-  const std::uint8_t how = data[0] % 3;  // 0: y from the same bytes, 1: mutated bytes, 2: two halves
-  const std::uint8_t optBits = data[1];
-  const std::uint8_t extra = data[2];
-  const std::size_t mutations = how == 1 ? data[3] % 8 : 0;
-  data += 4;
-  size -= 4;
-  if (size < mutations * 3) return 0;
-  const std::uint8_t* muts = data;
-  data += mutations * 3;
-  size -= mutations * 3;
+struct Pairing {
+  Outcome xy, yx, xx;
+};
 
-  std::vector<std::uint8_t> xb(data, data + size), yb = xb;
-  if (how == 1) {
-    for (std::size_t i = 0; i < mutations && !yb.empty(); ++i) {
-      std::size_t pos = (static_cast<std::size_t>(muts[3 * i]) << 8 | muts[3 * i + 1]) % yb.size();
-      yb[pos] ^= muts[3 * i + 2] == 0 ? 1 : muts[3 * i + 2];
+// core runs the checks every family shares: both directions, x against
+// itself. Unless `full`, (y, x) runs Equal alone and (x, x) Diff alone: a
+// report of two unequal values is the costliest call of all.
+template <class T>
+Pairing core(const T& x, const T& y, const std::vector<velk::Option>& opts, const Allow& allow) {
+  Pairing p;
+  p.xy = checkPair(x, y, opts);
+  if (showReports()) std::fprintf(stderr, "--- Diff(x, y) ---\n%s\n", p.xy.text.c_str());
+  p.yx = checkPair(y, x, opts, allow.full ? Calls::both : Calls::equal);
+  if (!p.xy.failed && !p.yx.failed && p.xy.equal != p.yx.equal) {
+    violated("Diff(x,y) and Diff(y,x) disagree on equality", p.xy.text + "\n---\n" + p.yx.text);
+  }
+  if ((p.xy.failed || p.yx.failed) && !allow.failXY) {
+    violated(p.xy.failed != p.yx.failed ? "Diff(x,y) and Diff(y,x) disagree on failing" : "Diff(x,y) failed",
+             p.xy.text + "\n---\n" + p.yx.text);
+  }
+  p.xx = checkPair(x, x, opts, allow.full ? Calls::both : Calls::diff);
+  if (!p.xx.failed && !allow.nanX && !p.xx.text.empty()) violated("Diff(x,x) is not empty", p.xx.text);
+  if (p.xx.failed && !allow.failXX) violated("Diff(x,x) failed", p.xx.text);
+  return p;
+}
+
+// The extra check of an input: byte 2 without its top bit, modulo 6. Each
+// is a walk of its own over values that the core checks walked already, so
+// an input runs one of them.
+enum Extra : std::uint8_t {
+  withNothing,
+  withChecker,  // a checking reporter beside the built-in one
+  withOthers,   // values of other types, absent values
+  withParts,    // parts as roots; an option that applies to nothing
+  withPlain,    // Record: Plain values against operator==; others: an option that applies to nothing
+  withThrower,  // a reporter that throws
+};
+
+template <class T>
+void checkWithChecker(const T& x, const T& y, const std::vector<velk::Option>& opts, const Outcome& xy,
+                      const Allow& allow) {
+  Checker c(allow.twicePairs);
+  Outcome d = run([&](Outcome& out) { out.text = velk::Diff(x, y, velk::Options(opts), velk::Reporter(c)); });
+  checkReport(d);
+  if (d.failed != xy.failed) violated("a Reporter changes failing", d.text + "\n---\n" + xy.text);
+  if (!d.failed) {
+    c.finish();
+    if (d.text.empty() != xy.text.empty()) violated("a Reporter changes the outcome", d.text + "\n---\n" + xy.text);
+    if (d.text != xy.text) violated("a Reporter changes the report", d.text + "\n---\n" + xy.text);
+    if ((c.unequal() > 0) == d.text.empty()) violated("reporter's unequal count and the report disagree", d.text);
+  }
+}
+
+template <class T>
+void checkUnrelated(const T& x, const T& y, const Outcome& xy) {
+  // Without options the report tree keeps only what the report can show;
+  // an option that applies to nothing here keeps all of it. The reports
+  // must be the same.
+  const auto unrelated = velk::Transformer("Unused", [](const fuzzdemo::Unused&) { return 0; });
+  Outcome d = run([&](Outcome& out) { out.text = velk::Diff(x, y, unrelated); });
+  if (d.failed != xy.failed || d.text != xy.text) {
+    violated("an option that applies to nothing changes the report", d.text + "\n---\n" + xy.text);
+  }
+}
+
+template <class T>
+void checkWithThrower(const T& x, const T& y, const std::vector<velk::Option>& opts, const Outcome& xy,
+                      std::uint8_t at) {
+  // Throwing from PopStep ends the process (see regressions/README.md):
+  // only with FUZZ_THROW_POP=1.
+  const auto where = static_cast<Thrower::Where>(at % (settings().throwPop ? 3 : 2));
+  Thrower t(1 + 2 * at, where);
+  bool caught = false;
+  try {
+    (void)velk::Diff(x, y, velk::Options(opts), velk::Reporter(t));
+  } catch (const Thrown&) {
+    caught = true;
+  } catch (const velk::Failure& f) {
+    if (!xy.failed) violated("a reporter that throws makes the comparison fail", f.what());
+  } catch (...) {
+    violated("a reporter's exception changed on its way out");
+  }
+  if (t.threw() != caught) violated("a reporter's exception did not reach the caller");
+  Outcome again = run([&](Outcome& out) { out.text = velk::Diff(x, y, velk::Options(opts)); });
+  if (again.failed != xy.failed || again.text != xy.text) {
+    violated("a comparison after a reporter's exception differs", again.text + "\n---\n" + xy.text);
+  }
+}
+
+template <class T>
+void extras(const T& x, const T& y, const std::vector<velk::Option>& opts, const Pairing& p, const Allow& allow,
+            Extra extra, std::uint8_t at) {
+  if (extra == withChecker) checkWithChecker(x, y, opts, p.xy, allow);
+  if (extra == withThrower) checkWithThrower(x, y, opts, p.xy, at);
+  if (extra == withOthers) {
+    // Values of other types, and an absent value, are never equal.
+    Outcome a = checkPair(x, fuzzdemo::Unused{}, opts);
+    if (!a.failed && a.text.empty()) violated("values of two types reported equal");
+    Outcome b = checkPair(x, nullptr, opts);
+    if (!b.failed && b.text.empty()) violated("value equal to nothing");
+    Outcome c = checkPair(nullptr, nullptr, opts);
+    if (c.failed || !c.text.empty()) violated("nothing unequal to nothing", c.text);
+  }
+}
+
+// Header: how y is made and the family in byte 0, options in byte 1, extra
+// checks in byte 2, the count of mutations in byte 3 (when y is mutated).
+struct Header {
+  std::uint8_t how = 0;     // 0: y from the same bytes, 1: x edited, 2: two halves
+  std::uint8_t family = 0;  // 0: Record, 1: Nest, 2: Keyed
+  std::uint8_t optBits = 0;
+  Extra extra = withNothing;
+  bool full = false;        // top bit of byte 2: see core
+  std::uint8_t at = 0;  // byte 3 above the count: where the throwing reporter throws
+  const std::uint8_t* muts = nullptr;  // 3 bytes each
+  std::size_t mutations = 0;
+  const std::uint8_t* body = nullptr;
+  std::size_t size = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Record: the wide family.
+
+void runRecord(const Header& h) {
+  // The size of a Record, and of its report, grows with the bytes it is
+  // decoded from; beyond these it grows more of the same.
+  const std::size_t size = std::min<std::size_t>(h.size, 512);
+  std::vector<std::uint8_t> xb(h.body, h.body + size), yb = xb;
+  if (h.how == 1) {
+    for (std::size_t i = 0; i < h.mutations && !yb.empty(); ++i) {
+      std::size_t pos = (static_cast<std::size_t>(h.muts[3 * i]) << 8 | h.muts[3 * i + 1]) % yb.size();
+      yb[pos] ^= h.muts[3 * i + 2] == 0 ? 1 : h.muts[3 * i + 2];
     }
-  } else if (how == 2) {
+  } else if (h.how == 2) {
     xb.resize(size / 2);
-    yb.assign(data + size / 2, data + size);
+    yb.assign(h.body + size / 2, h.body + size);
   }
 
   auto x = std::make_unique<Record>(), y = std::make_unique<Record>();
@@ -557,12 +1141,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Traits& tx = bx.traits();
   const Traits& ty = by.traits();
 
-  // Options: a bit each, all transformers deterministic and symmetric. They
-  // take types with few nodes: the engine checks user functions on helper
-  // threads, which the sanitizers make costly.
-  std::vector<velk::Option> opts;
-  const bool exporter = optBits & 1, lower = optBits & 2, finite = optBits & 4, modulo = optBits & 8;
-  if (exporter) opts.push_back(velk::Exporter([](const velk::reflect::Type*) { return true; }));
+  // Options: a bit each, all transformers deterministic and symmetric. The
+  // engine checks user functions on threads of their own, each check a new
+  // thread (about 0.3 ms with the sanitizers): the transformers take part in
+  // a quarter of the inputs, and only in the comparisons of x and y.
+  std::vector<velk::Option> opts, exporterOnly;
+  const std::uint8_t optBits = h.optBits;
+  const bool transformers = (optBits & 0x60) == 0x60;
+  const bool exporter = optBits & 1, lower = transformers && (optBits & 2), finite = transformers && (optBits & 4),
+             modulo = transformers && (optBits & 8);
+  if (exporter) {
+    opts.push_back(velk::Exporter([](const velk::reflect::Type*) { return true; }));
+    exporterOnly = opts;
+  }
   if (lower) {
     opts.push_back(velk::Transformer("Lower", [](const std::string& s) {
       std::string t = s;
@@ -580,71 +1171,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool nanX = (tx.nanDouble && !finite) || tx.nanFloat;
   const bool nanY = (ty.nanDouble && !finite) || ty.nanFloat;
 
-  Outcome xy = checkPair(*x, *y, opts);
-  Outcome yx = checkPair(*y, *x, opts);
-  if (!xy.failed && !yx.failed && xy.text.empty() != yx.text.empty()) {
-    violated("Diff(x,y) and Diff(y,x) disagree on equality", xy.text + "\n---\n" + yx.text);
+  Allow allow;
+  allow.full = h.full;
+  allow.nanX = nanX;
+  allow.failXY = true;  // a NaN key, a private field without an Exporter
+  allow.failXX = tx.nanKey || (tx.hidden && !exporter);
+  const Pairing p = core(*x, *y, opts, allow);
+  if (p.xy.failed != p.yx.failed && !(tx.nanKey || ty.nanKey)) {
+    violated("Diff(x,y) and Diff(y,x) disagree on failing", p.xy.text + "\n---\n" + p.yx.text);
   }
-  if (xy.failed != yx.failed && !(tx.nanKey || ty.nanKey)) {
-    violated("Diff(x,y) and Diff(y,x) disagree on failing", xy.text + "\n---\n" + yx.text);
+  if (h.how == 0 && !p.xy.failed && !nanX && !nanY && !tx.nodeKeys && !p.xy.text.empty()) {
+    violated("Diff of two equal builds is not empty", p.xy.text);
   }
-
-  Outcome xx = checkPair(*x, *x, opts);
-  if (!xx.failed && !nanX && !xx.text.empty()) violated("Diff(x,x) is not empty", xx.text);
-  if (xx.failed && !tx.nanKey && !(tx.hidden && !exporter)) violated("Diff(x,x) failed", xx.text);
-  if (how == 0 && !xy.failed && !nanX && !nanY && !tx.nodeKeys && !xy.text.empty()) {
-    violated("Diff of two equal builds is not empty", xy.text);
-  }
-
-  if (extra & 1) {
-    // The same walk with a checking reporter beside the built-in one.
-    Checker c;
-    Outcome d = run([&](Outcome& out) { out.text = velk::Diff(*x, *y, velk::Options(opts), velk::Reporter(c)); });
-    checkReport(d);
-    if (d.failed != xy.failed) violated("a Reporter changes failing", d.text + "\n---\n" + xy.text);
-    if (!d.failed) {
-      c.finish();
-      if (d.text.empty() != xy.text.empty()) violated("a Reporter changes the outcome", d.text + "\n---\n" + xy.text);
-      if (!xy.failed && d.text != xy.text) violated("a Reporter changes the report", d.text + "\n---\n" + xy.text);
-      if ((c.unequal() > 0) == d.text.empty()) violated("reporter's unequal count and the report disagree", d.text);
-    }
-  }
-  if ((extra & 4) && opts.empty()) {
-    // Without options the report tree keeps only what the report can show;
-    // an option that applies to nothing here keeps all of it. The reports
-    // must be the same.
-    const auto unrelated = velk::Transformer("Unused", [](const fuzzdemo::Unused&) { return 0; });
-    Outcome d = run([&](Outcome& out) { out.text = velk::Diff(*x, *y, unrelated); });
-    if (d.failed != xy.failed || d.text != xy.text) {
-      violated("an option that applies to nothing changes the report", d.text + "\n---\n" + xy.text);
-    }
-  }
-  if (extra & 2) {
+  if (h.extra == withOthers) {
     // Values of different types, and an absent value, are never equal.
-    Outcome a = checkPair(*x, x->Root, opts);
+    Outcome a = checkPair(*x, x->Root, exporterOnly);
     if (!a.failed && a.text.empty()) violated("Record equal to a Tree");
-    Outcome b = checkPair(*x, nullptr, opts);
-    if (!b.failed && b.text.empty()) violated("value equal to nothing");
     if (a.failed) violated("values of different types failed", a.text);
-    Outcome c = checkPair(nullptr, nullptr, opts);
-    if (c.failed || !c.text.empty()) violated("nothing unequal to nothing", c.text);
   }
-  if (extra & 8) {
+  extras(*x, *y, h.extra == withOthers ? exporterOnly : opts, p, allow, h.extra, h.at);
+  if (h.extra == withPlain) {
     // Against the intended equality, on data decoded from the same bytes.
     Plain px, py;
     Builder(xb.data(), xb.size()).plain(px);
     Builder(yb.data(), yb.size()).plain(py);
-    for (const auto* p : {&px, &py}) {
-      for (const auto* q : {&px, &py}) {
-        Outcome o = checkPair(*p, *q, {});  // the transformers would change the equality
+    for (const auto* a : {&px, &py}) {
+      for (const auto* b : {&px, &py}) {
+        Outcome o = checkPair(*a, *b, {});  // the transformers would change the equality
         if (o.failed) violated("Plain values failed", o.text);
-        if (o.text.empty() != (*p == *q)) {
-          violated(*p == *q ? "equal Plain values reported different" : "different Plain values reported equal", o.text);
+        if (o.text.empty() != (*a == *b)) {
+          violated(*a == *b ? "equal Plain values reported different" : "different Plain values reported equal", o.text);
         }
       }
     }
   }
-  if (extra & 4) {
+  if (h.extra == withParts) {
+    if (opts.empty()) checkUnrelated(*x, *y, p.xy);
     // Parts on their own, as roots: they reach the root-level forms.
     checkPair(x->S, y->S, opts);
     checkPair(x->Bytes, y->Bytes, opts);
@@ -654,6 +1216,178 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkPair(x->Choice, y->Choice, opts);
     Outcome n = checkPair(x->Nodes, x->Nodes, opts);
     if (n.failed || !n.text.empty()) violated("Nodes unequal to themselves", n.text);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Nest: deep sequences of structs, against operator==.
+
+template <class T>
+void checkAgainstModel(const T& x, const T& y, const Outcome& xy, const char* what) {
+  if (xy.failed) violated(what, xy.text);
+  if (xy.text.empty() != (x == y)) {
+    violated(x == y ? "equal values reported different" : "different values reported equal", xy.text);
+  }
+}
+
+void runNest(const Header& h) {
+  // Byte 1 picks one Nest or a list of them as the roots.
+  const bool forest = h.optBits & 1;
+  std::vector<Nest> x, y;
+  auto build = [&](const std::uint8_t* p, std::size_t n, std::vector<Nest>& out) {
+    NestBuilder b(p, n);
+    if (forest) {
+      b.forest(out);
+    } else {
+      b.build(out.emplace_back());
+    }
+  };
+  if (h.how == 2) {
+    build(h.body, h.size / 2, x);
+    build(h.body + h.size / 2, h.size - h.size / 2, y);
+  } else {
+    build(h.body, h.size, x);
+    build(h.body, h.size, y);
+    for (std::size_t i = 0; i < h.mutations && !y.empty(); ++i) {
+      const std::uint8_t* m = h.muts + 3 * i;
+      editNest(y[m[1] % y.size()], m[0], m[1], m[2]);
+    }
+  }
+  if (std::getenv("FUZZ_DIFF_DUMP") != nullptr) {
+    for (const Nest& n : x) std::fprintf(stderr, "x: Nest of depth %d, %d nodes\n", depthOf(n), sizeOf(n));
+    for (const Nest& n : y) std::fprintf(stderr, "y: Nest of depth %d, %d nodes\n", depthOf(n), sizeOf(n));
+  }
+  Allow allow;
+  allow.full = h.full;
+  if (forest) {
+    const Pairing p = core(x, y, {}, allow);
+    checkAgainstModel(x, y, p.xy, "[]Nest values failed");
+    extras(x, y, {}, p, allow, h.extra, h.at);
+    if (h.extra == withPlain) checkUnrelated(x, y, p.xy);
+  } else {
+    const Pairing p = core(x[0], y[0], {}, allow);
+    checkAgainstModel(x[0], y[0], p.xy, "Nest values failed");
+    extras(x[0], y[0], {}, p, allow, h.extra, h.at);
+    if (h.extra == withPlain) checkUnrelated(x[0], y[0], p.xy);
+    if (h.extra == withParts) {
+      const Pairing k = core(x[0].Kids, y[0].Kids, {}, allow);
+      checkAgainstModel(x[0].Kids, y[0].Kids, k.xy, "[]Nest values failed");
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Keyed: maps of the user's own orders and hashes, against their model.
+
+bool nanKeyIn(const Keyed& k) {
+  return std::any_of(k.Reals.begin(), k.Reals.end(), [](const auto& e) { return std::isnan(e.first); });
+}
+
+// checkMap holds one map, compared as a root, to its model.
+template <class M>
+void checkMap(const M& x, const M& y, bool same, bool canFail, const char* what) {
+  Allow allow;
+  allow.failXY = allow.failXX = canFail;
+  const Pairing p = core(x, y, {}, allow);
+  if (p.xy.failed) {
+    if (!nanKeyFailure(p.xy.text)) violated("a map failed with another message", p.xy.text);
+    return;
+  }
+  if (p.xy.text.empty() != same) {
+    violated(same ? "equal maps reported different" : "different maps reported equal",
+             std::string(what) + "\n" + p.xy.text);
+  }
+}
+
+void runKeyed(const Header& h) {
+  Keyed x, y;
+  if (h.how == 2) {
+    KeyedBuilder(h.body, h.size / 2).build(x);
+    KeyedBuilder(h.body + h.size / 2, h.size - h.size / 2).build(y);
+  } else {
+    KeyedBuilder(h.body, h.size).build(x);
+    KeyedBuilder(h.body, h.size).build(y);
+    for (std::size_t i = 0; i < h.mutations; ++i) {
+      const std::uint8_t* m = h.muts + 3 * i;
+      editKeyed(y, m[0], m[1], m[2]);
+    }
+  }
+  if (std::getenv("FUZZ_DIFF_DUMP") != nullptr) {
+    for (const Keyed* k : {&x, &y}) {
+      std::fprintf(stderr, "%s: Down %zu, ByLen %zu, Reals %zu, Folded %zu, Points %zu, Pairs %zu, Ranks %zu, Grades %zu\n",
+                   k == &x ? "x" : "y", k->Down.size(), k->ByLen.size(), k->Reals.size(), k->Folded.size(),
+                   k->Points.size(), k->Pairs.size(), k->Ranks.size(), k->Grades.size());
+    }
+  }
+  const bool nanKey = nanKeyIn(x) || nanKeyIn(y);
+  // Maps keyed by a one-field order give wrong verdicts (see
+  // regressions/README.md): their verdicts are held to the model only with
+  // FUZZ_STRICT_MAPS=1.
+  const bool lenient = !settings().strictMaps && (hasCoarseKeys(x) || hasCoarseKeys(y));
+
+  Allow allow;
+  allow.full = h.full;
+  allow.failXY = nanKey || lenient;
+  allow.failXX = nanKeyIn(x) || lenient;
+  allow.twicePairs = lenient;
+  const Pairing p = core(x, y, {}, allow);
+  for (const Outcome* o : {&p.xy, &p.yx, &p.xx}) {
+    if (o->failed && !nanKeyFailure(o->text)) violated("Keyed values failed with another message", o->text);
+  }
+  if (!p.xy.failed) {
+    const bool strictSame = strictPartEqual(x, y), coarseSame = coarsePartEqual(x, y);
+    const bool equal = p.xy.text.empty();
+    if (!lenient || coarseSame) {
+      if (equal != (strictSame && coarseSame)) {
+        violated(equal ? "different maps reported equal" : "equal maps reported different", p.xy.text);
+      }
+    } else if (equal && !strictSame) {
+      violated("different maps reported equal", p.xy.text);
+    }
+  } else if (!nanKey && !lenient) {
+    violated("Keyed values failed", p.xy.text);
+  }
+  extras(x, y, {}, p, allow, h.extra, h.at);
+  if (h.extra == withPlain) checkUnrelated(x, y, p.xy);
+  if (h.extra == withParts) {
+    checkMap(x.Down, y.Down, sameEntries(x.Down, y.Down, std::less<>(), equalKeys), false, "Down");
+    checkMap(x.ByLen, y.ByLen, sameEntries(x.ByLen, y.ByLen, std::less<>(), equalKeys), false, "ByLen");
+    checkMap(x.Reals, y.Reals, sameEntries(x.Reals, y.Reals, std::less<>(), equalKeys), nanKey, "Reals");
+    checkMap(x.Folded, y.Folded, sameEntries(x.Folded, y.Folded, std::less<>(), equalKeys), false, "Folded");
+    checkMap(x.Points, y.Points,
+             sameEntries(x.Points, y.Points, [](const auto& a, const auto& b) { return std::tie(a.X, a.Y) < std::tie(b.X, b.Y); },
+                         equalKeys),
+             false, "Points");
+    checkMap(x.Pairs, y.Pairs, sameEntries(x.Pairs, y.Pairs, std::less<>(), equalKeys), false, "Pairs");
+    if (settings().strictMaps) {
+      checkMap(x.Ranks, y.Ranks, sameEntries(x.Ranks, y.Ranks, byFields, sameFields), false, "Ranks");
+      checkMap(x.Grades, y.Grades, sameEntries(x.Grades, y.Grades, byFields, sameFields), false, "Grades");
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 4) return 0;
+  Header h;
+  h.how = data[0] % 3;
+  h.family = (data[0] >> 2) % 3;
+  h.optBits = data[1];
+  h.extra = static_cast<Extra>((data[2] & 0x7F) % 6);
+  h.full = data[2] & 0x80;
+  h.mutations = h.how == 1 ? data[3] % 8 : 0;
+  h.at = data[3] >> 3;
+  data += 4;
+  size -= 4;
+  if (size < h.mutations * 3) return 0;
+  h.muts = data;
+  h.body = data + h.mutations * 3;
+  h.size = size - h.mutations * 3;
+  switch (h.family) {
+    case 0: runRecord(h); break;
+    case 1: runNest(h); break;
+    default: runKeyed(h); break;
   }
   return 0;
 }

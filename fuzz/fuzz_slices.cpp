@@ -9,7 +9,9 @@
 // of that struct, interfaces holding sequences) and a second value y, most
 // often x after a list of edits (changes, insertions, deletions,
 // duplications, whole lines added or dropped) so that the alignment has
-// something to find. Each run checks:
+// something to find. The expanded shapes build texts, bytes and numbers of
+// many KB from a few input bytes (fuzz_expand.h), and edit them at places
+// spread over all of them. Each run checks:
 //
 //   - Diff(x, y).empty() == Equal(x, y), the same for (y, x), and both
 //     directions agree on equality;
@@ -23,10 +25,17 @@
 //     the forms, not by the size of the values (see maxReportBytes);
 //   - the same call gives the same report twice.
 //
-// Input layout: a shape byte, a mode byte (how y is made, options), then the
-// data the values are decoded from; for the literal shape, the two texts
-// themselves. Set FUZZ_SLICES_DUMP=1 to print the decoded values of each
-// input, FUZZ_SLICES_REPORT=1 to print each report of x against y.
+// All of it runs when the top bit of the shape byte is set; otherwise an
+// input runs Diff and Equal of (x, y), Equal of (y, x) and Diff of (x, x),
+// without the report of (y, x), the second report of (x, y) and the one with
+// an option that applies to nothing.
+//
+// Input layout: a shape byte (the shape in its low 4 bits: 0-7 as listed in
+// LLVMFuzzerTestOneInput, 8-15 expanded), a mode byte (how y is made,
+// options), then the data the values are decoded from; for the literal
+// shape, the two texts themselves. Set FUZZ_SLICES_DUMP=1 to print the
+// decoded values of each input, FUZZ_SLICES_REPORT=1 to print each report
+// of x against y.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -48,6 +57,7 @@
 
 #include <boost/describe.hpp>
 
+#include "fuzz/fuzz_expand.h"
 #include "fuzz/fuzz_util.h"
 #include "velk/velk.h"
 
@@ -702,7 +712,12 @@ void checkReport(const std::string& d) {
   }
 }
 
-// check runs every comparison of the pair. `same` is the intended equality
+// fullChecks: every comparison below, not only Diff and Equal of (x, y),
+// Equal of (y, x) and Diff of (x, x). A report of two long unequal values is
+// the costliest call of all; the top bit of the shape byte asks for all.
+bool fullChecks = true;
+
+// check runs the comparisons of the pair. `same` is the intended equality
 // (operator== of the decoded values), or empty when options change it.
 template <class T, class... O>
 void check(const T& x, const T& y, bool nanX, std::optional<bool> same, const O&... opts) {
@@ -713,9 +728,16 @@ void check(const T& x, const T& y, bool nanX, std::optional<bool> same, const O&
   if (xy.empty() != exy) violated(exy ? "Equal(x,y) but Diff(x,y) is not empty" : "Diff(x,y) empty but not Equal", xy);
   if (same && *same != exy) violated(*same ? "equal values reported different" : "different values reported equal", xy);
 
+  const bool eyx = equalOf(y, x, opts...);
+  if (exy != eyx) violated("Equal(x,y) and Equal(y,x) disagree", xy);
+  if (!fullChecks) {
+    const std::string xx = diffOf(x, x, opts...);
+    checkReport(xx);
+    if (!nanX && !xx.empty()) violated("Diff(x,x) is not empty", xx);
+    return;
+  }
   const std::string yx = diffOf(y, x, opts...);
   checkReport(yx);
-  const bool eyx = equalOf(y, x, opts...);
   if (yx.empty() != eyx) violated(eyx ? "Equal(y,x) but Diff(y,x) is not empty" : "Diff(y,x) empty but not Equal", yx);
   if (xy.empty() != yx.empty()) violated("Diff(x,y) and Diff(y,x) disagree on equality", xy + "\n---\n" + yx);
 
@@ -1077,6 +1099,185 @@ void runBytes(Source& in, Make make, int maxEdits) {
   pairOf(x, y, false, false);
 }
 
+// ---------------------------------------------------------------------------
+// Expanded values: texts, bytes and numbers of many KB from a few input
+// bytes (see fuzz_expand.h), y most often x after edits spread over it all.
+
+// expandedSize picks the most bytes of an expanded value: mostly a few KB, at
+// times 16 or 64 KB. Two long unrelated values cost the alignment time that
+// grows with the product of their lengths.
+std::size_t expandedSize(Source& in) {
+  switch (in.range(0, 15)) {
+    case 0: return 64 * 1024;
+    case 1: case 2: case 3: return 16 * 1024;
+    default: return 4 * 1024;
+  }
+}
+
+// expandedPair makes x and y of one expanded text; `lines` picks edits of
+// whole lines, else edits of bytes anywhere.
+void expandedPair(Source& in, Make make, int maxEdits, bool lines, std::string& x, std::string& y) {
+  fuzzexpand::Expander e(in.in());
+  const std::size_t max = expandedSize(in);
+  x = e.text(max);
+  if (make == Make::fresh) {
+    y = e.text(max);
+    return;
+  }
+  y = x;
+  if (make != Make::edit) return;
+  if (lines) {
+    e.editLines(y, maxEdits);
+  } else {
+    in.editText(y, maxEdits);
+  }
+}
+
+void runExpandedText(Source& in, Make make, int maxEdits, bool lines, bool transform) {
+  std::string x, y;
+  expandedPair(in, make, maxEdits, lines, x, y);
+  dumpOf = "x = " + escaped(x) + "\ny = " + escaped(y);
+  elementsOf = x.size() + y.size();
+  pairOf(x, y, false, transform);
+}
+
+void runExpandedBytes(Source& in, Make make, int maxEdits) {
+  fuzzexpand::Expander e(in.in());
+  const std::size_t max = expandedSize(in);
+  const std::vector<std::uint8_t> x = e.bytes(max);
+  std::vector<std::uint8_t> y = make == Make::fresh ? e.bytes(max) : x;
+  if (make == Make::edit) e.editBytes(y, maxEdits);
+  dumpOf = "x = " + bytesText(x) + "\ny = " + bytesText(y);
+  elementsOf = x.size() + y.size();
+  pairOf(x, y, false, false);
+}
+
+// numbersOf makes a long sequence with a shape: a progression, a period
+// taken from the input, a walk.
+template <class T>
+std::vector<T> numbersOf(Source& in) {
+  const std::size_t n = in.range<std::size_t>(0, 2 * maxElements);
+  const int kind = in.range(0, 2);
+  fuzzutil::Stream r(in.in().ConsumeIntegral<std::uint32_t>());
+  std::vector<T> period(in.range<std::size_t>(1, 16));
+  for (std::size_t i = 0; i < period.size(); ++i) period[i] = in.number<T>();
+  std::vector<T> v;
+  v.reserve(n);
+  long long walk = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (kind == 0) {
+      v.push_back(static_cast<T>(static_cast<long long>(i % 251)));
+    } else if (kind == 1) {
+      v.push_back(period[i % period.size()]);
+    } else {
+      walk += static_cast<long long>(r.below(5)) - 2;
+      v.push_back(static_cast<T>(walk));
+    }
+  }
+  return v;
+}
+
+// editNumbers changes elements spread over the whole sequence.
+template <class T>
+void editNumbers(Source& in, std::vector<T>& v, int maxEdits) {
+  const int edits = in.range(0, maxEdits);
+  for (int e = 0; e < edits; ++e) {
+    fuzzutil::Stream r(in.in().ConsumeIntegral<std::uint16_t>());
+    const std::size_t at = r.below(v.size() + 1);
+    const auto it = v.begin() + static_cast<std::ptrdiff_t>(at);
+    switch (in.range(0, 3)) {
+      case 0:
+        if (at < v.size()) v[at] = in.number<T>();
+        break;
+      case 1: v.erase(it, v.begin() + static_cast<std::ptrdiff_t>(std::min(v.size(), at + 1 + r.below(40)))); break;
+      case 2: v.insert(it, 1 + r.below(40), in.number<T>()); break;
+      default: {  // every k-th element
+        const std::size_t k = 1 + r.below(32);
+        const T t = in.number<T>();
+        for (std::size_t i = at; i < v.size(); i += k) v[i] = t;
+      }
+    }
+  }
+}
+
+template <class T>
+void runExpandedSequence(Source& in, Make make, int maxEdits) {
+  const std::vector<T> x = numbersOf<T>(in);
+  std::vector<T> y = make == Make::fresh ? numbersOf<T>(in) : x;
+  if (make == Make::edit) editNumbers(in, y, maxEdits);
+  dumpOf = "x = " + listText(x) + "\ny = " + listText(y);
+  elementsOf = x.size() + y.size();
+  pairOf(x, y, anyNaN(x), false);
+}
+
+void runExpandedNumbers(Source& in, Make make, int maxEdits) {
+  switch (in.range(0, 6)) {
+    case 0: runExpandedSequence<std::uint8_t>(in, make, maxEdits); break;
+    case 1: runExpandedSequence<std::int32_t>(in, make, maxEdits); break;
+    case 2: runExpandedSequence<std::int64_t>(in, make, maxEdits); break;
+    case 3: runExpandedSequence<double>(in, make, maxEdits); break;
+    case 4: runExpandedSequence<float>(in, make, maxEdits); break;
+    case 5: runExpandedSequence<bool>(in, make, maxEdits); break;
+    default: runExpandedSequence<std::uint16_t>(in, make, maxEdits); break;
+  }
+}
+
+std::vector<std::string> linesOf(const std::string& s) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i <= s.size();) {
+    const std::size_t nl = s.find('\n', i);
+    if (nl == std::string::npos) {
+      if (i < s.size()) out.push_back(s.substr(i));
+      break;
+    }
+    out.push_back(s.substr(i, nl - i));
+    i = nl + 1;
+  }
+  return out;
+}
+
+// runExpandedLines compares the lines of long texts as vectors of strings,
+// or puts long texts and bytes in the members of a Blob.
+void runExpandedLines(Source& in, Make make, int maxEdits, bool blob, bool transform) {
+  std::string tx, ty;
+  expandedPair(in, make, maxEdits, true, tx, ty);
+  if (!blob) {
+    const std::vector<std::string> x = linesOf(tx), y = linesOf(ty);
+    dumpOf = "x = " + escaped(tx) + " as lines\ny = " + escaped(ty) + " as lines";
+    elementsOf = tx.size() + ty.size() + x.size() + y.size();
+    pairOf(x, y, false, transform);
+    return;
+  }
+  Blob x, y;
+  x.Text = tx;
+  y.Text = ty;
+  x.Lines = linesOf(tx.substr(0, 2048));
+  y.Lines = linesOf(ty.substr(0, 2048));
+  fuzzexpand::Expander e(in.in());
+  const std::vector<std::uint8_t> b = e.bytes(16 * 1024);
+  x.Bytes = y.Bytes = b;
+  if (make == Make::edit) e.editBytes(y.Bytes, 4);
+  dumpOf = "x = " + blobText(x) + "\ny = " + blobText(y);
+  elementsOf = countOf(x) + countOf(y);
+  pairOf(x, y, false, transform);
+}
+
+// runExpandedHeld puts long texts or bytes behind a variant and a handle.
+void runExpandedHeld(Source& in, Make make, int maxEdits) {
+  std::string tx, ty;
+  expandedPair(in, make, maxEdits, in.coin(), tx, ty);
+  Holder x, y;
+  x.Choice = tx;
+  y.Choice = ty;
+  const std::vector<std::uint8_t> bx(tx.begin(), tx.end()), by(ty.begin(), ty.end());
+  x.Held = velk::reflect::ValueOf(bx);
+  y.Held = velk::reflect::ValueOf(by);
+  dumpOf = "x = Holder{Choice: " + escaped(tx) + ", Held: bytes of it}\ny = Holder{Choice: " + escaped(ty) +
+           ", Held: bytes of it}";
+  elementsOf = 2 * (tx.size() + ty.size());
+  check(x, y, false, tx == ty);
+}
+
 // runLiteral takes both values from the input as they are: two length
 // bytes (little endian) give the size of x, the rest is y. It lets the
 // mutator work on the bytes of the texts directly, and keeps reproducers
@@ -1101,7 +1302,8 @@ void runLiteral(const std::uint8_t* p, std::size_t n, bool asBytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  const std::uint8_t shape = data[0] % 8;
+  const std::uint8_t shape = data[0] & 0x0F;
+  fullChecks = (data[0] & 0x80) != 0;
   const std::uint8_t mode = data[1];
   Source in(data + 2, size - 2);
   const Make make = makeOf(mode);
@@ -1116,7 +1318,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 4: runArrays(in, make, maxEdits); break;
     case 5: runBlobs(in, make, maxEdits, false, transform); break;
     case 6: runBlobs(in, make, maxEdits, true, transform); break;
-    default: runAny(in, make, maxEdits); break;
+    case 7: runAny(in, make, maxEdits); break;
+    case 8: runExpandedText(in, make, maxEdits, true, transform); break;
+    case 9: runExpandedText(in, make, maxEdits, false, transform); break;
+    case 10: runExpandedBytes(in, make, maxEdits); break;
+    case 11: runExpandedNumbers(in, make, maxEdits); break;
+    case 12: runExpandedLines(in, make, maxEdits, false, transform); break;
+    case 13: runExpandedLines(in, make, maxEdits, true, transform); break;
+    case 14: runExpandedHeld(in, make, maxEdits); break;
+    default: runExpandedText(in, make, 24, true, false); break;  // many edits
   }
   if (std::getenv("FUZZ_SLICES_DUMP") != nullptr) std::fprintf(stderr, "%s\n", dumpOf.c_str());
   return 0;

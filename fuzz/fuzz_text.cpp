@@ -8,7 +8,9 @@
 // literal text before the first verb; Diff obeys the invariants of every
 // comparison and its report stays printable UTF-8.
 //
-// Input layout: one selector byte, then the payload for that part.
+// Input layout: one selector byte, then the payload for that part. Selector
+// 4 expands a few bytes into texts of many KB (fuzz_expand.h): a text, and
+// the same after edits of whole lines spread over it.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <utf8proc.h>
 
@@ -25,6 +27,7 @@
 #include <system_error>
 #include <vector>
 
+#include "fuzz/fuzz_expand.h"
 #include "fuzz/fuzz_util.h"
 #include "importpackage/reverse.h"
 #include "velk/internal/format/format.h"
@@ -236,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   const std::uint8_t sel = data[0];
   const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-  switch (sel % 4) {
+  switch (sel % 5) {
     case 0:
       fuzzQuote(rest);
       fuzzReverse(rest);
@@ -258,6 +261,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (c[3] & 2) y += '\n';
       if (c[3] & 1) y += static_cast<char>(c[3] >> 2);
       y.append(x.substr(pos + len));
+      fuzzDiff(x, y);
+      break;
+    }
+    case 4: {
+      FuzzedDataProvider in(data + 1, size - 1);
+      fuzzexpand::Expander e(in);
+      const std::size_t max = in.ConsumeIntegralInRange<int>(0, 7) == 0 ? 64 * 1024 : 8 * 1024;
+      const std::string x = e.text(max);
+      std::string y = x;
+      if (in.ConsumeBool()) {
+        e.editLines(y, 8);
+      } else {
+        y = e.text(max);
+      }
+      if (x.size() <= 16 * 1024) {
+        fuzzQuote(x);
+        fuzzReverse(x);
+      }
       fuzzDiff(x, y);
       break;
     }

@@ -87,6 +87,24 @@ inline bool validUTF8(std::string_view s) {
   return true;
 }
 
+// Stream is a small pseudo-random stream seeded from a few input bytes: it
+// steers long walks and many choices (a path down a deep structure, places
+// spread over a long text) that would otherwise need a byte each.
+class Stream {
+ public:
+  explicit Stream(std::uint32_t seed) : state_(seed * 2654435761u | 1u) {}
+  std::uint32_t next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return state_;
+  }
+  std::size_t below(std::size_t n) { return n == 0 ? 0 : next() % n; }
+
+ private:
+  std::uint32_t state_;
+};
+
 // checkReport: a report is empty, or printable UTF-8 (line feeds and tabs
 // aside) that ends with a line feed.
 inline void checkReport(const std::string& d) {
