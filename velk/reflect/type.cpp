@@ -114,6 +114,13 @@ void typeFiller::map(Type& t, const Type* key, const Type* elem) {
   t.string_ = prefixed(prefixed("map[", key->String()) + "]", elem->String());
 }
 
+void typeFiller::set(Type& t, const Type* elem, bool multi) {
+  t.kind_ = Kind::Set;
+  t.elem_ = elem;
+  t.multi_ = multi;
+  t.string_ = prefixed(prefixed(multi ? "multiset[" : "set[", elem->String()) + "]", "");
+}
+
 void typeFiller::pointer(Type& t, const Type* elem, const Type* identity) {
   t.kind_ = Kind::Ptr;
   t.elem_ = elem;
@@ -181,7 +188,8 @@ bool Type::Leafy() const {
   if (known >= 0) return known != 0;
   bool leafy = false;
   switch (kind_) {
-    case reflect::Kind::Array: leafy = elem_->Leafy(); break;
+    case reflect::Kind::Array:
+    case reflect::Kind::Set: leafy = elem_->Leafy(); break;
     case reflect::Kind::Struct:
       leafy = true;
       for (const reflect::Field& f : fields_) leafy = leafy && f.Type->Leafy();

@@ -269,6 +269,7 @@ bool state::keepsVerdicts(const reflect::Type* elem) {
     case Kind::Slice:
     case Kind::Interface: holds = true; break;
     case Kind::Array:
+    case Kind::Set:
     case Kind::Ptr: holds = keepsVerdicts(elem->Elem()); break;
     case Kind::Map: holds = keepsVerdicts(elem->Key()) || keepsVerdicts(elem->Elem()); break;
     case Kind::Struct:
@@ -348,6 +349,7 @@ void state::decideNode(PathStep step) {
     case Kind::Struct: compareStruct(t, vx, vy); return;
     case Kind::Slice: case Kind::Array: compareSlice(t, vx, vy); return;
     case Kind::Map: compareMap(t, vx, vy); return;
+    case Kind::Set: compareSet(t, vx, vy); return;
     case Kind::Ptr: comparePtr(t, vx, vy); return;
     case Kind::Interface: compareInterface(t, vx, vy); return;
     case Kind::Invalid: break;

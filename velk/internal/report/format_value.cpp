@@ -121,6 +121,7 @@ class valueFormatter {
       case Kind::Map:
         if (v.IsNil()) return textNil();
         return mapValue(v);
+      case Kind::Set: return setValue(v);
       case Kind::Ptr:
         if (v.IsNil()) return textNil();
         return pointerValue(v, skipType);
@@ -166,7 +167,7 @@ class valueFormatter {
 
   textNodePtr sliceValue(const reflect::Value& v, bool& skipType) {
     // A byte slice of spaces only reads best as a text.
-    if (v.Type()->Elem() == reflect::TypeOf<unsigned char>() && v.Len() > 0) {
+    if (v.Type()->Elem() == reflect::TypeOf<unsigned char>() && v.Type()->Ops().contiguous && v.Len() > 0) {
       std::string_view b(static_cast<const char*>(v.Pointer()), static_cast<std::size_t>(v.Len()));
       if (unicode::ValidUTF8(b) &&
           unicode::AllRunes(b, [](char32_t r) { return unicode::IsPrint(r) && unicode::IsSpace(r); })) {
@@ -185,7 +186,8 @@ class valueFormatter {
 
   // listValue renders an array or slice element by element.
   textNodePtr listValue(const reflect::Value& v) {
-    const std::int64_t n = v.Len();
+    const reflect::Elements elems(v);
+    const std::int64_t n = elems.Len();
     const std::int64_t maxLen = limitEntries(n);
     const formatSettings child = opts_.WithTypeMode(elideType);
     auto list = makeList();
@@ -194,7 +196,28 @@ class valueFormatter {
         list->AppendEllipsis(diffStats{});
         break;
       }
-      list->records.push_back({diffUnknown, "", formatValue(child, v.Index(i), v.Kind(), ptrs_), false, {}});
+      list->records.push_back({diffUnknown, "", formatValue(child, elems.At(i), v.Kind(), ptrs_), false, {}});
+    }
+    return braces(std::move(list));
+  }
+
+  // setValue renders a set's elements in their order (value::isLess), as a
+  // list without keys.
+  textNodePtr setValue(const reflect::Value& v) {
+    const reflect::Elements elems(v);
+    std::vector<reflect::Value> sorted;
+    sorted.reserve(static_cast<std::size_t>(elems.Len()));
+    for (std::int64_t i = 0; i < elems.Len(); ++i) sorted.push_back(elems.At(i));
+    std::stable_sort(sorted.begin(), sorted.end(), internal::value::isLess);
+    const std::int64_t maxLen = limitEntries(elems.Len());
+    const formatSettings child = opts_.WithTypeMode(elideType);
+    auto list = makeList();
+    for (const reflect::Value& e : sorted) {
+      if (static_cast<std::int64_t>(list->records.size()) == maxLen) {
+        list->AppendEllipsis(diffStats{});
+        break;
+      }
+      list->records.push_back({diffUnknown, "", formatValue(child, e, Kind::Set, ptrs_), false, {}});
     }
     return braces(std::move(list));
   }
@@ -291,6 +314,7 @@ textNodePtr formatType(const formatSettings& opts, const reflect::Type* t, textN
         case Kind::Slice:
         case Kind::Array:
         case Kind::Map:
+        case Kind::Set:
           if (s->Equal(*textNil()) || opts.DiffMode == diffIdentical) return s;
           break;
         default: return s;

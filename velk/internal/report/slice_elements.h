@@ -5,7 +5,7 @@
 // elements of an array or slice of booleans or numbers one by one. A
 // sliceElements reads them in place, by the element kind: straight from
 // memory when the elements lie side by side, through the value layer
-// otherwise (std::vector<bool>).
+// otherwise (std::vector<bool>, std::deque, lists).
 //
 //   std::vector<float> v = {0.1f, 2.5f};
 //   sliceElements e(reflect::ValueOf(v));
@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "velk/reflect/kind.h"
@@ -56,6 +57,7 @@ class sliceElements {
   std::int64_t size_ = 0;
   const unsigned char* base_ = nullptr;  // the first element, when contiguous
   std::size_t stride_ = 0;
+  std::shared_ptr<const reflect::Elements> elems_;  // otherwise (lists: walked once)
 };
 
 }  // namespace velk::internal::report

@@ -55,9 +55,11 @@ operands operandsOf(const valueNode& v) {
   return o;
 }
 
-// isByteSequence: a slice of the unnamed byte type, which reads as text.
+// isByteSequence: a slice of the unnamed byte type in one block of memory,
+// which reads as text.
 bool isByteSequence(const reflect::Type* t) {
-  return t->Kind() == Kind::Slice && t->Elem()->Kind() == Kind::Uint8 && t->Elem()->Name().empty();
+  return t->Kind() == Kind::Slice && t->Elem()->Kind() == Kind::Uint8 && t->Elem()->Name().empty() &&
+         t->Ops().contiguous;
 }
 
 std::string_view bytesOf(const reflect::Value& v) {

@@ -13,16 +13,20 @@
 //   std::vector<T>                       slice      []T
 //   std::array<T, N>, T[N]               array      [N]T
 //   std::map, std::unordered_map         map        map[K]V
+//   std::set, std::unordered_set and
+//   their multi forms                    set        set[T], multiset[T]
 //   T*, unique_ptr, shared_ptr, optional ptr        *T
 //   std::function, function pointers,
 //   reflect::Callable                    func       func(A...) R
 //   reflect::Any, std::variant           interface
+//   std::valarray, other ranges (deque,
+//   list, span, a user's container)      slice      []T
 //   enums                                named integer kinds
 //   classes described with Boost.Describe  struct   pkg.Name
 //
-// The standard library's maps, smart pointers, std::function and
-// std::complex are recognised by the members the standard gives them
-// (standardMap, uniqueOwner, ...), so that this header, which every user of
+// The standard library's maps, sets, sequences, smart pointers,
+// std::function and std::complex are recognised by the members the
+// standard gives them (standardMap, standardSet, elementRange, ...), so that this header, which every user of
 // velk includes, does not include theirs: a program that uses one of them
 // has included its header anyway.
 #ifndef VELK_REFLECT_DETAIL_TYPE_BUILDER_H_
@@ -125,6 +129,49 @@ concept standardMap = !described<T> && requires(T& m, const T& c, const typename
   { m.insert(e) } -> std::same_as<std::pair<typename T::iterator, bool>>;
   { c.size() } -> std::convertible_to<std::size_t>;
 };
+
+// standardSet: std::set, std::multiset, std::unordered_set and
+// std::unordered_multiset, associative containers whose elements are their
+// own keys.
+template <class T>
+concept standardSet = !described<T> && requires(T& m, const T& c, const typename T::value_type& e) {
+  typename T::key_type;
+  requires std::is_same_v<typename T::key_type, typename T::value_type>;
+  { c.find(e) } -> std::same_as<typename T::const_iterator>;
+  { c.count(e) } -> std::convertible_to<std::size_t>;
+  c.equal_range(e);
+  m.insert(e);
+  { c.size() } -> std::convertible_to<std::size_t>;
+} && !requires { typename T::mapped_type; };
+
+// multiSet: a standardSet that holds equivalent elements more than once;
+// its insert always inserts, and says only where.
+template <class T>
+inline constexpr bool multiSet = !std::is_same_v<decltype(std::declval<T&>().insert(
+                                                     std::declval<const typename T::value_type&>())),
+                                                 std::pair<typename T::iterator, bool>>;
+
+// valarrayLike: std::valarray (elements by index in one block, shift and
+// cshift), which has no begin() of its own.
+template <class T>
+concept valarrayLike = !described<T> && requires(const T& c) {
+  typename T::value_type;
+  { c.size() } -> std::convertible_to<std::size_t>;
+  { c[std::size_t{0}] } -> std::same_as<const typename T::value_type&>;
+  c.shift(0);
+  c.cshift(0);
+};
+
+// elementRange: any other range whose elements are objects of its
+// value_type, that can be walked more than once from a const begin() to
+// its end(): std::deque, std::list, std::forward_list, std::span,
+// std::initializer_list, a user's container.
+template <class T>
+concept elementRange = !described<T> && requires { typename T::value_type; } &&
+                       std::ranges::forward_range<const T> &&
+                       std::is_lvalue_reference_v<std::ranges::range_reference_t<const T>> &&
+                       std::is_same_v<std::remove_cvref_t<std::ranges::range_reference_t<const T>>,
+                                      std::remove_cv_t<typename T::value_type>>;
 
 template <class... A>
 struct typeList {};
@@ -287,6 +334,7 @@ struct typeFiller {
   static void slice(Type& t, const Type* elem);
   static void array(Type& t, const Type* elem, std::int64_t len);
   static void map(Type& t, const Type* key, const Type* elem);
+  static void set(Type& t, const Type* elem, bool multi);
   static void pointer(Type& t, const Type* elem, const Type* identity);
   // func: `in` has nin entries; out is null for a function without result.
   static void func(Type& t, const Type* const* in, std::size_t nin, const Type* out, bool variadic);
@@ -355,6 +403,8 @@ struct TypeBuilder {
       fillArray(t, ops);
     } else if constexpr (standardMap<T>) {
       fillMap(t, ops);
+    } else if constexpr (standardSet<T>) {
+      fillSet(t, ops);
     } else if constexpr (uniqueOwner<T> || sharedOwner<T>) {
       using E = typename T::element_type;
       typeFiller::pointer(t, TypeOf<E>(), TypeOf<E*>());
@@ -374,6 +424,10 @@ struct TypeBuilder {
       ops.held = [](const void* p) { return at<Value>(p); };
     } else if constexpr (isSpecialization<T, std::variant>) {
       fillVariant(t, ops, static_cast<T*>(nullptr));
+    } else if constexpr (valarrayLike<T>) {
+      fillValarray(t, ops);
+    } else if constexpr (elementRange<T>) {
+      fillRange(t, ops);
     } else if constexpr (std::is_class_v<T>) {
       static_assert(described<T>,
                     "velk cannot see the members of this class. Describe it: BOOST_DESCRIBE_STRUCT(T, (Bases...), "
@@ -451,6 +505,12 @@ struct TypeBuilder {
       if (it == m.end()) return {nullptr, nullptr};
       return {&it->first, &it->second};
     };
+    fillKeyOrder<K>(ops);
+  }
+
+  // fillKeyOrder gives the ops a map's or a set's own comparison of its keys.
+  template <class K>
+  static void fillKeyOrder(TypeOps& ops) {
     if constexpr (requires { typename T::key_compare; }) {
       ops.keyLess = [](const void* p, const void* a, const void* b) -> bool {
         return at<T>(p).key_comp()(at<K>(a), at<K>(b));
@@ -465,6 +525,148 @@ struct TypeBuilder {
       using E = typename T::key_equal;
       ops.standardKeys = std::is_same_v<H, std::hash<K>> &&
                          (std::is_same_v<E, std::equal_to<K>> || std::is_same_v<E, std::equal_to<>>);
+    }
+  }
+
+  template <class = void>
+  static void fillSet(Type& t, TypeOps& ops) {
+    using E = typename T::key_type;
+    constexpr bool multi = multiSet<T>;
+    typeFiller::set(t, TypeOf<E>(), multi);
+    ops.len = [](const void* p) { return static_cast<std::int64_t>(at<T>(p).size()); };
+    ops.elements = [](const void* p, std::vector<const void*>& out) {
+      for (const E& e : at<T>(p)) out.push_back(std::addressof(e));
+    };
+    ops.lookup = [](const void* p, const void* key) -> std::pair<const void*, const void*> {
+      const T& c = at<T>(p);
+      const void* first = nullptr;
+      if constexpr (multi) {
+        auto range = c.equal_range(at<E>(key));
+        if (range.first != range.second) first = std::addressof(*range.first);
+      } else {
+        auto it = c.find(at<E>(key));
+        if (it != c.end()) first = std::addressof(*it);
+      }
+      return {first, first};
+    };
+    ops.count = [](const void* p, const void* key) {
+      return static_cast<std::int64_t>(at<T>(p).count(at<E>(key)));
+    };
+    fillKeyOrder<E>(ops);
+    if (ops.standardKeys) ops.countPairs = &countSetPairs<>;
+  }
+
+  template <class = void>
+  static void countSetPairs(const void* px, const void* py, std::int64_t* paired, std::int64_t* unpaired) {
+    const T& x = at<T>(px);
+    const T& y = at<T>(py);
+    std::int64_t same = 0, left = 0;
+    if constexpr (requires { typename T::key_compare; }) {
+      // One merge of the two sorted sets.
+      const auto less = x.key_comp();
+      auto i = x.begin(), j = y.begin();
+      while (i != x.end() && j != y.end()) {
+        if (less(*i, *j)) {
+          ++i, ++left;
+        } else if (less(*j, *i)) {
+          ++j, ++left;
+        } else {
+          ++i, ++j, ++same;
+        }
+      }
+      for (; i != x.end(); ++i) ++left;
+      for (; j != y.end(); ++j) ++left;
+    } else {
+      // x looks up each run of equivalent elements in y; y is walked only
+      // where some of its elements are left over.
+      std::int64_t extraY = 0;
+      if constexpr (!multiSet<T>) {
+        for (const auto& e : x) ++(y.find(e) != y.end() ? same : left);
+        if (same < static_cast<std::int64_t>(y.size())) {
+          for (const auto& e : y) left += x.find(e) == x.end() ? 1 : 0;
+        }
+        *paired = same;
+        *unpaired = left;
+        return;
+      }
+      for (auto i = x.begin(); i != x.end();) {
+        auto run = x.equal_range(*i);
+        const auto cx = static_cast<std::int64_t>(std::distance(run.first, run.second));
+        const auto cy = static_cast<std::int64_t>(y.count(*i));
+        same += cx < cy ? cx : cy;
+        left += cx < cy ? cy - cx : cx - cy;
+        if (cy > cx) extraY += cy - cx;
+        i = run.second;
+      }
+      if (same + extraY < static_cast<std::int64_t>(y.size())) {
+        for (auto j = y.begin(); j != y.end();) {
+          auto run = y.equal_range(*j);
+          if (x.find(*j) == x.end()) left += static_cast<std::int64_t>(std::distance(run.first, run.second));
+          j = run.second;
+        }
+      }
+    }
+    *paired = same;
+    *unpaired = left;
+  }
+
+  template <class = void>
+  static void fillValarray(Type& t, TypeOps& ops) {
+    using E = typename T::value_type;
+    typeFiller::slice(t, TypeOf<E>());
+    ops.len = [](const void* p) { return static_cast<std::int64_t>(at<T>(p).size()); };
+    ops.cap = ops.len;
+    // The elements of a valarray are one array; index is asked only for
+    // elements that are there.
+    ops.index = [](const void* p, std::int64_t i, bool* addressable) -> const void* {
+      *addressable = true;
+      return std::addressof(at<T>(p)[static_cast<std::size_t>(i)]);
+    };
+    ops.contiguous = true;
+  }
+
+  // fillRange makes a slice of a range: contiguous where its iterators are,
+  // read through its own index where it has one that takes constant time,
+  // and otherwise walked once per sequence (ops.elements), so that no
+  // element is reached by walking from the first one again.
+  template <class = void>
+  static void fillRange(Type& t, TypeOps& ops) {
+    using E = std::remove_cv_t<typename T::value_type>;
+    using It = std::ranges::iterator_t<const T>;
+    typeFiller::slice(t, TypeOf<E>());
+    if constexpr (std::ranges::sized_range<const T>) {
+      ops.len = [](const void* p) { return static_cast<std::int64_t>(std::ranges::size(at<T>(p))); };
+    } else {
+      ops.len = [](const void* p) { return static_cast<std::int64_t>(std::ranges::distance(at<T>(p))); };
+      ops.lenWalks = true;
+    }
+    ops.cap = ops.len;
+    if constexpr (std::contiguous_iterator<It>) {
+      ops.index = [](const void* p, std::int64_t i, bool* addressable) -> const void* {
+        *addressable = true;
+        return std::to_address(std::ranges::begin(at<T>(p))) + i;
+      };
+      ops.contiguous = true;
+    } else if constexpr (std::random_access_iterator<It> && requires(const T& c, std::size_t i) {
+                           { c[i] } -> std::same_as<const E&>;
+                         }) {
+      ops.index = [](const void* p, std::int64_t i, bool* addressable) -> const void* {
+        *addressable = true;
+        return std::addressof(at<T>(p)[static_cast<std::size_t>(i)]);
+      };
+    } else {
+      ops.index = [](const void* p, std::int64_t i, bool* addressable) -> const void* {
+        *addressable = true;
+        auto it = std::ranges::begin(at<T>(p));
+        std::ranges::advance(it, i);
+        return std::addressof(*it);
+      };
+      ops.elements = [](const void* p, std::vector<const void*>& out) {
+        const T& c = at<T>(p);
+        for (auto it = std::ranges::begin(c), end = std::ranges::end(c); it != end; ++it) {
+          out.push_back(std::addressof(*it));
+        }
+      };
     }
   }
 
