@@ -94,7 +94,11 @@ const void* Value::Pointer() const {
       bool addressable = false;
       return Len() == 0 ? nullptr : type_->Ops().index(ptr_, 0, &addressable);
     }
-    case reflect::Kind::Func: return type_->Ops().isNil(ptr_) ? nullptr : ptr_;
+    case reflect::Kind::Func: {
+      const detail::TypeOps& ops = type_->Ops();
+      if (ops.isNil(ptr_)) return nullptr;
+      return ops.code != nullptr ? ops.code(ptr_) : ptr_;
+    }
     case reflect::Kind::UnsafePointer: return load<const void*>(ptr_);
     default: wrongKind("Pointer");
   }

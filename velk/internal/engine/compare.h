@@ -161,6 +161,10 @@ class state {
   bool callTTBFunc(const reflect::Type* t, const reflect::Value& x, const reflect::Value& y);
   // keep holds an option made during the walk (an ambiguity list) alive.
   const option* keep(optionPtr o);
+  // asOneText: x and y are texts of two of the C++ text types without names
+  // of their own (std::string, std::string_view, C strings), now both
+  // std::string (copies made in the arena), which compare as one text.
+  bool asOneText(reflect::Value& x, reflect::Value& y);
 
   // onlyValidator: no user option takes part, so no leaf of a simple kind
   // can be ignored, transformed or decided by a user function.

@@ -456,7 +456,7 @@ void state::compareInterface(const reflect::Type* t, const Value& vx, const Valu
     return;
   }
   Value hx = vx.Elem(), hy = vy.Elem();
-  if (hx.Type() != hy.Type()) {
+  if (hx.Type() != hy.Type() && !asOneText(hx, hy)) {
     report(false, 0);
     return;
   }

@@ -47,8 +47,9 @@ std::string_view trimSpace(std::string_view s) {
   return s;
 }
 
-// ownText reads v's own Error or String text into `text` and gives its
-// prefix, "e" or "s"; null when v has neither or the call threw.
+// ownText reads v's own Error or String text (or a described enum's
+// enumerator name) into `text` and gives its prefix, "e" or "s"; null when
+// v has neither or the call threw.
 const char* ownText(const reflect::Value& v, std::string& text) {
   const reflect::detail::TypeOps& ops = v.Type()->Ops();
   try {
@@ -59,6 +60,14 @@ const char* ownText(const reflect::Value& v, std::string& text) {
     if (ops.string) {
       text = ops.string(v.UnsafeAddr());
       return "s";
+    }
+    // A described enum's value is known by its enumerator's name, where it
+    // has one.
+    if (ops.enumerator) {
+      if (const char* name = ops.enumerator(v.UnsafeAddr())) {
+        text = name;
+        return "s";
+      }
     }
   } catch (abi::__forced_unwind&) {
     throw;  // thread cancellation must go on
@@ -90,6 +99,8 @@ class valueFormatter {
   }
 
   textNodePtr byKind(const reflect::Value& v, Kind parentKind, bool& skipType) {
+    // A number that counts something (a duration's ticks) shows its unit.
+    if (const char* unit = v.Type()->Ops().unit) return makeLine(numberText(v, parentKind) + unit);
     switch (v.Kind()) {
       case Kind::Bool: return makeLine(v.Bool() ? "true" : "false");
       case Kind::Int:
@@ -132,6 +143,16 @@ class valueFormatter {
       case Kind::Invalid: break;
     }
     internal::fail(std::string(reflect::KindName(v.Kind())) + " kind not handled");
+  }
+
+  static std::string numberText(const reflect::Value& v, Kind parentKind) {
+    if (reflect::IsSignedInt(v.Kind())) return std::to_string(v.Int());
+    if (reflect::IsUnsignedInt(v.Kind())) {
+      return v.Kind() == Kind::Uint8 && (parentKind == Kind::Slice || parentKind == Kind::Array)
+                 ? format::FormatHex(v.Uint())
+                 : std::to_string(v.Uint());
+    }
+    return internal::format::FormatFloat64(v.Float());
   }
 
   // limitEntries gives the entry limit of a composite of n entries and

@@ -55,6 +55,11 @@ bool sliceElements::equal(std::int64_t i, const sliceElements& other, std::int64
 }
 
 void sliceElements::append(std::string& out, std::int64_t i) const {
+  appendNumber(out, i);
+  if (const char* unit = elem_->Ops().unit) out += unit;
+}
+
+void sliceElements::appendNumber(std::string& out, std::int64_t i) const {
   namespace format = internal::format;
   const reflect::Value e = at(i);
   switch (kind_) {

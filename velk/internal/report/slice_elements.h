@@ -45,10 +45,11 @@ class sliceElements {
   bool equal(std::int64_t i, const sliceElements& other, std::int64_t j) const;
   // append writes element i: integers in decimal, 8-bit unsigned ones in
   // 0x hex, booleans, floats and complex numbers in the default notation at
-  // their own width.
+  // their own width, and the unit of a number that has one (1500ms).
   void append(std::string& out, std::int64_t i) const;
 
  private:
+  void appendNumber(std::string& out, std::int64_t i) const;
   reflect::Value at(std::int64_t i) const;
 
   reflect::Value seq_;

@@ -360,7 +360,8 @@ bool canFormatSliceDiff(const formatSettings& opts, const valueNode& v) {
     case Kind::String: break;
     case Kind::Array:
     case Kind::Slice:
-      if (!isSimpleElementKind(o.t->Elem()->Kind())) return false;
+      // Elements known by names of their own (described enums) show them.
+      if (!isSimpleElementKind(o.t->Elem()->Kind()) || o.t->Elem()->Ops().enumerator != nullptr) return false;
       if (o.t->Kind() == Kind::Slice && (o.x.Len() == 0 || o.y.Len() == 0)) return false;
       // Mostly different elements read better side by side at any length.
       if (v.NumDiff > v.NumSame) return true;

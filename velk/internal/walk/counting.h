@@ -45,8 +45,8 @@ inline bool reportedFromValues(const reflect::Type* t, const reflect::Value& vx,
   // Asked at every element: not of sequences that count their elements to
   // know their length.
   if (t->Ops().lenWalks) return false;
-  return reflect::IsBoolOrNumber(t->Elem()->Kind()) && vx.Len() >= minDiffSliceLength &&
-         vy.Len() >= minDiffSliceLength;
+  return reflect::IsBoolOrNumber(t->Elem()->Kind()) && t->Elem()->Ops().enumerator == nullptr &&
+         vx.Len() >= minDiffSliceLength && vy.Len() >= minDiffSliceLength;
 }
 
 // builtInReporter is the built-in reporter as the engine drives it: the

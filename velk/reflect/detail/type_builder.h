@@ -8,7 +8,8 @@
 //   bool, integers, floats, complex      scalar kinds (char, unsigned char and
 //                                        std::byte share one uint8 descriptor)
 //   std::string, std::string_view,
-//   const char*                          string
+//   const char*, std::filesystem::path   string
+//   std::chrono durations, time points   the kind of their count
 //   void*                                unsafe.Pointer
 //   std::vector<T>                       slice      []T
 //   std::array<T, N>, T[N]               array      [N]T
@@ -19,6 +20,7 @@
 //   std::function, function pointers,
 //   reflect::Callable                    func       func(A...) R
 //   reflect::Any, std::variant           interface
+//   std::pair, std::tuple                struct     std.pair[A,B]
 //   std::valarray, other ranges (deque,
 //   list, span, a user's container)      slice      []T
 //   enums                                named integer kinds
@@ -173,6 +175,42 @@ concept elementRange = !described<T> && requires { typename T::value_type; } &&
                        std::is_same_v<std::remove_cvref_t<std::ranges::range_reference_t<const T>>,
                                       std::remove_cv_t<typename T::value_type>>;
 
+// chronoDuration: std::chrono::duration (a count of ticks of a period).
+// Only durations that count in a number are known (a count of a class
+// type has no mapping).
+template <class T>
+concept chronoDuration = !described<T> && requires(const T& d) {
+  typename T::rep;
+  typename T::period;
+  { d.count() } -> std::same_as<typename T::rep>;
+  { T::zero() } -> std::same_as<T>;
+  T::period::num;
+  T::period::den;
+} && std::is_arithmetic_v<typename T::rep>;
+
+// chronoTimePoint: std::chrono::time_point (a duration since a clock's
+// epoch).
+template <class T>
+concept chronoTimePoint = !described<T> && requires(const T& t) {
+  typename T::clock;
+  typename T::duration;
+  { t.time_since_epoch() } -> std::same_as<typename T::duration>;
+} && chronoDuration<typename T::duration>;
+
+// filesystemPath: std::filesystem::path (a text in the system's native
+// form, of chars on this system).
+template <class T>
+concept filesystemPath = !described<T> && requires(const T& p) {
+  typename T::value_type;
+  typename T::string_type;
+  { p.native() } -> std::same_as<const typename T::string_type&>;
+  { p.c_str() } -> std::same_as<const typename T::value_type*>;
+  p.filename();
+  p.extension();
+  p.root_name();
+  p.lexically_normal();
+} && std::is_same_v<typename T::value_type, char>;
+
 template <class... A>
 struct typeList {};
 
@@ -307,6 +345,14 @@ const T& at(const void* p) {
   return *static_cast<const T*>(p);
 }
 
+// recordPart is part I of a std::pair or std::tuple, found as the standard
+// finds it (std::get, declared by <utility> and <tuple>).
+template <std::size_t I, class T>
+void* recordPart(void* p) {
+  using std::get;
+  return const_cast<void*>(static_cast<const void*>(std::addressof(get<I>(*static_cast<T*>(p)))));
+}
+
 std::string symbolOfFunction(const void* code);
 
 // symbolOfTarget names the function a std::function holds: the symbol of a
@@ -330,6 +376,14 @@ struct typeFiller {
   // name; structs are named before their fields, which may refer back.
   static void named(Type& t, Kind k, const std::type_info& cxx);
   static void text(Type& t);
+  // namedAs sets the kind and the name of a standard type whose C++ name
+  // is not the one to show (std::filesystem::path).
+  static void namedAs(Type& t, Kind k, const char* pkgPath, const char* name);
+  // duration names a std::chrono::duration of `rep` ticks of num/den
+  // seconds (milliseconds, ..., or duration[REP,UNIT]) and gives its unit
+  // (ms, ...); timePoint names a time_point of `clock` and duration `d`.
+  static void duration(Type& t, const Type* rep, std::intmax_t num, std::intmax_t den);
+  static void timePoint(Type& t, const std::type_info& clock, const Type* d);
   static void unsafePointer(Type& t);
   static void slice(Type& t, const Type* elem);
   static void array(Type& t, const Type* elem, std::int64_t len);
@@ -341,6 +395,10 @@ struct typeFiller {
   static void interface(Type& t, bool empty);
   static void alternative(Type& t, const Type* held);
   static void field(Type& t, const char* name, const Type* ft, bool exported, bool embedded, void* (*addr)(void*));
+  // record names a std::pair or std::tuple ("pair" or "tuple") after its
+  // parts and gives it one public field per part: first and second, or
+  // _0, _1, ...
+  static void record(Type& t, const char* kind, const Type* const* parts, void* (*const* addrs)(void*), std::size_t n);
   static void method(Type& t, const char* name, const Type* fn);
 };
 
@@ -386,6 +444,7 @@ struct TypeBuilder {
       typeFiller::scalar(t, scalarKind<T>());
     } else if constexpr (std::is_enum_v<T>) {
       typeFiller::named(t, scalarKind<canonical_t<std::underlying_type_t<T>>>(), typeid(T));
+      if constexpr (boost::describe::has_describe_enumerators<T>::value) fillEnumerators(ops);
     } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
       typeFiller::text(t);
       ops.str = [](const void* p) { return std::string_view(at<T>(p)); };
@@ -397,6 +456,11 @@ struct TypeBuilder {
       };
     } else if constexpr (std::is_same_v<T, void*>) {
       typeFiller::unsafePointer(t);
+    } else if constexpr (chronoTimePoint<T> || chronoDuration<T>) {
+      fillTime(t);
+    } else if constexpr (filesystemPath<T>) {
+      typeFiller::namedAs(t, Kind::String, "std::filesystem", "path");
+      ops.str = [](const void* p) { return std::string_view(at<T>(p).native()); };
     } else if constexpr (isSpecialization<T, std::vector>) {
       fillSlice(t, ops);
     } else if constexpr (isStdArray<T>::value || std::is_array_v<T>) {
@@ -424,6 +488,8 @@ struct TypeBuilder {
       ops.held = [](const void* p) { return at<Value>(p); };
     } else if constexpr (isSpecialization<T, std::variant>) {
       fillVariant(t, ops, static_cast<T*>(nullptr));
+    } else if constexpr (isSpecialization<T, std::pair> || isSpecialization<T, std::tuple>) {
+      fillRecord(t, std::make_index_sequence<std::tuple_size<T>::value>());
     } else if constexpr (valarrayLike<T>) {
       fillValarray(t, ops);
     } else if constexpr (elementRange<T>) {
@@ -506,6 +572,43 @@ struct TypeBuilder {
       return {&it->first, &it->second};
     };
     fillKeyOrder<K>(ops);
+  }
+
+  // fillTime makes a duration, or a time point, a value of the kind of its
+  // count, which is all it holds, shown with its unit.
+  template <class = void>
+  static void fillTime(Type& t) {
+    using R = canonical_t<typename T::rep>;
+    static_assert(scalarKind<R>() != Kind::Invalid, "velk has no mapping for a duration that counts in this type");
+    static_assert(sizeof(T) == sizeof(R) && std::is_trivially_copyable_v<T>,
+                  "velk reads a std::chrono duration as its count");
+    typeFiller::scalar(t, scalarKind<R>());
+    if constexpr (chronoTimePoint<T>) {
+      typeFiller::timePoint(t, typeid(typename T::clock), TypeOf<typename T::duration>());
+    } else {
+      typeFiller::duration(t, TypeOf<R>(), T::period::num, T::period::den);
+    }
+  }
+
+  template <std::size_t... I>
+  static void fillRecord(Type& t, std::index_sequence<I...>) {
+    const Type* parts[] = {TypeOf<std::remove_cvref_t<std::tuple_element_t<I, T>>>()..., nullptr};
+    void* (*const addrs[])(void*) = {&recordPart<I, T>..., nullptr};
+    typeFiller::record(t, isSpecialization<T, std::pair> ? "pair" : "tuple", parts, addrs, sizeof...(I));
+  }
+
+  // fillEnumerators gives a described enum the name of each value that has
+  // one, as the value's own text.
+  template <class = void>
+  static void fillEnumerators(TypeOps& ops) {
+    ops.enumerator = [](const void* p) -> const char* {
+      const T v = at<T>(p);
+      const char* name = nullptr;
+      boost::mp11::mp_for_each<boost::describe::describe_enumerators<T>>([&](auto D) {
+        if (name == nullptr && D.value == v) name = D.name;
+      });
+      return name;
+    };
   }
 
   // fillKeyOrder gives the ops a map's or a set's own comparison of its keys.
@@ -686,6 +789,7 @@ struct TypeBuilder {
     fillSignature(t, typename traits::args());
     if constexpr (std::is_pointer_v<T>) {
       ops.isNil = [](const void* p) { return at<T>(p) == nullptr; };
+      ops.code = [](const void* p) { return reinterpret_cast<const void*>(at<T>(p)); };
       ops.symbol = [](const void* p) { return symbolOfFunction(reinterpret_cast<const void*>(at<T>(p))); };
     } else if constexpr (isSpecialization<T, Callable>) {
       ops.isNil = [](const void*) { return false; };
@@ -699,6 +803,12 @@ struct TypeBuilder {
       };
     } else {
       ops.isNil = [](const void* p) { return !at<T>(p); };
+      ops.code = [](const void* p) -> const void* {
+        // A plain function held is known by its code; any other callable
+        // by the object that holds it.
+        if (auto* fp = at<T>(p).template target<typename traits::pointer>()) return reinterpret_cast<const void*>(*fp);
+        return p;
+      };
       ops.symbol = [](const void* p) { return symbolOfTarget<T, typename traits::pointer>(at<T>(p)); };
     }
   }

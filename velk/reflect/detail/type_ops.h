@@ -75,9 +75,18 @@ struct TypeOps {
   bool byValue = false;
   // Interfaces: the held value, invalid when nil.
   Value (*held)(const void*) = nullptr;
-  // Functions: nil test and the demangled symbol name ("" when unknown).
+  // Functions: nil test, the demangled symbol name ("" when unknown), and
+  // the address that stands for the function (a plain function's code; by
+  // default the object that holds it).
   bool (*isNil)(const void*) = nullptr;
   std::string (*symbol)(const void*) = nullptr;
+  const void* (*code)(const void*) = nullptr;
+  // Enums described with Boost.Describe: the name of the value's
+  // enumerator, null for a value without one.
+  const char* (*enumerator)(const void*) = nullptr;
+  // unit: what a number of this type counts (std::chrono durations and time
+  // points: "ms", ...), shown after it; null for plain numbers.
+  const char* unit = nullptr;
   // Methods of the type's own: bool Equal(const T&) const,
   // std::string String() const, std::string Error() const.
   bool (*equal)(const void*, const void*) = nullptr;
