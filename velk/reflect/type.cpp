@@ -189,6 +189,13 @@ void typeFiller::array(Type& t, const Type* elem, std::int64_t len) {
   t.string_ = prefixed(prefixed("[", std::to_string(len)) + "]", elem->String());
 }
 
+void typeFiller::bits(Type& t, const Type* boolean, std::int64_t len) {
+  array(t, boolean, len);
+  t.pkgPath_ = "std";
+  t.name_ = prefixed("bitset[", std::to_string(len)) + "]";
+  t.string_ = prefixed("std.", t.name_);
+}
+
 void typeFiller::map(Type& t, const Type* key, const Type* elem) {
   t.kind_ = Kind::Map;
   t.key_ = key;

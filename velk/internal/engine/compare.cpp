@@ -344,6 +344,11 @@ void state::decideNode(PathStep step) {
 
   if (tryOptions(t, vx, vy)) return;
   if (tryMethod(t, vx, vy)) return;
+  if (t->Ops().leafEqual != nullptr) {
+    // A type compared whole by its own operator== (std::bitset).
+    report(t->Ops().leafEqual(vx.UnsafeAddr(), vy.UnsafeAddr()), 0);
+    return;
+  }
 
   switch (t->Kind()) {
     case Kind::Struct: compareStruct(t, vx, vy); return;

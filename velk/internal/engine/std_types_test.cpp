@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -34,6 +35,12 @@ struct Paint {
   Bare B = Bare::A;
 };
 BOOST_DESCRIBE_STRUCT(Paint, (), (C, B))
+
+struct Flags {
+  std::bitset<8> Mask;
+  int N = 0;
+};
+BOOST_DESCRIBE_STRUCT(Flags, (), (Mask, N))
 
 struct Job {
   std::chrono::milliseconds Timeout{0};
@@ -187,6 +194,26 @@ TEST(StdTypes, DurationsShowTheirUnit) {
                          "  chrono.duration[int,\u00b5s](\n- \t3\u00b5s,\n+ \t4\u00b5s,\n  )\n");
   std::vector<std::chrono::seconds> rx(80, 1s), ry(80, 2s);
   EXPECT_THAT(ReportOf(rx, ry, true), HasSubstr("1s, 1s, 1s"));
+}
+
+TEST(StdTypes, BitsetsAreBits) {
+  ExpectInBothDirections(std::bitset<8>("00101100"), std::bitset<8>("00101101"),
+                         "  std.bitset[8](\n- \t0b00101100,\n+ \t0b00101101,\n  )\n");
+  ExpectInBothDirections(demo::Flags{std::bitset<8>(3), 1}, demo::Flags{std::bitset<8>(2), 1},
+                         "  demo.Flags{\n- \tMask: 0b00000011,\n+ \tMask: 0b00000010,\n  \tN:    1,\n  }\n");
+  // One leaf, however many bits, and never in the rows of a sequence.
+  std::bitset<100> a, b;
+  a.set(70);
+  EXPECT_EQ(ReportOf(a, b, true), "  std.bitset[100](\n- \t0b" + std::string(29, '0') + "1" + std::string(70, '0') +
+                                      ",\n+ \t0b" + std::string(100, '0') + ",\n  )\n");
+  EXPECT_TRUE(Equal(a, a));
+  const reflect::Type* t = reflect::TypeOf<std::bitset<8>>();
+  EXPECT_EQ(t->String(), "std.bitset[8]");
+  EXPECT_EQ(t->Kind(), reflect::Kind::Array);
+  EXPECT_EQ(t->Len(), 8);
+  std::bitset<8> three(3);
+  EXPECT_TRUE(reflect::ValueOf(three).Index(1).Bool());
+  EXPECT_FALSE(reflect::ValueOf(three).Index(2).Bool());
 }
 
 TEST(StdTypes, FunctionsPrintTheirCodeAddress) {

@@ -89,7 +89,8 @@ class valueFormatter {
       if (const char* prefix = ownText(v, text)) return formatStringValue(opts_, prefix, text);
     }
     bool skipType = false;
-    textNodePtr out = byKind(v, parentKind, skipType);
+    textNodePtr out = v.Type()->Ops().literal != nullptr ? makeLine(v.Type()->Ops().literal(v.UnsafeAddr()))
+                                                         : byKind(v, parentKind, skipType);
     return skipType ? out : formatType(opts_, v.Type(), std::move(out));
   }
 
@@ -330,6 +331,8 @@ textNodePtr formatType(const formatSettings& opts, const reflect::Type* t, textN
   switch (opts.TypeMode) {
     case elideType: return s;
     case autoType:
+      // A value that prints as one literal (a bitset) is a scalar here.
+      if (t->Ops().literal != nullptr) return s;
       switch (t->Kind()) {
         case Kind::Struct:
         case Kind::Slice:

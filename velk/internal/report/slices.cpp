@@ -362,6 +362,7 @@ bool canFormatSliceDiff(const formatSettings& opts, const valueNode& v) {
     case Kind::Slice:
       // Elements known by names of their own (described enums) show them.
       if (!isSimpleElementKind(o.t->Elem()->Kind()) || o.t->Elem()->Ops().enumerator != nullptr) return false;
+      if (o.t->Ops().leafEqual != nullptr) return false;  // a bitset is one literal
       if (o.t->Kind() == Kind::Slice && (o.x.Len() == 0 || o.y.Len() == 0)) return false;
       // Mostly different elements read better side by side at any length.
       if (v.NumDiff > v.NumSame) return true;

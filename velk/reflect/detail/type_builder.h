@@ -13,6 +13,7 @@
 //   void*                                unsafe.Pointer
 //   std::vector<T>                       slice      []T
 //   std::array<T, N>, T[N]               array      [N]T
+//   std::bitset<N>                       array      std.bitset[N], one leaf
 //   std::map, std::unordered_map         map        map[K]V
 //   std::set, std::unordered_set and
 //   their multi forms                    set        set[T], multiset[T]
@@ -211,6 +212,20 @@ concept filesystemPath = !described<T> && requires(const T& p) {
   p.lexically_normal();
 } && std::is_same_v<typename T::value_type, char>;
 
+// bitSet: std::bitset (a fixed number of bits, tested, counted and
+// written as a text of 0s and 1s).
+template <class T>
+concept bitSet = !described<T> && requires(const T& c, T& m) {
+  typename T::reference;
+  { c.size() } -> std::convertible_to<std::size_t>;
+  { c.test(0) } -> std::same_as<bool>;
+  { c.count() } -> std::convertible_to<std::size_t>;
+  { c.all() } -> std::same_as<bool>;
+  { c.none() } -> std::same_as<bool>;
+  c.to_string();
+  m.flip();
+};
+
 template <class... A>
 struct typeList {};
 
@@ -387,6 +402,8 @@ struct typeFiller {
   static void unsafePointer(Type& t);
   static void slice(Type& t, const Type* elem);
   static void array(Type& t, const Type* elem, std::int64_t len);
+  // bits makes an array of len bools named std.bitset[len].
+  static void bits(Type& t, const Type* boolean, std::int64_t len);
   static void map(Type& t, const Type* key, const Type* elem);
   static void set(Type& t, const Type* elem, bool multi);
   static void pointer(Type& t, const Type* elem, const Type* identity);
@@ -458,6 +475,8 @@ struct TypeBuilder {
       typeFiller::unsafePointer(t);
     } else if constexpr (chronoTimePoint<T> || chronoDuration<T>) {
       fillTime(t);
+    } else if constexpr (bitSet<T>) {
+      fillBits(t, ops);
     } else if constexpr (filesystemPath<T>) {
       typeFiller::namedAs(t, Kind::String, "std::filesystem", "path");
       ops.str = [](const void* p) { return std::string_view(at<T>(p).native()); };
@@ -572,6 +591,20 @@ struct TypeBuilder {
       return {&it->first, &it->second};
     };
     fillKeyOrder<K>(ops);
+  }
+
+  // fillBits makes a bitset an array of its bits, compared whole as one
+  // leaf and shown as a binary literal (bit 0 last, as to_string has it).
+  template <class = void>
+  static void fillBits(Type& t, TypeOps& ops) {
+    typeFiller::bits(t, TypeOf<bool>(), static_cast<std::int64_t>(T().size()));
+    ops.index = [](const void* p, std::int64_t i, bool* addressable) -> const void* {
+      static constexpr bool values[2] = {false, true};
+      *addressable = false;
+      return &values[at<T>(p).test(static_cast<std::size_t>(i)) ? 1 : 0];
+    };
+    ops.leafEqual = [](const void* a, const void* b) { return at<T>(a) == at<T>(b); };
+    ops.literal = [](const void* p) { return "0b" + at<T>(p).to_string(); };
   }
 
   // fillTime makes a duration, or a time point, a value of the kind of its

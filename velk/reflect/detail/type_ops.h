@@ -84,6 +84,11 @@ struct TypeOps {
   // Enums described with Boost.Describe: the name of the value's
   // enumerator, null for a value without one.
   const char* (*enumerator)(const void*) = nullptr;
+  // leafEqual: values of this type are leaves, equal by the type's own
+  // operator== (std::bitset, an array of bits); literal is the text such a
+  // value prints as (0b0101).
+  bool (*leafEqual)(const void*, const void*) = nullptr;
+  std::string (*literal)(const void*) = nullptr;
   // unit: what a number of this type counts (std::chrono durations and time
   // points: "ms", ...), shown after it; null for plain numbers.
   const char* unit = nullptr;
