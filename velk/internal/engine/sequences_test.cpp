@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <valarray>
@@ -142,6 +143,24 @@ TEST(Sequences, ReportLikeVectors) {
   std::initializer_list<int> ix = {1, 2}, iy = {1, 3};
   ExpectInBothDirections(ix, iy, "  []int{\n  \t1,\n- \t2,\n+ \t3,\n  }\n");
   ExpectInBothDirections(demo::Ring{"a", "b"}, demo::Ring{"a"}, "  []string{\n  \t\"a\",\n- \t\"b\",\n  }\n");
+}
+
+TEST(Sequences, BracedListsAsOperands) {
+  // Next to a container, a braced list is a container of that type.
+  const std::vector<int> v = {1, 2, 3};
+  EXPECT_TRUE(Equal(v, {1, 2, 3}));
+  EXPECT_TRUE(Equal({1, 2, 3}, v));
+  EXPECT_EQ(ReportOf(v, std::vector<int>{1, 2, 4}, true), [&] {
+    internal::variation::ScopedSpacingFlavour ordinary(true);
+    return Diff(v, {1, 2, 4});
+  }());
+  EXPECT_TRUE(Equal(std::set<int>{1, 2}, {2, 1}));
+  EXPECT_TRUE(Equal(std::map<std::string, int>{{"a", 1}}, {{"a", 1}}));
+  EXPECT_FALSE(Equal(std::map<std::string, int>{{"a", 1}}, {{"a", 2}}));
+  // Two lists are two sequences of their elements.
+  EXPECT_TRUE(Equal({1, 2}, {1, 2}));
+  internal::variation::ScopedSpacingFlavour ordinary(true);
+  EXPECT_EQ(Diff({1, 2}, {1, 3}), "  []int{\n  \t1,\n- \t2,\n+ \t3,\n  }\n");
 }
 
 TEST(Sequences, ArraysOfAnyElementType) {
