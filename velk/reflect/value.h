@@ -75,10 +75,12 @@ class Value {
   // element, a map's table, a function's address, an unsafe pointer's value.
   const void* Pointer() const;
 
-  // Sequences (array, slice, string) and maps.
+  // Sequences (array, slice, string), maps and sets.
   std::int64_t Len() const;
   std::int64_t Cap() const;
-  Value Index(std::int64_t i) const;  // array, slice
+  // Index is element i of an array or slice. A list walks to it from its
+  // first element: read many elements through Elements (below).
+  Value Index(std::int64_t i) const;
 
   // Structs.
   int NumField() const;
