@@ -19,6 +19,7 @@
 #define VELK_VELK_H_
 
 #include <cstddef>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -80,6 +81,18 @@ struct options<> {
   std::span<const Option> span() const { return {}; }
 };
 
+// withList calls f with a braced list of operands made a container X when X
+// is made from such a list (a vector, a set, a map), else with the list.
+template <class X, class E, class F>
+auto withList(std::initializer_list<E> list, F&& f) {
+  if constexpr (std::is_constructible_v<X, std::initializer_list<E>>) {
+    const X made(list);
+    return f(made);
+  } else {
+    return f(list);
+  }
+}
+
 }  // namespace internal
 
 // Diff returns a report of the differences between x and y, or the empty
@@ -106,6 +119,39 @@ bool Equal(const X& x, const Y& y, const O&... opts) {
     return internal::equalValues(internal::operand(x, tx), internal::operand(y, ty),
                                  internal::options<O...>(opts...).span());
   }
+}
+
+// Either operand of Diff and Equal may be a braced list. Next to a
+// container it is a container of that type made from the list, so
+// Diff(v, {1, 2, 3}) compares two vectors and Diff(m, {{"a", 1}}) two maps;
+// two lists compare as two sequences of their elements.
+template <class X, class... O>
+  requires requires { typename X::value_type; }
+std::string Diff(const X& x, std::initializer_list<typename X::value_type> y, const O&... opts) {
+  return internal::withList<X>(y, [&](const auto& ly) { return Diff<X, std::decay_t<decltype(ly)>>(x, ly, opts...); });
+}
+template <class Y, class... O>
+  requires requires { typename Y::value_type; }
+std::string Diff(std::initializer_list<typename Y::value_type> x, const Y& y, const O&... opts) {
+  return internal::withList<Y>(x, [&](const auto& lx) { return Diff<std::decay_t<decltype(lx)>, Y>(lx, y, opts...); });
+}
+template <class E, class... O>
+std::string Diff(std::initializer_list<E> x, std::initializer_list<E> y, const O&... opts) {
+  return Diff<std::initializer_list<E>, std::initializer_list<E>>(x, y, opts...);
+}
+template <class X, class... O>
+  requires requires { typename X::value_type; }
+bool Equal(const X& x, std::initializer_list<typename X::value_type> y, const O&... opts) {
+  return internal::withList<X>(y, [&](const auto& ly) { return Equal<X, std::decay_t<decltype(ly)>>(x, ly, opts...); });
+}
+template <class Y, class... O>
+  requires requires { typename Y::value_type; }
+bool Equal(std::initializer_list<typename Y::value_type> x, const Y& y, const O&... opts) {
+  return internal::withList<Y>(x, [&](const auto& lx) { return Equal<std::decay_t<decltype(lx)>, Y>(lx, y, opts...); });
+}
+template <class E, class... O>
+bool Equal(std::initializer_list<E> x, std::initializer_list<E> y, const O&... opts) {
+  return Equal<std::initializer_list<E>, std::initializer_list<E>>(x, y, opts...);
 }
 
 }  // namespace velk

@@ -40,6 +40,10 @@ enum class Kind : std::uint8_t {
   String,
   Struct,
   UnsafePointer,
+  // Set: the C++ sets (std::set, std::unordered_set and their multi
+  // forms), elements without mapped values; after the kinds above, whose
+  // numbering it keeps.
+  Set,
 };
 
 // KindName is the name messages print for k ("int", "unsafe.Pointer", ...).

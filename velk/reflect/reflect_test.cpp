@@ -2,11 +2,15 @@
 
 #include <complex>
 #include <array>
+#include <deque>
+#include <list>
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -170,6 +174,48 @@ TEST(Value, ContainersAndReferences) {
   Value fv = ValueOf(f);
   EXPECT_FALSE(fv.IsNil());
   EXPECT_EQ(fv.Type()->Ops().symbol(fv.UnsafeAddr()).substr(0, 14), "demo::ParseInt");
+}
+
+TEST(TypeOf, Sets) {
+  EXPECT_EQ(TypeOf<std::set<int>>()->String(), "set[int]");
+  EXPECT_EQ(TypeOf<std::set<int>>()->Kind(), Kind::Set);
+  EXPECT_EQ(TypeOf<std::unordered_set<std::string>>()->String(), "set[string]");
+  EXPECT_EQ(TypeOf<std::multiset<int>>()->String(), "multiset[int]");
+  EXPECT_TRUE(TypeOf<std::unordered_multiset<int>>()->IsMulti());
+  EXPECT_FALSE(TypeOf<std::set<int>>()->IsMulti());
+  EXPECT_NE(TypeOf<std::set<int>>(), TypeOf<std::unordered_set<int>>());
+  EXPECT_EQ(KindName(Kind::Set), "set");
+  std::set<int> s = {3, 1, 2};
+  EXPECT_EQ(ValueOf(s).Len(), 3);
+  EXPECT_FALSE(ValueOf(s).IsNil());
+}
+
+TEST(Elements, EachInConstantTime) {
+  // Lists are read through a table of their elements, made once; other
+  // sequences in place. Elements are addressable as Index has them.
+  std::list<int> l = {1, 2, 3};
+  std::deque<int> d = {4, 5};
+  std::vector<bool> bits = {true, false};
+  std::array<int, 2> a = {6, 7};
+  std::set<int> s = {9, 8};
+  const Elements el(ValueOf(l)), ed(ValueOf(d)), eb(ValueOf(bits)), ea(ValueOf(a)), es(ValueOf(s));
+  EXPECT_EQ(el.Len(), 3);
+  EXPECT_EQ(el.At(2).Int(), 3);
+  EXPECT_EQ(el.Addr(0), &l.front());
+  EXPECT_TRUE(el.At(0).CanAddr());
+  EXPECT_EQ(ed.At(1).Int(), 5);
+  EXPECT_EQ(ed.Addr(1), &d[1]);
+  EXPECT_FALSE(eb.At(0).CanAddr());
+  EXPECT_TRUE(eb.At(0).Bool());
+  EXPECT_FALSE(ea.At(0).CanAddr());  // the array was not
+  EXPECT_TRUE(Elements(ValueOf(a).Addressable()).At(0).CanAddr());
+  EXPECT_EQ(es.At(0).Int(), 8);  // in the set's order
+  EXPECT_EQ(ValueOf(l).Index(1).Int(), 2);  // Index walks, but gets there
+  EXPECT_THROW(el.At(3), Failure);
+  EXPECT_THROW(Elements(ValueOf(5)), Failure);
+  std::vector<const void*> table;
+  const Elements reused(ValueOf(l), &table);
+  EXPECT_EQ(table.size(), 3u);
 }
 
 TEST(Arena, DestroysWhatItMadeNewestFirst) {

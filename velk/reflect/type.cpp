@@ -89,6 +89,88 @@ void typeFiller::text(Type& t) {
   t.string_ = "string";
 }
 
+void typeFiller::namedAs(Type& t, Kind k, const char* pkgPath, const char* name) {
+  t.kind_ = k;
+  t.pkgPath_ = pkgPath;
+  t.name_ = name;
+  t.string_ = prefixed(std::string(PackageName(t.pkgPath_)) + ".", t.name_);
+}
+
+namespace {
+
+// unitOf is the unit suffix of a period of num/den seconds, as the standard
+// library writes durations.
+std::string unitOf(std::intmax_t num, std::intmax_t den) {
+  struct named {
+    std::intmax_t num, den;
+    const char* unit;
+  };
+  static constexpr named units[] = {
+      {1, 1000000000000000000, "as"}, {1, 1000000000000000, "fs"}, {1, 1000000000000, "ps"},
+      {1, 1000000000, "ns"},          {1, 1000000, "\u00b5s"},    {1, 1000, "ms"},
+      {1, 100, "cs"},                 {1, 10, "ds"},               {1, 1, "s"},
+      {10, 1, "das"},                 {100, 1, "hs"},              {1000, 1, "ks"},
+      {1000000, 1, "Ms"},             {1000000000, 1, "Gs"},       {1000000000000, 1, "Ts"},
+      {1000000000000000, 1, "Ps"},    {1000000000000000000, 1, "Es"}, {60, 1, "min"},
+      {3600, 1, "h"},                 {86400, 1, "d"},
+  };
+  for (const named& u : units) {
+    if (u.num == num && u.den == den) return u.unit;
+  }
+  std::string out = "[" + std::to_string(num);
+  if (den != 1) out += "/" + std::to_string(den);
+  return out + "]s";
+}
+
+// durationAlias is the standard library's name for a duration of int64
+// ticks of num/den seconds, or null.
+const char* durationAlias(std::intmax_t num, std::intmax_t den) {
+  struct named {
+    std::intmax_t num, den;
+    const char* alias;
+  };
+  static constexpr named aliases[] = {
+      {1, 1000000000, "nanoseconds"}, {1, 1000000, "microseconds"}, {1, 1000, "milliseconds"},
+      {1, 1, "seconds"},              {60, 1, "minutes"},           {3600, 1, "hours"},
+      {86400, 1, "days"},             {604800, 1, "weeks"},         {2629746, 1, "months"},
+      {31556952, 1, "years"},
+  };
+  for (const named& a : aliases) {
+    if (a.num == num && a.den == den) return a.alias;
+  }
+  return nullptr;
+}
+
+// Units are interned: a descriptor's ops keep a plain pointer to theirs.
+const char* internUnit(const std::string& unit) {
+  static std::vector<std::unique_ptr<std::string>> units;  // under the layer's lock
+  for (const auto& u : units) {
+    if (*u == unit) return u->c_str();
+  }
+  units.push_back(std::make_unique<std::string>(unit));
+  return units.back()->c_str();
+}
+
+}  // namespace
+
+void typeFiller::duration(Type& t, const Type* rep, std::intmax_t num, std::intmax_t den) {
+  t.pkgPath_ = "std::chrono";
+  const std::string unit = unitOf(num, den);
+  const char* alias = rep->Kind() == Kind::Int64 ? durationAlias(num, den) : nullptr;
+  t.name_ = alias != nullptr ? std::string(alias) : prefixed(prefixed("duration[", rep->String()) + ",", unit) + "]";
+  t.string_ = prefixed("chrono.", t.name_);
+  t.ops_.unit = internUnit(unit);
+}
+
+void typeFiller::timePoint(Type& t, const std::type_info& clock, const Type* d) {
+  std::string clockPkg, clockName;
+  SplitQualifiedName(Demangle(clock.name()), clockPkg, clockName);
+  t.pkgPath_ = "std::chrono";
+  t.name_ = prefixed(prefixed("time_point[", clockName) + ",", d->Name()) + "]";
+  t.string_ = prefixed("chrono.", t.name_);
+  t.ops_.unit = d->Ops().unit;
+}
+
 void typeFiller::unsafePointer(Type& t) {
   t.kind_ = Kind::UnsafePointer;
   t.string_ = "unsafe.Pointer";
@@ -107,11 +189,25 @@ void typeFiller::array(Type& t, const Type* elem, std::int64_t len) {
   t.string_ = prefixed(prefixed("[", std::to_string(len)) + "]", elem->String());
 }
 
+void typeFiller::bits(Type& t, const Type* boolean, std::int64_t len) {
+  array(t, boolean, len);
+  t.pkgPath_ = "std";
+  t.name_ = prefixed("bitset[", std::to_string(len)) + "]";
+  t.string_ = prefixed("std.", t.name_);
+}
+
 void typeFiller::map(Type& t, const Type* key, const Type* elem) {
   t.kind_ = Kind::Map;
   t.key_ = key;
   t.elem_ = elem;
   t.string_ = prefixed(prefixed("map[", key->String()) + "]", elem->String());
+}
+
+void typeFiller::set(Type& t, const Type* elem, bool multi) {
+  t.kind_ = Kind::Set;
+  t.elem_ = elem;
+  t.multi_ = multi;
+  t.string_ = prefixed(prefixed(multi ? "multiset[" : "set[", elem->String()) + "]", "");
 }
 
 void typeFiller::pointer(Type& t, const Type* elem, const Type* identity) {
@@ -153,6 +249,31 @@ void typeFiller::field(Type& t, const char* name, const Type* ft, bool exported,
   t.fields_.push_back(std::move(f));
 }
 
+void typeFiller::record(Type& t, const char* kind, const Type* const* parts, void* (*const* addrs)(void*),
+                        std::size_t n) {
+  t.kind_ = Kind::Struct;
+  t.pkgPath_ = "std";
+  // Named after its parts, as a generic type is: pair[int,string]. A part
+  // still being made (a type that leads back here) has no name yet.
+  t.name_ = kind;
+  bool named = true;
+  for (std::size_t i = 0; i < n; ++i) named = named && !parts[i]->String().empty();
+  if (named) {
+    t.name_ += '[';
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i > 0) t.name_ += ',';
+      t.name_ += parts[i]->String();
+    }
+    t.name_ += ']';
+  }
+  t.string_ = prefixed("std.", t.name_);
+  const bool pair = std::string_view(kind) == "pair";
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string name = pair ? (i == 0 ? "first" : "second") : prefixed("_", std::to_string(i));
+    field(t, name.c_str(), parts[i], true, false, addrs[i]);
+  }
+}
+
 void typeFiller::method(Type& t, const char* name, const Type* fn) { t.methods_.push_back({name, fn}); }
 
 }  // namespace detail
@@ -181,7 +302,8 @@ bool Type::Leafy() const {
   if (known >= 0) return known != 0;
   bool leafy = false;
   switch (kind_) {
-    case reflect::Kind::Array: leafy = elem_->Leafy(); break;
+    case reflect::Kind::Array:
+    case reflect::Kind::Set: leafy = elem_->Leafy(); break;
     case reflect::Kind::Struct:
       leafy = true;
       for (const reflect::Field& f : fields_) leafy = leafy && f.Type->Leafy();

@@ -79,6 +79,9 @@ class Type {
   const Type* Elem() const { return elem_; }
   const Type* Key() const { return key_; }
   std::int64_t Len() const { return len_; }  // arrays
+  // IsMulti: a set that may hold equivalent elements more than once
+  // (std::multiset, std::unordered_multiset).
+  bool IsMulti() const { return multi_; }
   int Bits() const { return static_cast<int>(size_ * 8); }
   std::size_t Size() const { return size_; }
   std::size_t Align() const { return align_; }
@@ -127,6 +130,7 @@ class Type {
   reflect::ChanDir chanDir_ = ChanDir::None;
   bool variadic_ = false;
   bool emptyInterface_ = false;
+  bool multi_ = false;
   std::size_t size_ = 0;
   std::size_t align_ = 0;
   std::int64_t len_ = 0;

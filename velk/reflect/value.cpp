@@ -80,6 +80,7 @@ bool Value::IsNil() const {
     case reflect::Kind::Func: return type_->Ops().isNil(ptr_);
     case reflect::Kind::UnsafePointer: return load<const void*>(ptr_) == nullptr;
     case reflect::Kind::Map:
+    case reflect::Kind::Set:
     case reflect::Kind::Slice: return false;  // C++ containers always exist
     default: wrongKind("IsNil");
   }
@@ -93,7 +94,11 @@ const void* Value::Pointer() const {
       bool addressable = false;
       return Len() == 0 ? nullptr : type_->Ops().index(ptr_, 0, &addressable);
     }
-    case reflect::Kind::Func: return type_->Ops().isNil(ptr_) ? nullptr : ptr_;
+    case reflect::Kind::Func: {
+      const detail::TypeOps& ops = type_->Ops();
+      if (ops.isNil(ptr_)) return nullptr;
+      return ops.code != nullptr ? ops.code(ptr_) : ptr_;
+    }
     case reflect::Kind::UnsafePointer: return load<const void*>(ptr_);
     default: wrongKind("Pointer");
   }
@@ -104,7 +109,8 @@ std::int64_t Value::Len() const {
     case reflect::Kind::Array: return type_->Len();
     case reflect::Kind::String: return static_cast<std::int64_t>(Str().size());
     case reflect::Kind::Slice:
-    case reflect::Kind::Map: return type_->Ops().len(ptr_);
+    case reflect::Kind::Map:
+    case reflect::Kind::Set: return type_->Ops().len(ptr_);
     default: wrongKind("Len");
   }
 }
@@ -127,6 +133,46 @@ Value Value::Index(std::int64_t i) const {
   // addressable when the array is.
   if (addressable && (Kind() == reflect::Kind::Slice || CanAddr())) f |= flagAddressable;
   return Value(type_->Elem(), p, f);
+}
+
+Elements::Elements(const Value& seq, std::vector<const void*>* table) : seq_(seq) {
+  const reflect::Kind k = seq.Kind();
+  if (k != reflect::Kind::Array && k != reflect::Kind::Slice && k != reflect::Kind::Set) {
+    detail::valueAccess::wrongKind(seq, "Elements");
+  }
+  const reflect::Type* t = seq.Type();
+  const detail::TypeOps& ops = t->Ops();
+  elem_ = t->Elem();
+  // Elements of a slice or set live in the container's own storage; those
+  // of an array are addressable when the array is.
+  flags_ = seq.Flags() & Value::flagReadOnly;
+  if (k != reflect::Kind::Array || seq.CanAddr()) flags_ |= Value::flagAddressable;
+  if (ops.elements != nullptr) {
+    table_ = table != nullptr ? table : &own_;
+    table_->clear();
+    ops.elements(seq.UnsafeAddr(), *table_);
+    len_ = static_cast<std::int64_t>(table_->size());
+    return;
+  }
+  len_ = seq.Len();
+  if (ops.contiguous && len_ > 0) {
+    bool addressable = false;
+    base_ = static_cast<const char*>(ops.index(seq.UnsafeAddr(), 0, &addressable));
+    stride_ = elem_->Size();
+  }
+}
+
+const void* Elements::indexed(std::int64_t i) const {
+  bool addressable = false;
+  return seq_.Type()->Ops().index(seq_.UnsafeAddr(), i, &addressable);
+}
+
+Value Elements::At(std::int64_t i) const {
+  if (i < 0 || i >= len_) internal::fail("index out of range");
+  if (base_ != nullptr || table_ != nullptr) return Value(elem_, Addr(i), flags_);
+  bool addressable = false;
+  const void* p = seq_.Type()->Ops().index(seq_.UnsafeAddr(), i, &addressable);
+  return Value(elem_, p, addressable ? flags_ : flags_ & ~Value::flagAddressable);
 }
 
 int Value::NumField() const {

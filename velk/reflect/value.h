@@ -75,10 +75,12 @@ class Value {
   // element, a map's table, a function's address, an unsafe pointer's value.
   const void* Pointer() const;
 
-  // Sequences (array, slice, string) and maps.
+  // Sequences (array, slice, string), maps and sets.
   std::int64_t Len() const;
   std::int64_t Cap() const;
-  Value Index(std::int64_t i) const;  // array, slice
+  // Index is element i of an array or slice. A list walks to it from its
+  // first element: read many elements through Elements (below).
+  Value Index(std::int64_t i) const;
 
   // Structs.
   int NumField() const;
@@ -104,6 +106,48 @@ class Value {
 // Any is the layer's own holder of a value of any type: the datum of the
 // empty interface type. An invalid Value is the nil interface.
 using Any = Value;
+
+// Elements reads the elements of an array or slice value, or of a set in
+// the set's own order, each in constant time whatever the container: by
+// stride over contiguous storage, through the container's own index where
+// it has one (std::deque), and through a table of the elements' addresses,
+// made once, for lists and ranges that are walked from their start (where
+// Value::Index would walk to each element anew).
+//
+//   std::list<int> l = {1, 2, 3};
+//   velk::reflect::Elements e(velk::reflect::ValueOf(l));
+//   e.Len();         // 3
+//   e.At(2).Int();   // 3
+class Elements {
+ public:
+  // table, when given, holds the table of addresses, so that storage is
+  // reused from one sequence to the next; it must outlive this reader.
+  explicit Elements(const Value& seq, std::vector<const void*>* table = nullptr);
+  Elements(const Elements&) = delete;
+  Elements& operator=(const Elements&) = delete;
+
+  std::int64_t Len() const { return len_; }
+  // Addr is the address of element i; At the element as Value::Index has
+  // it (addressable where the element is the container's own storage).
+  const void* Addr(std::int64_t i) const {
+    if (base_ != nullptr) return base_ + static_cast<std::size_t>(i) * stride_;
+    if (table_ != nullptr) return (*table_)[static_cast<std::size_t>(i)];
+    return indexed(i);
+  }
+  Value At(std::int64_t i) const;
+
+ private:
+  const void* indexed(std::int64_t i) const;
+
+  Value seq_;
+  const reflect::Type* elem_ = nullptr;
+  std::int64_t len_ = 0;
+  const char* base_ = nullptr;  // contiguous storage
+  std::size_t stride_ = 0;
+  std::vector<const void*>* table_ = nullptr;  // walked containers and sets
+  std::vector<const void*> own_;
+  std::uint8_t flags_ = 0;      // of every element reached by base_ or table_
+};
 
 }  // namespace velk::reflect
 

@@ -269,6 +269,7 @@ bool state::keepsVerdicts(const reflect::Type* elem) {
     case Kind::Slice:
     case Kind::Interface: holds = true; break;
     case Kind::Array:
+    case Kind::Set:
     case Kind::Ptr: holds = keepsVerdicts(elem->Elem()); break;
     case Kind::Map: holds = keepsVerdicts(elem->Key()) || keepsVerdicts(elem->Elem()); break;
     case Kind::Struct:
@@ -343,11 +344,17 @@ void state::decideNode(PathStep step) {
 
   if (tryOptions(t, vx, vy)) return;
   if (tryMethod(t, vx, vy)) return;
+  if (t->Ops().leafEqual != nullptr) {
+    // A type compared whole by its own operator== (std::bitset).
+    report(t->Ops().leafEqual(vx.UnsafeAddr(), vy.UnsafeAddr()), 0);
+    return;
+  }
 
   switch (t->Kind()) {
     case Kind::Struct: compareStruct(t, vx, vy); return;
     case Kind::Slice: case Kind::Array: compareSlice(t, vx, vy); return;
     case Kind::Map: compareMap(t, vx, vy); return;
+    case Kind::Set: compareSet(t, vx, vy); return;
     case Kind::Ptr: comparePtr(t, vx, vy); return;
     case Kind::Interface: compareInterface(t, vx, vy); return;
     case Kind::Invalid: break;
@@ -412,8 +419,33 @@ bool state::callTTBFunc(const reflect::Type* t, const Value& x, const Value& y) 
 
 // ---- entry -----------------------------------------------------------------
 
+namespace {
+
+// isPlainText: one of the C++ text types without a name of their own
+// (std::string, std::string_view, C strings), which compare as one type.
+bool isPlainText(const reflect::Type* t) { return t->Kind() == Kind::String && t->Name().empty(); }
+
+}  // namespace
+
+bool state::asOneText(Value& x, Value& y) {
+  if (!isPlainText(x.Type()) || !isPlainText(y.Type())) return false;
+  const reflect::Type* text = reflect::TypeOf<std::string>();
+  if (x.Type() != text) x = Value(text, arena.Make<std::string>(x.Str()), x.Flags() & Value::flagReadOnly);
+  if (y.Type() != text) y = Value(text, arena.Make<std::string>(y.Str()), y.Flags() & Value::flagReadOnly);
+  return true;
+}
+
 void rootStep(state& s, pathStep& rec, const Value& x, const Value& y) {
   rec = pathStep{};
+  if (x.IsValid() && y.IsValid() && x.Type() != y.Type()) {
+    Value tx = x, ty = y;
+    if (s.asOneText(tx, ty)) {
+      rec.typ = tx.Type();
+      rec.vx = tx;
+      rec.vy = ty;
+      return;
+    }
+  }
   if (!x.IsValid() || !y.IsValid() || x.Type() != y.Type()) {
     const reflect::Type* any = reflect::TypeOf<reflect::Any>();
     rec.typ = any;

@@ -161,6 +161,10 @@ class state {
   bool callTTBFunc(const reflect::Type* t, const reflect::Value& x, const reflect::Value& y);
   // keep holds an option made during the walk (an ambiguity list) alive.
   const option* keep(optionPtr o);
+  // asOneText: x and y are texts of two of the C++ text types without names
+  // of their own (std::string, std::string_view, C strings), now both
+  // std::string (copies made in the arena), which compare as one text.
+  bool asOneText(reflect::Value& x, reflect::Value& y);
 
   // onlyValidator: no user option takes part, so no leaf of a simple kind
   // can be ignored, transformed or decided by a user function.
@@ -193,6 +197,17 @@ class state {
                           keyBuffers& buf);
   void checkKeys(const reflect::Type* t, const void* m, const std::vector<std::pair<const void*, const void*>>& entries);
   [[noreturn]] void failKeyOrder(const reflect::Type* t);
+  // compareSet pairs the elements of two sets as the sets find them (see
+  // compare_set.cpp); its steps share a setNode.
+  struct setNode;
+  void compareSet(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  bool countSetDirectly(setNode& n);
+  void mergeSetsInOrder(setNode& n, bool (*less)(const setNode&, const void*, const void*));
+  void pairRuns(setNode& n);
+  void pairSetsByLookup(setNode& n);
+  void checkSetElements(setNode& n, bool xSide);
+  [[noreturn]] void failSetOrder(const reflect::Type* t);
+  void walkSetPairs(setNode& n);
   void comparePtr(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   void compareInterface(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   // enterReference applies the rules that maps and pointers share: a nil
@@ -227,6 +242,13 @@ class state {
   struct keyBuffers {
     std::vector<std::pair<const void*, const void*>> xs, ys;  // (key, value) entries
     std::vector<entryPair> pairs;
+    // Sets: the elements of each side, the runs of equivalent ones (begin,
+    // end), the first element of each run with the run's number, and the
+    // two sides of one pair of runs.
+    std::vector<const void*> ex, ey;
+    std::vector<std::pair<std::size_t, std::size_t>> runsX, runsY;
+    std::vector<std::pair<const void*, std::size_t>> startsX, startsY;
+    std::vector<const void*> runX, runY;
   };
   // Scratch storage reused across nodes, one slot per level of nesting: the
   // entries of maps, the edit scripts of sequences. Deques, so that a
@@ -235,11 +257,17 @@ class state {
   std::size_t keyDepth_ = 0;
   struct scriptBuffers {
     diff::EditScript script, scratch;
+    std::vector<const void*> tableX, tableY;  // element addresses of walked sequences
   };
   std::deque<scriptBuffers> scriptBuffers_;
   simplePlans simplePlans_;
   std::size_t scriptDepth_ = 0;
 };
+
+// keysOrderLikeEquality: two keys (or set elements) of t are equal exactly
+// when neither orders before the other, so the entries of two maps or sets
+// in that order merge into pairs of equal keys.
+bool keysOrderLikeEquality(const reflect::Type* t);
 
 // rootStep builds the first step of a walk; wrappers of values of different
 // types are made in the state's arena.

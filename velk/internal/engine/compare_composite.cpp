@@ -17,8 +17,6 @@ namespace velk::internal::engine {
 using reflect::Kind;
 using reflect::Value;
 
-namespace {
-
 // keysOrderLikeEquality: two keys of t are equal exactly when neither orders
 // before the other (no NaNs, nothing unequal to itself), and keys that are
 // distinct entries of one map may still tie only where they pair up in the
@@ -35,8 +33,6 @@ bool keysOrderLikeEquality(const reflect::Type* t) {
     default: return false;
   }
 }
-
-}  // namespace
 
 void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& vy) {
   // One step record for all fields, rewritten for each.
@@ -82,8 +78,9 @@ void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& 
 // sequences: its elements, which of them an option ignores, and how simple
 // elements are compared and counted.
 struct state::sliceNode {
-  sliceNode(const reflect::Type* t, const Value& vx, const Value& vy, bool isSlice)
-      : t(t), vx(vx), vy(vy), nx(vx.Len()), ny(vy.Len()), mx(nx), my(ny) {
+  sliceNode(const reflect::Type* t, const Value& vx, const Value& vy, bool isSlice, std::vector<const void*>& tableX,
+            std::vector<const void*>& tableY)
+      : t(t), vx(vx), vy(vy), ex(vx, &tableX), ey(vy, &tableY), nx(ex.Len()), ny(ey.Len()), mx(nx), my(ny) {
     step.typ = t->Elem();
     step.isSlice = isSlice;
   }
@@ -91,9 +88,9 @@ struct state::sliceNode {
   // at rewrites the one step record for elements ix of x and iy of y; -1
   // stands for no element on that side.
   PathStep at(std::int64_t ix, std::int64_t iy) {
-    step.vx = ix >= 0 ? vx.Index(ix) : Value();
+    step.vx = ix >= 0 ? ex.At(ix) : Value();
     step.xkey = ix >= 0 ? ix : -1;
-    step.vy = iy >= 0 ? vy.Index(iy) : Value();
+    step.vy = iy >= 0 ? ey.At(iy) : Value();
     step.ykey = iy >= 0 ? iy : -1;
     return PathStep(&step);
   }
@@ -107,6 +104,9 @@ struct state::sliceNode {
   const reflect::Type* t;
   const Value& vx;
   const Value& vy;
+  // The elements of each side, each reached in constant time (lists
+  // through a table of their addresses, made once here).
+  const reflect::Elements ex, ey;
   const std::int64_t nx, ny;
   std::int64_t mx, my;
   sliceIndex step;
@@ -165,34 +165,6 @@ class editCursor {
   std::size_t next_ = 0;
 };
 
-// elementAddresses finds the elements of a pair of sequences in memory: by
-// stride where the sequence type is contiguous, else through its index.
-class elementAddresses {
- public:
-  elementAddresses(const reflect::Type* t, const Value& vx, std::int64_t nx, const Value& vy, std::int64_t ny)
-      : ops_(t->Ops()), stride_(t->Elem()->Size()), vx_(vx), vy_(vy) {
-    bool addressable = false;
-    if (nx > 0) xbase_ = static_cast<const char*>(ops_.index(vx.UnsafeAddr(), 0, &addressable));
-    if (ny > 0) ybase_ = static_cast<const char*>(ops_.index(vy.UnsafeAddr(), 0, &addressable));
-  }
-  const void* x(std::int64_t i) const { return at(vx_, xbase_, i); }
-  const void* y(std::int64_t i) const { return at(vy_, ybase_, i); }
-
- private:
-  const void* at(const Value& v, const char* base, std::int64_t i) const {
-    if (ops_.contiguous) return base + static_cast<std::size_t>(i) * stride_;
-    bool addressable = false;
-    return ops_.index(v.UnsafeAddr(), i, &addressable);
-  }
-
-  const reflect::detail::TypeOps& ops_;
-  const std::size_t stride_;
-  const Value& vx_;
-  const Value& vy_;
-  const char* xbase_ = nullptr;
-  const char* ybase_ = nullptr;
-};
-
 }  // namespace
 
 void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& vy) {
@@ -201,17 +173,18 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
     report(vx.IsNil() && vy.IsNil(), 0);
     return;
   }
-  sliceNode n(t, vx, vy, isSlice);
+  if (scriptDepth_ == scriptBuffers_.size()) scriptBuffers_.emplace_back();
+  scriptBuffers& buf = scriptBuffers_[scriptDepth_];
+  ++scriptDepth_;
+  onExit release([&] { --scriptDepth_; });
+
+  sliceNode n(t, vx, vy, isSlice, buf.tableX, buf.tableY);
   if (hasIgnore_) findIgnoredElements(n);
   chooseSimplePlan(n);
   // Options that may ignore can look at the path, so a verdict holds only
   // where it was reached; without them it holds for the pair anywhere.
   n.keepVerdicts = n.plan == nullptr && !hasIgnore_ && keepsVerdicts(t->Elem());
 
-  if (scriptDepth_ == scriptBuffers_.size()) scriptBuffers_.emplace_back();
-  scriptBuffers& buf = scriptBuffers_[scriptDepth_];
-  ++scriptDepth_;
-  onExit release([&] { --scriptDepth_; });
   searchEditScript(n, buf.script, buf.scratch);
   replayEditScript(n, buf.script);
 }
@@ -246,18 +219,17 @@ void state::chooseSimplePlan(sliceNode& n) {
   if (!onlyValidator_ || (n.nx == 0 && n.ny == 0)) return;
   const bool mayCount = builtIn != nullptr && reporters.size() == 1 && walk::reportedFromValues(n.t, n.vx, n.vy);
   if (!reporters.empty() && !mayCount) return;
-  n.plan = simplePlans_.planFor(n.t->Elem(), (n.nx > 0 ? n.vx : n.vy).Index(0).UnsafeAddr());
+  n.plan = simplePlans_.planFor(n.t->Elem(), n.nx > 0 ? n.ex.Addr(0) : n.ey.Addr(0));
   n.counting = n.plan != nullptr && mayCount;
 }
 
 void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch) {
   if (n.plan != nullptr) {
     // No option takes part, so none ignores an element.
-    const elementAddresses elem(n.t, n.vx, n.nx, n.vy, n.ny);
     const simplePlan& plan = *n.plan;
     diff::DifferenceInto(
         diff::ForwardFirst(), n.nx, n.ny,
-        [&](std::int64_t i, std::int64_t j) { return plan.compare(elem.x(i), elem.y(j)); }, es, scratch);
+        [&](std::int64_t i, std::int64_t j) { return plan.compare(n.ex.Addr(i), n.ey.Addr(j)); }, es, scratch);
     return;
   }
   diff::DifferenceInto(
@@ -484,7 +456,7 @@ void state::compareInterface(const reflect::Type* t, const Value& vx, const Valu
     return;
   }
   Value hx = vx.Elem(), hy = vy.Elem();
-  if (hx.Type() != hy.Type()) {
+  if (hx.Type() != hy.Type() && !asOneText(hx, hy)) {
     report(false, 0);
     return;
   }

@@ -27,7 +27,8 @@ bool collect(const reflect::Type* t, const char* base, const char* at, std::vect
         if (!collect(f.Type, base, fieldAt, out)) return false;
       }
       return true;
-    case Kind::Array: case Kind::Slice: case Kind::Map: case Kind::Ptr: case Kind::Interface: case Kind::Chan:
+    case Kind::Array: case Kind::Slice: case Kind::Map: case Kind::Set: case Kind::Ptr: case Kind::Interface:
+    case Kind::Chan:
     case Kind::Invalid:
       return false;
     default:

@@ -14,9 +14,10 @@ void appendLiteralAt(std::string& out, const reflect::Value& v, int depth);
 void appendElements(std::string& out, const reflect::Value& v, int depth) {
   out += v.Type()->String();
   out += '{';
-  for (std::int64_t i = 0, n = v.Len(); i < n; ++i) {
+  const reflect::Elements elems(v);
+  for (std::int64_t i = 0, n = elems.Len(); i < n; ++i) {
     if (i) out += ", ";
-    appendLiteralAt(out, v.Index(i), depth + 1);
+    appendLiteralAt(out, elems.At(i), depth + 1);
   }
   out += '}';
 }
@@ -50,7 +51,8 @@ void appendLiteralAt(std::string& out, const reflect::Value& v, int depth) {
     case Kind::Complex128: out += format::FormatComplex128(reflect::ComplexOf(v)); return;
     case Kind::String: format::AppendQuoted(out, v.Str()); return;
     case Kind::Array:
-    case Kind::Slice: appendElements(out, v, depth); return;
+    case Kind::Slice:
+    case Kind::Set: appendElements(out, v, depth); return;
     case Kind::Map: {
       out += t->String();
       out += '{';

@@ -115,7 +115,9 @@ void defaultReporter::PopStep() {
   if (!watches_.empty() && watches_.back().list == done) watches_.pop_back();
   if (curr_ == nullptr || curr_->Records.empty() || curr_->Records.back().Value.get() != done) return;
   const reflect::Kind k = curr_->Type != nullptr ? curr_->Type->Kind() : reflect::Kind::Invalid;
-  if (k != reflect::Kind::Slice && k != reflect::Kind::Array && k != reflect::Kind::Map) return;
+  if (k != reflect::Kind::Slice && k != reflect::Kind::Array && k != reflect::Kind::Map && k != reflect::Kind::Set) {
+    return;
+  }
   if (plainLeaves_ && curr_->Records.size() > walk::keptElements && done->MaxDepth == 0 &&
       walk::reportedFromValues(curr_->Type, curr_->ValueX, curr_->ValueY)) {
     // Past the first elements, the element nodes of a sequence reported

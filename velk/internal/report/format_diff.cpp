@@ -116,6 +116,7 @@ textNodePtr formatComposite(const formatSettings& opts, const valueNode& v,
     case Kind::Struct:
     case Kind::Array:
     case Kind::Slice:
+    case Kind::Set:
       return formatType(opts, v.Type, formatRecordList(opts, v.Records, k, ptrs));
     case Kind::Map: {
       auto pair = ptrs.PushPair(v.ValueX, v.ValueY, opts.DiffMode, false);
@@ -256,6 +257,7 @@ listStyle listStyleOf(Kind k, pointerReferences& ptrs) {
       return {"field", autoType, [](const reflect::Value& key) { return std::string(key.Str()); }};
     case Kind::Slice:
     case Kind::Array:
+    case Kind::Set:  // a set's elements are the keys of its records, and shown as values
       return {"element", elideType, [](const reflect::Value&) { return std::string(); }};
     case Kind::Map:
       return {"entry", elideType, [&ptrs](const reflect::Value& key) { return formatMapKey(key, false, ptrs); }};

@@ -47,8 +47,9 @@ std::string_view trimSpace(std::string_view s) {
   return s;
 }
 
-// ownText reads v's own Error or String text into `text` and gives its
-// prefix, "e" or "s"; null when v has neither or the call threw.
+// ownText reads v's own Error or String text (or a described enum's
+// enumerator name) into `text` and gives its prefix, "e" or "s"; null when
+// v has neither or the call threw.
 const char* ownText(const reflect::Value& v, std::string& text) {
   const reflect::detail::TypeOps& ops = v.Type()->Ops();
   try {
@@ -59,6 +60,14 @@ const char* ownText(const reflect::Value& v, std::string& text) {
     if (ops.string) {
       text = ops.string(v.UnsafeAddr());
       return "s";
+    }
+    // A described enum's value is known by its enumerator's name, where it
+    // has one.
+    if (ops.enumerator) {
+      if (const char* name = ops.enumerator(v.UnsafeAddr())) {
+        text = name;
+        return "s";
+      }
     }
   } catch (abi::__forced_unwind&) {
     throw;  // thread cancellation must go on
@@ -80,7 +89,8 @@ class valueFormatter {
       if (const char* prefix = ownText(v, text)) return formatStringValue(opts_, prefix, text);
     }
     bool skipType = false;
-    textNodePtr out = byKind(v, parentKind, skipType);
+    textNodePtr out = v.Type()->Ops().literal != nullptr ? makeLine(v.Type()->Ops().literal(v.UnsafeAddr()))
+                                                         : byKind(v, parentKind, skipType);
     return skipType ? out : formatType(opts_, v.Type(), std::move(out));
   }
 
@@ -90,6 +100,8 @@ class valueFormatter {
   }
 
   textNodePtr byKind(const reflect::Value& v, Kind parentKind, bool& skipType) {
+    // A number that counts something (a duration's ticks) shows its unit.
+    if (const char* unit = v.Type()->Ops().unit) return makeLine(numberText(v, parentKind) + unit);
     switch (v.Kind()) {
       case Kind::Bool: return makeLine(v.Bool() ? "true" : "false");
       case Kind::Int:
@@ -121,6 +133,7 @@ class valueFormatter {
       case Kind::Map:
         if (v.IsNil()) return textNil();
         return mapValue(v);
+      case Kind::Set: return setValue(v);
       case Kind::Ptr:
         if (v.IsNil()) return textNil();
         return pointerValue(v, skipType);
@@ -131,6 +144,16 @@ class valueFormatter {
       case Kind::Invalid: break;
     }
     internal::fail(std::string(reflect::KindName(v.Kind())) + " kind not handled");
+  }
+
+  static std::string numberText(const reflect::Value& v, Kind parentKind) {
+    if (reflect::IsSignedInt(v.Kind())) return std::to_string(v.Int());
+    if (reflect::IsUnsignedInt(v.Kind())) {
+      return v.Kind() == Kind::Uint8 && (parentKind == Kind::Slice || parentKind == Kind::Array)
+                 ? format::FormatHex(v.Uint())
+                 : std::to_string(v.Uint());
+    }
+    return internal::format::FormatFloat64(v.Float());
   }
 
   // limitEntries gives the entry limit of a composite of n entries and
@@ -166,7 +189,7 @@ class valueFormatter {
 
   textNodePtr sliceValue(const reflect::Value& v, bool& skipType) {
     // A byte slice of spaces only reads best as a text.
-    if (v.Type()->Elem() == reflect::TypeOf<unsigned char>() && v.Len() > 0) {
+    if (v.Type()->Elem() == reflect::TypeOf<unsigned char>() && v.Type()->Ops().contiguous && v.Len() > 0) {
       std::string_view b(static_cast<const char*>(v.Pointer()), static_cast<std::size_t>(v.Len()));
       if (unicode::ValidUTF8(b) &&
           unicode::AllRunes(b, [](char32_t r) { return unicode::IsPrint(r) && unicode::IsSpace(r); })) {
@@ -185,7 +208,8 @@ class valueFormatter {
 
   // listValue renders an array or slice element by element.
   textNodePtr listValue(const reflect::Value& v) {
-    const std::int64_t n = v.Len();
+    const reflect::Elements elems(v);
+    const std::int64_t n = elems.Len();
     const std::int64_t maxLen = limitEntries(n);
     const formatSettings child = opts_.WithTypeMode(elideType);
     auto list = makeList();
@@ -194,7 +218,28 @@ class valueFormatter {
         list->AppendEllipsis(diffStats{});
         break;
       }
-      list->records.push_back({diffUnknown, "", formatValue(child, v.Index(i), v.Kind(), ptrs_), false, {}});
+      list->records.push_back({diffUnknown, "", formatValue(child, elems.At(i), v.Kind(), ptrs_), false, {}});
+    }
+    return braces(std::move(list));
+  }
+
+  // setValue renders a set's elements in their order (value::isLess), as a
+  // list without keys.
+  textNodePtr setValue(const reflect::Value& v) {
+    const reflect::Elements elems(v);
+    std::vector<reflect::Value> sorted;
+    sorted.reserve(static_cast<std::size_t>(elems.Len()));
+    for (std::int64_t i = 0; i < elems.Len(); ++i) sorted.push_back(elems.At(i));
+    std::stable_sort(sorted.begin(), sorted.end(), internal::value::isLess);
+    const std::int64_t maxLen = limitEntries(elems.Len());
+    const formatSettings child = opts_.WithTypeMode(elideType);
+    auto list = makeList();
+    for (const reflect::Value& e : sorted) {
+      if (static_cast<std::int64_t>(list->records.size()) == maxLen) {
+        list->AppendEllipsis(diffStats{});
+        break;
+      }
+      list->records.push_back({diffUnknown, "", formatValue(child, e, Kind::Set, ptrs_), false, {}});
     }
     return braces(std::move(list));
   }
@@ -286,11 +331,14 @@ textNodePtr formatType(const formatSettings& opts, const reflect::Type* t, textN
   switch (opts.TypeMode) {
     case elideType: return s;
     case autoType:
+      // A value that prints as one literal (a bitset) is a scalar here.
+      if (t->Ops().literal != nullptr) return s;
       switch (t->Kind()) {
         case Kind::Struct:
         case Kind::Slice:
         case Kind::Array:
         case Kind::Map:
+        case Kind::Set:
           if (s->Equal(*textNil()) || opts.DiffMode == diffIdentical) return s;
           break;
         default: return s;

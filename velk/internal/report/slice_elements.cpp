@@ -31,13 +31,15 @@ sliceElements::sliceElements(const reflect::Value& v)
     bool addressable = false;
     base_ = static_cast<const unsigned char*>(ops.index(v.UnsafeAddr(), 0, &addressable));
     stride_ = elem_->Size();
+  } else {
+    elems_ = std::make_shared<const reflect::Elements>(v);
   }
 }
 
 reflect::Value sliceElements::at(std::int64_t i) const {
   if (i < 0 || i >= size_) internal::assertionFailure();
   if (base_ != nullptr) return reflect::Value(elem_, base_ + static_cast<std::size_t>(i) * stride_);
-  return seq_.Index(i);
+  return elems_->At(i);
 }
 
 bool sliceElements::equal(std::int64_t i, const sliceElements& other, std::int64_t j) const {
@@ -53,6 +55,11 @@ bool sliceElements::equal(std::int64_t i, const sliceElements& other, std::int64
 }
 
 void sliceElements::append(std::string& out, std::int64_t i) const {
+  appendNumber(out, i);
+  if (const char* unit = elem_->Ops().unit) out += unit;
+}
+
+void sliceElements::appendNumber(std::string& out, std::int64_t i) const {
   namespace format = internal::format;
   const reflect::Value e = at(i);
   switch (kind_) {

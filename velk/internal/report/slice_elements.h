@@ -5,7 +5,7 @@
 // elements of an array or slice of booleans or numbers one by one. A
 // sliceElements reads them in place, by the element kind: straight from
 // memory when the elements lie side by side, through the value layer
-// otherwise (std::vector<bool>).
+// otherwise (std::vector<bool>, std::deque, lists).
 //
 //   std::vector<float> v = {0.1f, 2.5f};
 //   sliceElements e(reflect::ValueOf(v));
@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "velk/reflect/kind.h"
@@ -44,10 +45,11 @@ class sliceElements {
   bool equal(std::int64_t i, const sliceElements& other, std::int64_t j) const;
   // append writes element i: integers in decimal, 8-bit unsigned ones in
   // 0x hex, booleans, floats and complex numbers in the default notation at
-  // their own width.
+  // their own width, and the unit of a number that has one (1500ms).
   void append(std::string& out, std::int64_t i) const;
 
  private:
+  void appendNumber(std::string& out, std::int64_t i) const;
   reflect::Value at(std::int64_t i) const;
 
   reflect::Value seq_;
@@ -56,6 +58,7 @@ class sliceElements {
   std::int64_t size_ = 0;
   const unsigned char* base_ = nullptr;  // the first element, when contiguous
   std::size_t stride_ = 0;
+  std::shared_ptr<const reflect::Elements> elems_;  // otherwise (lists: walked once)
 };
 
 }  // namespace velk::internal::report

@@ -55,9 +55,11 @@ operands operandsOf(const valueNode& v) {
   return o;
 }
 
-// isByteSequence: a slice of the unnamed byte type, which reads as text.
+// isByteSequence: a slice of the unnamed byte type in one block of memory,
+// which reads as text.
 bool isByteSequence(const reflect::Type* t) {
-  return t->Kind() == Kind::Slice && t->Elem()->Kind() == Kind::Uint8 && t->Elem()->Name().empty();
+  return t->Kind() == Kind::Slice && t->Elem()->Kind() == Kind::Uint8 && t->Elem()->Name().empty() &&
+         t->Ops().contiguous;
 }
 
 std::string_view bytesOf(const reflect::Value& v) {
@@ -358,7 +360,9 @@ bool canFormatSliceDiff(const formatSettings& opts, const valueNode& v) {
     case Kind::String: break;
     case Kind::Array:
     case Kind::Slice:
-      if (!isSimpleElementKind(o.t->Elem()->Kind())) return false;
+      // Elements known by names of their own (described enums) show them.
+      if (!isSimpleElementKind(o.t->Elem()->Kind()) || o.t->Elem()->Ops().enumerator != nullptr) return false;
+      if (o.t->Ops().leafEqual != nullptr) return false;  // a bitset is one literal
       if (o.t->Kind() == Kind::Slice && (o.x.Len() == 0 || o.y.Len() == 0)) return false;
       // Mostly different elements read better side by side at any length.
       if (v.NumDiff > v.NumSame) return true;

@@ -24,7 +24,15 @@ bool bothNil(const reflect::Type* t, const void* a, const void* b) { return t->O
 
 }  // namespace
 
+namespace {
+
+// ownEquality: a type compared whole by its own operator== (std::bitset).
+bool ownEquality(const reflect::Type* t, const void* a, const void* b) { return t->Ops().leafEqual(a, b); }
+
+}  // namespace
+
 LeafRule LeafRuleOf(const reflect::Type* t) {
+  if (t->Ops().leafEqual != nullptr) return &ownEquality;
   switch (t->Kind()) {
     case Kind::Bool: return &same<bool>;
     case Kind::Int: case Kind::Int8: case Kind::Int16: case Kind::Int32: case Kind::Int64:

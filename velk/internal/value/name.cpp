@@ -74,6 +74,11 @@ void appendTypeName(std::string& b, const reflect::Type* t, bool qualified, bool
       b += ']';
       appendTypeName(b, t->Elem(), qualified, false);
       return;
+    case Kind::Set:
+      b += t->IsMulti() ? "multiset[" : "set[";
+      appendTypeName(b, t->Elem(), qualified, false);
+      b += ']';
+      return;
     case Kind::Map:
       b += "map[";
       appendTypeName(b, t->Key(), qualified, false);

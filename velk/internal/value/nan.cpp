@@ -25,7 +25,8 @@ bool mayHoldNaN(const reflect::Type* t, int depth) {
     case Kind::Complex128:
     case Kind::Interface: return true;
     case Kind::Array:
-    case Kind::Slice: return mayHoldNaN(t->Elem(), depth + 1);
+    case Kind::Slice:
+    case Kind::Set: return mayHoldNaN(t->Elem(), depth + 1);
     case Kind::Ptr: return t->Ops().byValue && mayHoldNaN(t->Elem(), depth + 1);
     case Kind::Struct:
       for (int i = 0; i < t->NumField(); ++i) {
@@ -53,10 +54,13 @@ bool HoldsNaN(const reflect::Value& v) {
     case Kind::Ptr: return v.Type()->Ops().byValue && !v.IsNil() && HoldsNaN(v.Elem());
     case Kind::Array:
     case Kind::Slice:
-      for (std::int64_t i = 0, n = v.Len(); i < n; ++i) {
-        if (HoldsNaN(v.Index(i))) return true;
+    case Kind::Set: {
+      const reflect::Elements elems(v);
+      for (std::int64_t i = 0, n = elems.Len(); i < n; ++i) {
+        if (HoldsNaN(elems.At(i))) return true;
       }
       return false;
+    }
     case Kind::Struct:
       for (int i = 0, n = v.NumField(); i < n; ++i) {
         if (HoldsNaN(v.Field(i))) return true;

@@ -25,6 +25,9 @@ void appendDescriptor(std::string& out, const void* t, const format::Verb& verb)
   out += verb.verb == 'T' ? std::string(reflect::DescriptorTypeName) : static_cast<const reflect::Type*>(t)->String();
 }
 
+bool less(reflect::Value x, reflect::Value y);
+void sortedElements(const reflect::Value& set, std::vector<reflect::Value>& out);
+
 // less is isLess for two valid values of one type; the callers check that
 // once, so the recursion does not.
 bool less(reflect::Value x, reflect::Value y) {
@@ -71,13 +74,25 @@ bool less(reflect::Value x, reflect::Value y) {
       case Kind::Slice: {
         // Element by element; of two sequences where one begins the other,
         // the shorter first. (Sequences are keys of C++ maps.)
-        std::int64_t nx = x.Len(), ny = y.Len();
+        const reflect::Elements ex(x), ey(y);
+        std::int64_t nx = ex.Len(), ny = ey.Len();
         for (std::int64_t i = 0; i < nx && i < ny; ++i) {
-          reflect::Value xi = x.Index(i), yi = y.Index(i);
+          reflect::Value xi = ex.At(i), yi = ey.At(i);
           if (less(xi, yi)) return true;
           if (less(yi, xi)) return false;
         }
         return nx < ny;
+      }
+      case Kind::Set: {
+        // As the sequences of their elements in order.
+        std::vector<reflect::Value> ex, ey;
+        sortedElements(x, ex);
+        sortedElements(y, ey);
+        for (std::size_t i = 0; i < ex.size() && i < ey.size(); ++i) {
+          if (less(ex[i], ey[i])) return true;
+          if (less(ey[i], ex[i])) return false;
+        }
+        return ex.size() < ey.size();
       }
       case Kind::Struct:
         for (int i = 0, n = x.NumField(); i < n; ++i) {
@@ -109,6 +124,12 @@ bool less(reflect::Value x, reflect::Value y) {
     }
     fail(format::Sprintf("%T is not comparable", format::Custom{x.Type(), &appendDescriptor}));
   }
+}
+
+void sortedElements(const reflect::Value& set, std::vector<reflect::Value>& out) {
+  const reflect::Elements elems(set);
+  for (std::int64_t i = 0; i < elems.Len(); ++i) out.push_back(elems.At(i));
+  std::stable_sort(out.begin(), out.end(), less);
 }
 
 void requireSameType(const reflect::Value& x, const reflect::Value& y) {

@@ -43,6 +43,7 @@ bool IsZero(const reflect::Value& v) {
     case Kind::Func:
     case Kind::Interface:
     case Kind::Map:
+    case Kind::Set:
     case Kind::Ptr:
     case Kind::Slice: return v.IsNil();
     case Kind::Array:

@@ -42,8 +42,11 @@ inline constexpr std::int64_t minDiffSliceLength = 64;
 inline bool reportedFromValues(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy) {
   if (t == nullptr || !vx.IsValid() || !vy.IsValid()) return false;
   if (t->Kind() != reflect::Kind::Slice && t->Kind() != reflect::Kind::Array) return false;
-  return reflect::IsBoolOrNumber(t->Elem()->Kind()) && vx.Len() >= minDiffSliceLength &&
-         vy.Len() >= minDiffSliceLength;
+  // Asked at every element: not of sequences that count their elements to
+  // know their length.
+  if (t->Ops().lenWalks) return false;
+  return reflect::IsBoolOrNumber(t->Elem()->Kind()) && t->Elem()->Ops().enumerator == nullptr &&
+         vx.Len() >= minDiffSliceLength && vy.Len() >= minDiffSliceLength;
 }
 
 // builtInReporter is the built-in reporter as the engine drives it: the

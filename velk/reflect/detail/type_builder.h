@@ -8,21 +8,28 @@
 //   bool, integers, floats, complex      scalar kinds (char, unsigned char and
 //                                        std::byte share one uint8 descriptor)
 //   std::string, std::string_view,
-//   const char*                          string
+//   const char*, std::filesystem::path   string
+//   std::chrono durations, time points   the kind of their count
 //   void*                                unsafe.Pointer
 //   std::vector<T>                       slice      []T
 //   std::array<T, N>, T[N]               array      [N]T
+//   std::bitset<N>                       array      std.bitset[N], one leaf
 //   std::map, std::unordered_map         map        map[K]V
+//   std::set, std::unordered_set and
+//   their multi forms                    set        set[T], multiset[T]
 //   T*, unique_ptr, shared_ptr, optional ptr        *T
 //   std::function, function pointers,
 //   reflect::Callable                    func       func(A...) R
 //   reflect::Any, std::variant           interface
+//   std::pair, std::tuple                struct     std.pair[A,B]
+//   std::valarray, other ranges (deque,
+//   list, span, a user's container)      slice      []T
 //   enums                                named integer kinds
 //   classes described with Boost.Describe  struct   pkg.Name
 //
-// The standard library's maps, smart pointers, std::function and
-// std::complex are recognised by the members the standard gives them
-// (standardMap, uniqueOwner, ...), so that this header, which every user of
+// The standard library's maps, sets, sequences, smart pointers,
+// std::function and std::complex are recognised by the members the
+// standard gives them (standardMap, standardSet, elementRange, ...), so that this header, which every user of
 // velk includes, does not include theirs: a program that uses one of them
 // has included its header anyway.
 #ifndef VELK_REFLECT_DETAIL_TYPE_BUILDER_H_
@@ -124,6 +131,99 @@ concept standardMap = !described<T> && requires(T& m, const T& c, const typename
   { c.find(e.first) } -> std::same_as<typename T::const_iterator>;
   { m.insert(e) } -> std::same_as<std::pair<typename T::iterator, bool>>;
   { c.size() } -> std::convertible_to<std::size_t>;
+};
+
+// standardSet: std::set, std::multiset, std::unordered_set and
+// std::unordered_multiset, associative containers whose elements are their
+// own keys.
+template <class T>
+concept standardSet = !described<T> && requires(T& m, const T& c, const typename T::value_type& e) {
+  typename T::key_type;
+  requires std::is_same_v<typename T::key_type, typename T::value_type>;
+  { c.find(e) } -> std::same_as<typename T::const_iterator>;
+  { c.count(e) } -> std::convertible_to<std::size_t>;
+  c.equal_range(e);
+  m.insert(e);
+  { c.size() } -> std::convertible_to<std::size_t>;
+} && !requires { typename T::mapped_type; };
+
+// multiSet: a standardSet that holds equivalent elements more than once;
+// its insert always inserts, and says only where.
+template <class T>
+inline constexpr bool multiSet = !std::is_same_v<decltype(std::declval<T&>().insert(
+                                                     std::declval<const typename T::value_type&>())),
+                                                 std::pair<typename T::iterator, bool>>;
+
+// valarrayLike: std::valarray (elements by index in one block, shift and
+// cshift), which has no begin() of its own.
+template <class T>
+concept valarrayLike = !described<T> && requires(const T& c) {
+  typename T::value_type;
+  { c.size() } -> std::convertible_to<std::size_t>;
+  { c[std::size_t{0}] } -> std::same_as<const typename T::value_type&>;
+  c.shift(0);
+  c.cshift(0);
+};
+
+// elementRange: any other range whose elements are objects of its
+// value_type, that can be walked more than once from a const begin() to
+// its end(): std::deque, std::list, std::forward_list, std::span,
+// std::initializer_list, a user's container.
+template <class T>
+concept elementRange = !described<T> && requires { typename T::value_type; } &&
+                       std::ranges::forward_range<const T> &&
+                       std::is_lvalue_reference_v<std::ranges::range_reference_t<const T>> &&
+                       std::is_same_v<std::remove_cvref_t<std::ranges::range_reference_t<const T>>,
+                                      std::remove_cv_t<typename T::value_type>>;
+
+// chronoDuration: std::chrono::duration (a count of ticks of a period).
+// Only durations that count in a number are known (a count of a class
+// type has no mapping).
+template <class T>
+concept chronoDuration = !described<T> && requires(const T& d) {
+  typename T::rep;
+  typename T::period;
+  { d.count() } -> std::same_as<typename T::rep>;
+  { T::zero() } -> std::same_as<T>;
+  T::period::num;
+  T::period::den;
+} && std::is_arithmetic_v<typename T::rep>;
+
+// chronoTimePoint: std::chrono::time_point (a duration since a clock's
+// epoch).
+template <class T>
+concept chronoTimePoint = !described<T> && requires(const T& t) {
+  typename T::clock;
+  typename T::duration;
+  { t.time_since_epoch() } -> std::same_as<typename T::duration>;
+} && chronoDuration<typename T::duration>;
+
+// filesystemPath: std::filesystem::path (a text in the system's native
+// form, of chars on this system).
+template <class T>
+concept filesystemPath = !described<T> && requires(const T& p) {
+  typename T::value_type;
+  typename T::string_type;
+  { p.native() } -> std::same_as<const typename T::string_type&>;
+  { p.c_str() } -> std::same_as<const typename T::value_type*>;
+  p.filename();
+  p.extension();
+  p.root_name();
+  p.lexically_normal();
+} && std::is_same_v<typename T::value_type, char>;
+
+// bitSet: std::bitset (a fixed number of bits, tested, counted and
+// written as a text of 0s and 1s).
+template <class T>
+concept bitSet = !described<T> && requires(const T& c, T& m) {
+  typename T::reference;
+  { c.size() } -> std::convertible_to<std::size_t>;
+  { c.test(0) } -> std::same_as<bool>;
+  { c.count() } -> std::convertible_to<std::size_t>;
+  { c.all() } -> std::same_as<bool>;
+  { c.none() } -> std::same_as<bool>;
+  c.to_string();
+  m.flip();
 };
 
 template <class... A>
@@ -260,6 +360,14 @@ const T& at(const void* p) {
   return *static_cast<const T*>(p);
 }
 
+// recordPart is part I of a std::pair or std::tuple, found as the standard
+// finds it (std::get, declared by <utility> and <tuple>).
+template <std::size_t I, class T>
+void* recordPart(void* p) {
+  using std::get;
+  return const_cast<void*>(static_cast<const void*>(std::addressof(get<I>(*static_cast<T*>(p)))));
+}
+
 std::string symbolOfFunction(const void* code);
 
 // symbolOfTarget names the function a std::function holds: the symbol of a
@@ -283,16 +391,31 @@ struct typeFiller {
   // name; structs are named before their fields, which may refer back.
   static void named(Type& t, Kind k, const std::type_info& cxx);
   static void text(Type& t);
+  // namedAs sets the kind and the name of a standard type whose C++ name
+  // is not the one to show (std::filesystem::path).
+  static void namedAs(Type& t, Kind k, const char* pkgPath, const char* name);
+  // duration names a std::chrono::duration of `rep` ticks of num/den
+  // seconds (milliseconds, ..., or duration[REP,UNIT]) and gives its unit
+  // (ms, ...); timePoint names a time_point of `clock` and duration `d`.
+  static void duration(Type& t, const Type* rep, std::intmax_t num, std::intmax_t den);
+  static void timePoint(Type& t, const std::type_info& clock, const Type* d);
   static void unsafePointer(Type& t);
   static void slice(Type& t, const Type* elem);
   static void array(Type& t, const Type* elem, std::int64_t len);
+  // bits makes an array of len bools named std.bitset[len].
+  static void bits(Type& t, const Type* boolean, std::int64_t len);
   static void map(Type& t, const Type* key, const Type* elem);
+  static void set(Type& t, const Type* elem, bool multi);
   static void pointer(Type& t, const Type* elem, const Type* identity);
   // func: `in` has nin entries; out is null for a function without result.
   static void func(Type& t, const Type* const* in, std::size_t nin, const Type* out, bool variadic);
   static void interface(Type& t, bool empty);
   static void alternative(Type& t, const Type* held);
   static void field(Type& t, const char* name, const Type* ft, bool exported, bool embedded, void* (*addr)(void*));
+  // record names a std::pair or std::tuple ("pair" or "tuple") after its
+  // parts and gives it one public field per part: first and second, or
+  // _0, _1, ...
+  static void record(Type& t, const char* kind, const Type* const* parts, void* (*const* addrs)(void*), std::size_t n);
   static void method(Type& t, const char* name, const Type* fn);
 };
 
@@ -338,6 +461,7 @@ struct TypeBuilder {
       typeFiller::scalar(t, scalarKind<T>());
     } else if constexpr (std::is_enum_v<T>) {
       typeFiller::named(t, scalarKind<canonical_t<std::underlying_type_t<T>>>(), typeid(T));
+      if constexpr (boost::describe::has_describe_enumerators<T>::value) fillEnumerators(ops);
     } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
       typeFiller::text(t);
       ops.str = [](const void* p) { return std::string_view(at<T>(p)); };
@@ -349,12 +473,21 @@ struct TypeBuilder {
       };
     } else if constexpr (std::is_same_v<T, void*>) {
       typeFiller::unsafePointer(t);
+    } else if constexpr (chronoTimePoint<T> || chronoDuration<T>) {
+      fillTime(t);
+    } else if constexpr (bitSet<T>) {
+      fillBits(t, ops);
+    } else if constexpr (filesystemPath<T>) {
+      typeFiller::namedAs(t, Kind::String, "std::filesystem", "path");
+      ops.str = [](const void* p) { return std::string_view(at<T>(p).native()); };
     } else if constexpr (isSpecialization<T, std::vector>) {
       fillSlice(t, ops);
     } else if constexpr (isStdArray<T>::value || std::is_array_v<T>) {
       fillArray(t, ops);
     } else if constexpr (standardMap<T>) {
       fillMap(t, ops);
+    } else if constexpr (standardSet<T>) {
+      fillSet(t, ops);
     } else if constexpr (uniqueOwner<T> || sharedOwner<T>) {
       using E = typename T::element_type;
       typeFiller::pointer(t, TypeOf<E>(), TypeOf<E*>());
@@ -374,6 +507,12 @@ struct TypeBuilder {
       ops.held = [](const void* p) { return at<Value>(p); };
     } else if constexpr (isSpecialization<T, std::variant>) {
       fillVariant(t, ops, static_cast<T*>(nullptr));
+    } else if constexpr (isSpecialization<T, std::pair> || isSpecialization<T, std::tuple>) {
+      fillRecord(t, std::make_index_sequence<std::tuple_size<T>::value>());
+    } else if constexpr (valarrayLike<T>) {
+      fillValarray(t, ops);
+    } else if constexpr (elementRange<T>) {
+      fillRange(t, ops);
     } else if constexpr (std::is_class_v<T>) {
       // Each refusal is the only error: nothing that needs the description
       // is instantiated without one.
@@ -458,6 +597,63 @@ struct TypeBuilder {
       if (it == m.end()) return {nullptr, nullptr};
       return {&it->first, &it->second};
     };
+    fillKeyOrder<K>(ops);
+  }
+
+  // fillBits makes a bitset an array of its bits, compared whole as one
+  // leaf and shown as a binary literal (bit 0 last, as to_string has it).
+  template <class = void>
+  static void fillBits(Type& t, TypeOps& ops) {
+    typeFiller::bits(t, TypeOf<bool>(), static_cast<std::int64_t>(T().size()));
+    ops.index = [](const void* p, std::int64_t i, bool* addressable) -> const void* {
+      static constexpr bool values[2] = {false, true};
+      *addressable = false;
+      return &values[at<T>(p).test(static_cast<std::size_t>(i)) ? 1 : 0];
+    };
+    ops.leafEqual = [](const void* a, const void* b) { return at<T>(a) == at<T>(b); };
+    ops.literal = [](const void* p) { return "0b" + at<T>(p).to_string(); };
+  }
+
+  // fillTime makes a duration, or a time point, a value of the kind of its
+  // count, which is all it holds, shown with its unit.
+  template <class = void>
+  static void fillTime(Type& t) {
+    using R = canonical_t<typename T::rep>;
+    static_assert(scalarKind<R>() != Kind::Invalid, "velk has no mapping for a duration that counts in this type");
+    static_assert(sizeof(T) == sizeof(R) && std::is_trivially_copyable_v<T>,
+                  "velk reads a std::chrono duration as its count");
+    typeFiller::scalar(t, scalarKind<R>());
+    if constexpr (chronoTimePoint<T>) {
+      typeFiller::timePoint(t, typeid(typename T::clock), TypeOf<typename T::duration>());
+    } else {
+      typeFiller::duration(t, TypeOf<R>(), T::period::num, T::period::den);
+    }
+  }
+
+  template <std::size_t... I>
+  static void fillRecord(Type& t, std::index_sequence<I...>) {
+    const Type* parts[] = {TypeOf<std::remove_cvref_t<std::tuple_element_t<I, T>>>()..., nullptr};
+    void* (*const addrs[])(void*) = {&recordPart<I, T>..., nullptr};
+    typeFiller::record(t, isSpecialization<T, std::pair> ? "pair" : "tuple", parts, addrs, sizeof...(I));
+  }
+
+  // fillEnumerators gives a described enum the name of each value that has
+  // one, as the value's own text.
+  template <class = void>
+  static void fillEnumerators(TypeOps& ops) {
+    ops.enumerator = [](const void* p) -> const char* {
+      const T v = at<T>(p);
+      const char* name = nullptr;
+      boost::mp11::mp_for_each<boost::describe::describe_enumerators<T>>([&](auto D) {
+        if (name == nullptr && D.value == v) name = D.name;
+      });
+      return name;
+    };
+  }
+
+  // fillKeyOrder gives the ops a map's or a set's own comparison of its keys.
+  template <class K>
+  static void fillKeyOrder(TypeOps& ops) {
     if constexpr (requires { typename T::key_compare; }) {
       ops.keyLess = [](const void* p, const void* a, const void* b) -> bool {
         return at<T>(p).key_comp()(at<K>(a), at<K>(b));
@@ -472,6 +668,148 @@ struct TypeBuilder {
       using E = typename T::key_equal;
       ops.standardKeys = std::is_same_v<H, std::hash<K>> &&
                          (std::is_same_v<E, std::equal_to<K>> || std::is_same_v<E, std::equal_to<>>);
+    }
+  }
+
+  template <class = void>
+  static void fillSet(Type& t, TypeOps& ops) {
+    using E = typename T::key_type;
+    constexpr bool multi = multiSet<T>;
+    typeFiller::set(t, TypeOf<E>(), multi);
+    ops.len = [](const void* p) { return static_cast<std::int64_t>(at<T>(p).size()); };
+    ops.elements = [](const void* p, std::vector<const void*>& out) {
+      for (const E& e : at<T>(p)) out.push_back(std::addressof(e));
+    };
+    ops.lookup = [](const void* p, const void* key) -> std::pair<const void*, const void*> {
+      const T& c = at<T>(p);
+      const void* first = nullptr;
+      if constexpr (multi) {
+        auto range = c.equal_range(at<E>(key));
+        if (range.first != range.second) first = std::addressof(*range.first);
+      } else {
+        auto it = c.find(at<E>(key));
+        if (it != c.end()) first = std::addressof(*it);
+      }
+      return {first, first};
+    };
+    ops.count = [](const void* p, const void* key) {
+      return static_cast<std::int64_t>(at<T>(p).count(at<E>(key)));
+    };
+    fillKeyOrder<E>(ops);
+    if (ops.standardKeys) ops.countPairs = &countSetPairs<>;
+  }
+
+  template <class = void>
+  static void countSetPairs(const void* px, const void* py, std::int64_t* paired, std::int64_t* unpaired) {
+    const T& x = at<T>(px);
+    const T& y = at<T>(py);
+    std::int64_t same = 0, left = 0;
+    if constexpr (requires { typename T::key_compare; }) {
+      // One merge of the two sorted sets.
+      const auto less = x.key_comp();
+      auto i = x.begin(), j = y.begin();
+      while (i != x.end() && j != y.end()) {
+        if (less(*i, *j)) {
+          ++i, ++left;
+        } else if (less(*j, *i)) {
+          ++j, ++left;
+        } else {
+          ++i, ++j, ++same;
+        }
+      }
+      for (; i != x.end(); ++i) ++left;
+      for (; j != y.end(); ++j) ++left;
+    } else {
+      // x looks up each run of equivalent elements in y; y is walked only
+      // where some of its elements are left over.
+      std::int64_t extraY = 0;
+      if constexpr (!multiSet<T>) {
+        for (const auto& e : x) ++(y.find(e) != y.end() ? same : left);
+        if (same < static_cast<std::int64_t>(y.size())) {
+          for (const auto& e : y) left += x.find(e) == x.end() ? 1 : 0;
+        }
+        *paired = same;
+        *unpaired = left;
+        return;
+      }
+      for (auto i = x.begin(); i != x.end();) {
+        auto run = x.equal_range(*i);
+        const auto cx = static_cast<std::int64_t>(std::distance(run.first, run.second));
+        const auto cy = static_cast<std::int64_t>(y.count(*i));
+        same += cx < cy ? cx : cy;
+        left += cx < cy ? cy - cx : cx - cy;
+        if (cy > cx) extraY += cy - cx;
+        i = run.second;
+      }
+      if (same + extraY < static_cast<std::int64_t>(y.size())) {
+        for (auto j = y.begin(); j != y.end();) {
+          auto run = y.equal_range(*j);
+          if (x.find(*j) == x.end()) left += static_cast<std::int64_t>(std::distance(run.first, run.second));
+          j = run.second;
+        }
+      }
+    }
+    *paired = same;
+    *unpaired = left;
+  }
+
+  template <class = void>
+  static void fillValarray(Type& t, TypeOps& ops) {
+    using E = typename T::value_type;
+    typeFiller::slice(t, TypeOf<E>());
+    ops.len = [](const void* p) { return static_cast<std::int64_t>(at<T>(p).size()); };
+    ops.cap = ops.len;
+    // The elements of a valarray are one array; index is asked only for
+    // elements that are there.
+    ops.index = [](const void* p, std::int64_t i, bool* addressable) -> const void* {
+      *addressable = true;
+      return std::addressof(at<T>(p)[static_cast<std::size_t>(i)]);
+    };
+    ops.contiguous = true;
+  }
+
+  // fillRange makes a slice of a range: contiguous where its iterators are,
+  // read through its own index where it has one that takes constant time,
+  // and otherwise walked once per sequence (ops.elements), so that no
+  // element is reached by walking from the first one again.
+  template <class = void>
+  static void fillRange(Type& t, TypeOps& ops) {
+    using E = std::remove_cv_t<typename T::value_type>;
+    using It = std::ranges::iterator_t<const T>;
+    typeFiller::slice(t, TypeOf<E>());
+    if constexpr (std::ranges::sized_range<const T>) {
+      ops.len = [](const void* p) { return static_cast<std::int64_t>(std::ranges::size(at<T>(p))); };
+    } else {
+      ops.len = [](const void* p) { return static_cast<std::int64_t>(std::ranges::distance(at<T>(p))); };
+      ops.lenWalks = true;
+    }
+    ops.cap = ops.len;
+    if constexpr (std::contiguous_iterator<It>) {
+      ops.index = [](const void* p, std::int64_t i, bool* addressable) -> const void* {
+        *addressable = true;
+        return std::to_address(std::ranges::begin(at<T>(p))) + i;
+      };
+      ops.contiguous = true;
+    } else if constexpr (std::random_access_iterator<It> && requires(const T& c, std::size_t i) {
+                           { c[i] } -> std::same_as<const E&>;
+                         }) {
+      ops.index = [](const void* p, std::int64_t i, bool* addressable) -> const void* {
+        *addressable = true;
+        return std::addressof(at<T>(p)[static_cast<std::size_t>(i)]);
+      };
+    } else {
+      ops.index = [](const void* p, std::int64_t i, bool* addressable) -> const void* {
+        *addressable = true;
+        auto it = std::ranges::begin(at<T>(p));
+        std::ranges::advance(it, i);
+        return std::addressof(*it);
+      };
+      ops.elements = [](const void* p, std::vector<const void*>& out) {
+        const T& c = at<T>(p);
+        for (auto it = std::ranges::begin(c), end = std::ranges::end(c); it != end; ++it) {
+          out.push_back(std::addressof(*it));
+        }
+      };
     }
   }
 
@@ -491,6 +829,7 @@ struct TypeBuilder {
     fillSignature(t, typename traits::args());
     if constexpr (std::is_pointer_v<T>) {
       ops.isNil = [](const void* p) { return at<T>(p) == nullptr; };
+      ops.code = [](const void* p) { return reinterpret_cast<const void*>(at<T>(p)); };
       ops.symbol = [](const void* p) { return symbolOfFunction(reinterpret_cast<const void*>(at<T>(p))); };
     } else if constexpr (isSpecialization<T, Callable>) {
       ops.isNil = [](const void*) { return false; };
@@ -504,6 +843,12 @@ struct TypeBuilder {
       };
     } else {
       ops.isNil = [](const void* p) { return !at<T>(p); };
+      ops.code = [](const void* p) -> const void* {
+        // A plain function held is known by its code; any other callable
+        // by the object that holds it.
+        if (auto* fp = at<T>(p).template target<typename traits::pointer>()) return reinterpret_cast<const void*>(*fp);
+        return p;
+      };
       ops.symbol = [](const void* p) { return symbolOfTarget<T, typename traits::pointer>(at<T>(p)); };
     }
   }
