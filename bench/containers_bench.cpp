@@ -22,6 +22,7 @@ namespace {
 
 constexpr std::size_t kSequenceLen = 1'000'000;
 constexpr std::size_t kSetLen = 100'000;
+constexpr std::size_t kSmallSetLen = 10'000;
 
 template <class T>
 struct Pair {
@@ -45,15 +46,15 @@ const Pair<std::span<const std::int64_t>>& spanPair() {
   return p;
 }
 
-std::vector<std::int64_t> setElements() {
+std::vector<std::int64_t> setElements(std::size_t n) {
   std::vector<std::int64_t> v;
-  for (std::size_t i = 0; i < kSetLen; ++i) v.push_back(bench::Scramble(i));
+  for (std::size_t i = 0; i < n; ++i) v.push_back(bench::Scramble(i));
   return v;
 }
 
-std::vector<std::string> setTexts() {
+std::vector<std::string> setTexts(std::size_t n) {
   std::vector<std::string> v;
-  for (std::size_t i = 0; i < kSetLen; ++i) v.push_back(bench::label("item-", i * 7919 % kSetLen));
+  for (std::size_t i = 0; i < n; ++i) v.push_back(bench::label("item-", i * 7919 % n));
   return v;
 }
 
@@ -64,13 +65,17 @@ Pair<S> setPair(const std::vector<E>& v) {
   return Pair<S>{S(v.begin(), v.end()), S(v.rbegin(), v.rend())};
 }
 
-const Pair<std::set<std::int64_t>>& intSetPair() {
-  static const auto p = setPair<std::set<std::int64_t>>(setElements());
-  return p;
+// The sets of 100,000 elements, or of 10,000 to show the cost grows with
+// the number of elements alone.
+const Pair<std::set<std::int64_t>>& intSetPair(std::size_t n = kSetLen) {
+  static const auto big = setPair<std::set<std::int64_t>>(setElements(kSetLen));
+  static const auto small = setPair<std::set<std::int64_t>>(setElements(kSmallSetLen));
+  return n == kSetLen ? big : small;
 }
-const Pair<std::unordered_set<std::string>>& textSetPair() {
-  static const auto p = setPair<std::unordered_set<std::string>>(setTexts());
-  return p;
+const Pair<std::unordered_set<std::string>>& textSetPair(std::size_t n = kSetLen) {
+  static const auto big = setPair<std::unordered_set<std::string>>(setTexts(kSetLen));
+  static const auto small = setPair<std::unordered_set<std::string>>(setTexts(kSmallSetLen));
+  return n == kSetLen ? big : small;
 }
 // 100,000 elements of 100 values, a thousand copies each.
 template <class S>
@@ -132,15 +137,17 @@ void BM_Int64Span_OperatorEq(benchmark::State& s) {
                   });
 }
 
-void BM_Int64Set_Equal(benchmark::State& s) { equalEqual(s, intSetPair(), kSetLen); }
-void BM_Int64Set_Diff(benchmark::State& s) { diffEqual(s, intSetPair(), kSetLen); }
-void BM_Int64Set_OperatorEq(benchmark::State& s) { operatorEqual(s, intSetPair(), kSetLen); }
-void BM_Int64Set_OneRemoved_Diff(benchmark::State& s) { diffOneRemoved(s, intSetPair()); }
+std::size_t lenOf(const benchmark::State& s) { return static_cast<std::size_t>(s.range(0)); }
 
-void BM_StringUnorderedSet_Equal(benchmark::State& s) { equalEqual(s, textSetPair(), kSetLen); }
-void BM_StringUnorderedSet_Diff(benchmark::State& s) { diffEqual(s, textSetPair(), kSetLen); }
-void BM_StringUnorderedSet_OperatorEq(benchmark::State& s) { operatorEqual(s, textSetPair(), kSetLen); }
-void BM_StringUnorderedSet_OneRemoved_Diff(benchmark::State& s) { diffOneRemoved(s, textSetPair()); }
+void BM_Int64Set_Equal(benchmark::State& s) { equalEqual(s, intSetPair(lenOf(s)), lenOf(s)); }
+void BM_Int64Set_Diff(benchmark::State& s) { diffEqual(s, intSetPair(lenOf(s)), lenOf(s)); }
+void BM_Int64Set_OperatorEq(benchmark::State& s) { operatorEqual(s, intSetPair(lenOf(s)), lenOf(s)); }
+void BM_Int64Set_OneRemoved_Diff(benchmark::State& s) { diffOneRemoved(s, intSetPair(lenOf(s))); }
+
+void BM_StringUnorderedSet_Equal(benchmark::State& s) { equalEqual(s, textSetPair(lenOf(s)), lenOf(s)); }
+void BM_StringUnorderedSet_Diff(benchmark::State& s) { diffEqual(s, textSetPair(lenOf(s)), lenOf(s)); }
+void BM_StringUnorderedSet_OperatorEq(benchmark::State& s) { operatorEqual(s, textSetPair(lenOf(s)), lenOf(s)); }
+void BM_StringUnorderedSet_OneRemoved_Diff(benchmark::State& s) { diffOneRemoved(s, textSetPair(lenOf(s))); }
 
 using Multi = std::multiset<std::int64_t>;
 using HashedMulti = std::unordered_multiset<std::int64_t>;
@@ -162,14 +169,14 @@ BENCHMARK(BM_Int64List_Equal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Int64List_OperatorEq)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Int64Span_Equal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Int64Span_OperatorEq)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Int64Set_Equal)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Int64Set_Diff)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Int64Set_OperatorEq)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Int64Set_OneRemoved_Diff)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StringUnorderedSet_Equal)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StringUnorderedSet_Diff)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StringUnorderedSet_OperatorEq)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StringUnorderedSet_OneRemoved_Diff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Int64Set_Equal)->Arg(kSmallSetLen)->Arg(kSetLen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Int64Set_Diff)->Arg(kSmallSetLen)->Arg(kSetLen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Int64Set_OperatorEq)->Arg(kSmallSetLen)->Arg(kSetLen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Int64Set_OneRemoved_Diff)->Arg(kSmallSetLen)->Arg(kSetLen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StringUnorderedSet_Equal)->Arg(kSmallSetLen)->Arg(kSetLen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StringUnorderedSet_Diff)->Arg(kSmallSetLen)->Arg(kSetLen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StringUnorderedSet_OperatorEq)->Arg(kSmallSetLen)->Arg(kSetLen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StringUnorderedSet_OneRemoved_Diff)->Arg(kSmallSetLen)->Arg(kSetLen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Int64Multiset_Copies_Equal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Int64Multiset_Copies_OperatorEq)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Int64UnorderedMultiset_Copies_Equal)->Unit(benchmark::kMillisecond);

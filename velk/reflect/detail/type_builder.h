@@ -704,6 +704,14 @@ struct TypeBuilder {
     const T& x = at<T>(px);
     const T& y = at<T>(py);
     std::int64_t same = 0, left = 0;
+    if constexpr (std::equality_comparable<typename T::value_type>) {
+      // Equal sets, the common case, at the speed of their own ==.
+      if (x.size() == y.size() && x == y) {
+        *paired = static_cast<std::int64_t>(x.size());
+        *unpaired = 0;
+        return;
+      }
+    }
     if constexpr (requires { typename T::key_compare; }) {
       // One merge of the two sorted sets.
       const auto less = x.key_comp();
