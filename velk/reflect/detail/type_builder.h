@@ -28,10 +28,11 @@
 //   classes described with Boost.Describe  struct   pkg.Name
 //
 // The standard library's maps, sets, sequences, smart pointers,
-// std::function and std::complex are recognised by the members the
-// standard gives them (standardMap, standardSet, elementRange, ...), so that this header, which every user of
-// velk includes, does not include theirs: a program that uses one of them
-// has included its header anyway.
+// std::function, std::complex and the other standard types above are
+// recognised by the members the standard gives them (standardMap,
+// standardSet, elementRange, uniqueOwner, ...), so that this header, which
+// every user of velk includes, does not include theirs: a program that uses
+// one of them has included its header anyway.
 #ifndef VELK_REFLECT_DETAIL_TYPE_BUILDER_H_
 #define VELK_REFLECT_DETAIL_TYPE_BUILDER_H_
 
