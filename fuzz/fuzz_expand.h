@@ -87,9 +87,10 @@ class Expander {
   }
 
   // editLines makes up to maxEdits edits of whole lines, or inside them, at
-  // places spread over the whole text.
-  void editLines(std::string& s, int maxEdits) {
+  // places spread over the whole text, which grows to maxBytes at most.
+  void editLines(std::string& s, int maxEdits, std::size_t maxBytes = 128 * 1024) {
     std::vector<std::string> lines = split(s);
+    std::size_t bytes = s.size();
     const int edits = in_.ConsumeIntegralInRange<int>(0, maxEdits);
     for (int e = 0; e < edits; ++e) {
       const int op = in_.ConsumeIntegralInRange<int>(0, 9);
@@ -109,9 +110,10 @@ class Expander {
         case 2: {  // new lines from a template
           const std::string t = templateLine();
           std::vector<std::string> added;
-          for (std::size_t i = 0; i < run; ++i) {
+          for (std::size_t i = 0, size = 0; i < run && bytes + size < maxBytes; ++i) {
             std::string l;
             fill(l, t, i, r);
+            size += l.size() + 1;
             added.push_back(l + "\n");
           }
           lines.insert(it(at), added.begin(), added.end());
@@ -125,7 +127,7 @@ class Expander {
           break;
         }
         case 4: {  // a block repeated
-          if (at >= n) break;
+          if (at >= n || 2 * bytes > maxBytes) break;
           std::vector<std::string> block(it(at), it(at + run));
           lines.insert(it(at + run), block.begin(), block.end());
           break;
@@ -159,6 +161,8 @@ class Expander {
           lines.resize(std::min(lines.size(), at));
           break;
       }
+      bytes = 0;
+      for (const std::string& l : lines) bytes += l.size();
     }
     s.clear();
     for (const std::string& l : lines) s += l;
@@ -166,8 +170,8 @@ class Expander {
 
   // editBytes makes up to maxEdits edits spread over a byte sequence: bytes
   // changed, runs inserted or dropped (which shift every record after them),
-  // every k-th record changed.
-  void editBytes(std::vector<std::uint8_t>& b, int maxEdits) {
+  // every k-th record changed; the sequence grows to maxBytes at most.
+  void editBytes(std::vector<std::uint8_t>& b, int maxEdits, std::size_t maxBytes = 128 * 1024) {
     const int edits = in_.ConsumeIntegralInRange<int>(0, maxEdits);
     for (int e = 0; e < edits; ++e) {
       const int op = in_.ConsumeIntegralInRange<int>(0, 4);
@@ -182,6 +186,7 @@ class Expander {
           break;
         case 1: b.erase(it(at), it(at + run)); break;
         case 2: {
+          if (n + run > maxBytes) break;
           std::vector<std::uint8_t> added(run);
           for (std::uint8_t& v : added) v = static_cast<std::uint8_t>(r.next());
           b.insert(it(at), added.begin(), added.end());

@@ -207,7 +207,10 @@ void fuzzSprintf(FuzzedDataProvider& in) {
   if (format::Sprintf("%T %T %T", t, d, fl) != "string float64 float32") violated("%T");
 }
 
-void fuzzDiff(std::string_view a, std::string_view b) {
+// fuzzDiff compares two texts, and the same as byte sequences, both ways
+// and each with itself. A `light` run leaves out the reverse reports and the
+// byte sequences against themselves: long unequal texts cost the most.
+void fuzzDiff(std::string_view a, std::string_view b, bool light = false) {
   const std::string x(a), y(b);
   auto check = [](const auto& p, const auto& q, bool same) {
     std::string d;
@@ -224,11 +227,25 @@ void fuzzDiff(std::string_view a, std::string_view b) {
     if (d.empty() != eq) violated("Diff(x,y).empty() != Equal(x,y)", d);
     if (d.empty() != same) violated("Diff disagrees with operator==", d);
   };
+  auto equalOnly = [](const auto& p, const auto& q, bool same) {
+    bool eq = false;
+    try {
+      eq = velk::Equal(p, q);
+    } catch (const velk::Failure& e) {
+      violated("velk::Failure on plain data", e.what());
+    }
+    if (eq != same) violated("Equal disagrees with operator==");
+  };
   check(x, y, x == y);
-  check(y, x, x == y);
+  if (light) {
+    equalOnly(y, x, x == y);
+  } else {
+    check(y, x, x == y);
+  }
   check(x, x, true);
   const std::vector<unsigned char> bx(x.begin(), x.end()), by(y.begin(), y.end());
   check(bx, by, bx == by);
+  if (light) return;
   check(by, bx, bx == by);
   check(bx, bx, true);
 }
@@ -267,10 +284,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 4: {
       FuzzedDataProvider in(data + 1, size - 1);
       fuzzexpand::Expander e(in);
-      const std::size_t max = in.ConsumeIntegralInRange<int>(0, 7) == 0 ? 64 * 1024 : 8 * 1024;
+      // Mostly a few KB: two long unrelated texts cost the alignment time
+      // that grows with the product of their lengths.
+      const int size = in.ConsumeIntegralInRange<int>(0, 15);
+      const std::size_t max = size == 0 ? 64 * 1024 : size < 4 ? 16 * 1024 : 4 * 1024;
       const std::string x = e.text(max);
       std::string y = x;
-      if (in.ConsumeBool()) {
+      if (in.ConsumeIntegralInRange<int>(0, 3) != 0) {
         e.editLines(y, 8);
       } else {
         y = e.text(max);
@@ -279,7 +299,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzQuote(x);
         fuzzReverse(x);
       }
-      fuzzDiff(x, y);
+      fuzzDiff(x, y, (sel & 0x80) == 0);
       break;
     }
     default: {
