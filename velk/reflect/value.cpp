@@ -150,6 +150,7 @@ Elements::Elements(const Value& seq, std::vector<const void*>* table) : seq_(seq
   if (ops.elements != nullptr) {
     table_ = table != nullptr ? table : &own_;
     table_->clear();
+    if (!ops.lenWalks) table_->reserve(static_cast<std::size_t>(seq.Len()));
     ops.elements(seq.UnsafeAddr(), *table_);
     len_ = static_cast<std::int64_t>(table_->size());
     return;
