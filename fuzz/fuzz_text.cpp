@@ -208,8 +208,9 @@ void fuzzSprintf(FuzzedDataProvider& in) {
 }
 
 // fuzzDiff compares two texts, and the same as byte sequences, both ways
-// and each with itself. A `light` run leaves out the reverse reports and the
-// byte sequences against themselves: long unequal texts cost the most.
+// and each with itself. A `light` run compares the texts alone, the reverse
+// pair with Equal alone: reports of long unequal values cost the most, and
+// fuzz_slices compares long byte sequences.
 void fuzzDiff(std::string_view a, std::string_view b, bool light = false) {
   const std::string x(a), y(b);
   auto check = [](const auto& p, const auto& q, bool same) {
@@ -239,13 +240,13 @@ void fuzzDiff(std::string_view a, std::string_view b, bool light = false) {
   check(x, y, x == y);
   if (light) {
     equalOnly(y, x, x == y);
-  } else {
-    check(y, x, x == y);
+    equalOnly(x, x, true);
+    return;
   }
+  check(y, x, x == y);
   check(x, x, true);
   const std::vector<unsigned char> bx(x.begin(), x.end()), by(y.begin(), y.end());
   check(bx, by, bx == by);
-  if (light) return;
   check(by, bx, bx == by);
   check(bx, bx, true);
 }
