@@ -88,14 +88,7 @@ std::vector<std::string> eventsOf(const X& x, const Y& y) {
   return r.events;
 }
 
-std::string failureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Failure& e) {
-    return e.what();
-  }
-  return "(no failure)";
-}
+using fixtures::FailureOf;
 
 TEST(Sets, ReportsReadAsSets) {
   ExpectInBothDirections(std::set<int>{1, 2, 3, 5}, std::set<int>{1, 3, 4, 5},
@@ -221,7 +214,7 @@ TEST(Sets, ComparisonsThatBreakTheRulesAbort) {
        "{map[int]multiset[int]}[1] has set element type int whose ordering is not a strict weak order on its "
        "elements\nconsider providing a Comparer to compare the set"},
   };
-  for (const Case& c : cases) EXPECT_EQ(failureOf(c.diff), c.want) << "line " << c.line;
+  for (const Case& c : cases) EXPECT_EQ(FailureOf(c.diff), c.want) << "line " << c.line;
 }
 
 TEST(Sets, ManyEqualCopies) {

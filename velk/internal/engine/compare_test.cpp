@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "velk/internal/fixtures/reports.h"
 #include "velk/internal/fixtures/types.h"
 #include "velk/velk.h"
 
@@ -228,14 +229,7 @@ class ignoreWhere final : public option {
 
 Option ignoring(std::function<bool(const Path&)> where) { return asOption(std::make_shared<ignoreWhere>(std::move(where))); }
 
-std::string failureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Failure& e) {
-    return e.what();
-  }
-  return "(no failure)";
-}
+using fixtures::FailureOf;
 
 template <class X, class Y, class... O>
 std::vector<std::string> eventsOf(const X& x, const Y& y, const O&... opts) {
@@ -335,13 +329,13 @@ TEST(Diff, MapKeysOfEveryKindOfCppKey) {
   EXPECT_TRUE(Equal(cx, std::map<const char*, int>{{a1, 1}, {a2, 2}}));
   // Maps have no key order.
   std::map<std::map<int, int>, int> mx = {{{{1, 1}}, 1}, {{{2, 2}}, 2}}, my = {{{{1, 1}}, 1}};
-  EXPECT_EQ(failureOf([&] { Diff(mx, my); }), "*reflect.Type is not comparable");
+  EXPECT_EQ(FailureOf([&] { Diff(mx, my); }), "*reflect.Type is not comparable");
 }
 
 TEST(Diff, MapKeyWithNaNs) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   std::map<double, int> x = {{nan, 1}}, y = {{1.0, 1}};
-  EXPECT_EQ(failureOf([&] { Diff(x, y); }),
+  EXPECT_EQ(FailureOf([&] { Diff(x, y); }),
             "{map[float64]int} has map key with NaNs\nconsider providing a Comparer to compare the map");
 }
 
@@ -380,7 +374,7 @@ TEST(Diff, MapKeysWhoseComparisonBreaksTheRules) {
        "{map[int]int} has map key type int whose equality is not an equivalence on its keys\n"
        "consider providing a Comparer to compare the map"},
   };
-  for (const Case& c : cases) EXPECT_EQ(failureOf(c.diff), c.want) << "line " << c.line;
+  for (const Case& c : cases) EXPECT_EQ(FailureOf(c.diff), c.want) << "line " << c.line;
 }
 
 TEST(Diff, PointersAndInterfaces) {
@@ -562,7 +556,7 @@ TEST(Diff, CyclesThroughTheEmptyInterface) {
   // the transformer was given: applied again and again, it is a recursion,
   // not a cycle.
   demo::Node n1{1}, n2{2};
-  EXPECT_EQ(failureOf([&] { Equal(n1, n2, Transformer("Same", &demo::same)); }),
+  EXPECT_EQ(FailureOf([&] { Equal(n1, n2, Transformer("Same", &demo::same)); }),
             "recursive set of Transformers detected:\n\tTransformer(Same, demo.same): interface {} => interface "
             "{}\nconsider using velkopts.AcyclicTransformer");
 }
@@ -576,11 +570,11 @@ TEST(Diff, ElementsThatPointBackAtThemselves) {
 
 TEST(Diff, UnexportedFieldsNeedAnExporter) {
   demo::Account x("ann", 1), y("ann", 2);
-  EXPECT_EQ(failureOf([&] { Diff(x, y); }),
+  EXPECT_EQ(FailureOf([&] { Diff(x, y); }),
             "cannot handle unexported field at {demo.Account}.balance_:\n\t\"demo\".Account\nconsider using a custom "
             "Comparer; if you control the implementation of type, you can also consider using an Exporter, "
             "AllowUnexported, or velkopts.IgnoreUnexported");
-  EXPECT_EQ(failureOf([&] { Diff(demo::Failing(1), demo::Failing(2)); }),
+  EXPECT_EQ(FailureOf([&] { Diff(demo::Failing(1), demo::Failing(2)); }),
             "cannot handle unexported field at {demo.Failing}.code_:\n\t\"demo\".Failing\nconsider using "
             "velkopts.EquateErrors to compare error values");
   auto allowAccounts = Exporter([](const reflect::Type* t) { return t == reflect::TypeOf<demo::Account>(); });
@@ -592,9 +586,9 @@ TEST(Diff, UnexportedFieldsNeedAnExporter) {
 }
 
 TEST(Options, Refused) {
-  EXPECT_EQ(failureOf([] { Diff(1, 2, asOption(std::make_shared<ignore>())); }),
+  EXPECT_EQ(FailureOf([] { Diff(1, 2, asOption(std::make_shared<ignore>())); }),
             "cannot use an unfiltered option: Ignore()");
-  EXPECT_EQ(failureOf([] { Diff(1, 2, Options{Options{asOption(std::make_shared<ignore>())}}); }),
+  EXPECT_EQ(FailureOf([] { Diff(1, 2, Options{Options{asOption(std::make_shared<ignore>())}}); }),
             "cannot use an unfiltered option: Ignore()");
 
   class custom final : public option {
@@ -603,7 +597,7 @@ TEST(Options, Refused) {
       return nullptr;
     }
   };
-  EXPECT_THAT(failureOf([&] { Diff(1, 2, asOption(std::make_shared<custom>())); }), HasSubstr("unknown option "));
+  EXPECT_THAT(FailureOf([&] { Diff(1, 2, asOption(std::make_shared<custom>())); }), HasSubstr("unknown option "));
 }
 
 TEST(Options, IgnoreWinsAndCountsNothing) {
@@ -646,7 +640,7 @@ TEST(Options, Transformers) {
   auto other = Transformer("Other", [](const std::string& s) { return s; });
   EXPECT_THAT(eventsOf(std::string("a"), std::string("a"), other),
               ElementsAre("push {string}", "push Other()", "equal", "pop", "pop"));
-  std::string msg = failureOf([&] { Diff(std::string("a"), std::string("b"), lengthOf, other); });
+  std::string msg = FailureOf([&] { Diff(std::string("a"), std::string("b"), lengthOf, other); });
   EXPECT_THAT(msg, HasSubstr("ambiguous set of applicable options at {string}:\n\tTransformer(Len, "));
   EXPECT_THAT(msg, HasSubstr("\n\tTransformer(Other, "));
   EXPECT_THAT(msg, HasSubstr("\nconsider using filters to ensure at most one Comparer or Transformer may apply"));
@@ -657,10 +651,10 @@ TEST(Options, TransformersOfPlainFunctionsAreNamedByTheirSymbol) {
   EXPECT_FALSE(Equal(1, 2, Transformer("Twice", demo::twice)));
   EXPECT_THAT(eventsOf(1, 2, Transformer("Neg", &demo::negate)),
               ElementsAre("push {int}", "push Neg()", "unequal", "pop", "pop"));
-  EXPECT_EQ(failureOf([] { Diff(1, 2, Transformer("Twice", &demo::twice), Transformer("Neg", &demo::negate)); }),
+  EXPECT_EQ(FailureOf([] { Diff(1, 2, Transformer("Twice", &demo::twice), Transformer("Neg", &demo::negate)); }),
             "ambiguous set of applicable options at {int}:\n\tTransformer(Twice, demo.twice)\n\tTransformer(Neg, "
             "demo.negate)\nconsider using filters to ensure at most one Comparer or Transformer may apply");
-  EXPECT_EQ(failureOf([] { Diff(1, 1, Transformer("Drift", &demo::drift)); }),
+  EXPECT_EQ(FailureOf([] { Diff(1, 1, Transformer("Drift", &demo::drift)); }),
             "non-deterministic function detected: demo.drift");
 }
 
@@ -669,7 +663,7 @@ TEST(Options, RecursiveTransformers) {
   // without end, found by the recursion scan.
   auto deeper = Transformer("Deeper", [](const demo::Wrapper& w) { return demo::Wrapper{w.Items}; });
   auto back = Transformer("Back", [](const std::vector<int>& v) { return demo::Wrapper{v}; });
-  std::string msg = failureOf([&] { Equal(demo::Wrapper{{1}}, demo::Wrapper{{1}}, deeper, back); });
+  std::string msg = FailureOf([&] { Equal(demo::Wrapper{{1}}, demo::Wrapper{{1}}, deeper, back); });
   EXPECT_THAT(msg, HasSubstr("recursive set of Transformers detected:\n\tTransformer(Deeper, "));
   EXPECT_THAT(msg, HasSubstr(": demo.Wrapper => demo.Wrapper"));
   EXPECT_THAT(msg, HasSubstr("\nconsider using velkopts.AcyclicTransformer"));
@@ -679,7 +673,7 @@ TEST(Options, RecursionThroughBitsOfVectorBool) {
   // Each bit is wrapped in a new vector, again and again: the bits share no
   // storage that could close a cycle, so the recursion scan finds the loop.
   std::vector<bool> x = {true}, y = {true};
-  EXPECT_EQ(failureOf([&] { Equal(x, y, Transformer("Wrap", &demo::wrapBit)); }),
+  EXPECT_EQ(FailureOf([&] { Equal(x, y, Transformer("Wrap", &demo::wrapBit)); }),
             "recursive set of Transformers detected:\n\tTransformer(Wrap, demo.wrapBit): bool => []bool\nconsider "
             "using velkopts.AcyclicTransformer");
 }
@@ -708,13 +702,13 @@ TEST(Guards, RecursionScanRunsAtEachDoubling) {
 TEST(Guards, NonDeterministicFunctions) {
   int counter = 0;
   auto flaky = Transformer("Flaky", [&counter](const int& v) { return v + ++counter; });
-  EXPECT_THAT(failureOf([&] { Equal(1, 1, flaky); }), HasSubstr("non-deterministic function detected: "));
+  EXPECT_THAT(FailureOf([&] { Equal(1, 1, flaky); }), HasSubstr("non-deterministic function detected: "));
   // A result that is not equal to itself is let through.
   auto nan = Transformer("NaN", [](const int&) { return std::numeric_limits<double>::quiet_NaN(); });
   EXPECT_FALSE(Equal(1, 1, nan));
 
   demo::calls = 0;
-  EXPECT_EQ(failureOf([] { Equal(demo::Moody{}, demo::Moody{}); }),
+  EXPECT_EQ(FailureOf([] { Equal(demo::Moody{}, demo::Moody{}); }),
             "non-deterministic or non-symmetric function detected: demo.Moody.Equal");
 }
 

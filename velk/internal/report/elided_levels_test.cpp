@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "velk/internal/diff/diff.h"
+#include "velk/internal/fixtures/reports.h"
 #include "velk/internal/report/text.h"
 #include "velk/velk.h"
 
@@ -50,18 +51,10 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-// report is Diff with ordinary spaces, checked to be the same with either
-// search direction first.
+// report is Diff with ordinary spaces, the same with either search first.
 template <class T>
 std::string report(const T& x, const T& y) {
-  ScopedSpacingFlavour ordinary(true);
-  std::string out[2];
-  for (bool forward : {true, false}) {
-    internal::diff::ScopedSearchDirection direction(forward);
-    out[forward] = Diff(x, y);
-  }
-  EXPECT_EQ(out[true], out[false]) << "the two search directions differ";
-  return out[true];
+  return fixtures::SameInBothDirections(x, y);
 }
 
 std::int64_t lineCount(const std::string& s) { return std::count(s.begin(), s.end(), '\n'); }

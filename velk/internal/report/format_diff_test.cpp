@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "velk/internal/diff/diff.h"
+#include "velk/internal/fixtures/reports.h"
 #include "velk/internal/fixtures/types.h"
 #include "velk/path.h"
 #include "velk/reflect/type_of.h"
@@ -391,19 +392,6 @@ TEST(FormatNode, PointerAndTransformForms) {
             "  )))\n");
 }
 
-// reportBothWays is Diff with ordinary spaces, checked to be the same with
-// either search direction first.
-template <class T>
-std::string reportBothWays(const T& x, const T& y) {
-  ScopedSpacingFlavour ordinary(true);
-  std::string out[2];
-  for (bool forward : {true, false}) {
-    internal::diff::ScopedSearchDirection direction(forward);
-    out[forward] = Diff(x, y);
-  }
-  EXPECT_EQ(out[true], out[false]) << "the two search directions differ";
-  return out[true];
-}
 
 // lines writes one line per value, each behind the marker and tab and
 // followed by a comma.
@@ -442,7 +430,7 @@ TEST(FormatRecordList, LongRunsOfChangesShowTheirEnds) {
        "  []int{\n" + lines("+", 0, 8, number) + "  \t... // 2 inserted elements\n" + lines("+", 10, 18, number) +
            "  }\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(reportBothWays(c.x, c.y), c.want) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(fixtures::SameInBothDirections(c.x, c.y), c.want) << c.what;
 
   // Modified records count as modified, in structs as in maps.
   std::vector<demo::Point> px, py;
@@ -458,14 +446,14 @@ TEST(FormatRecordList, LongRunsOfChangesShowTheirEnds) {
   for (int i = 0; i < 8; ++i) want += point(i);
   want += "  \t... // 14 modified elements\n";
   for (int i = 22; i < 30; ++i) want += point(i);
-  EXPECT_EQ(reportBothWays(px, py), want + "  }\n");
+  EXPECT_EQ(fixtures::SameInBothDirections(px, py), want + "  }\n");
   auto entry = [](int i) { return fmt::format("- \t{}: {},\n+ \t{}: {},\n", i, i, i, -i); };
   // Entry 0 is the same on both sides.
   want = "  map[int]int{\n  \t0: 0,\n";
   for (int i = 1; i < 9; ++i) want += entry(i);
   want += "  \t... // 13 modified entries\n";
   for (int i = 22; i < 30; ++i) want += entry(i);
-  EXPECT_EQ(reportBothWays(mx, my), want + "  }\n");
+  EXPECT_EQ(fixtures::SameInBothDirections(mx, my), want + "  }\n");
 }
 
 // Equal records next to a change are drawn within the budget of their
@@ -481,7 +469,7 @@ TEST(FormatRecordList, EqualContextShowsOnlyItsTop) {
   const demo::Tree x = tree(3);
   demo::Tree y = x;
   y.Kids[1].Kids[2].V = -1;
-  EXPECT_EQ(reportBothWays(x, y),
+  EXPECT_EQ(fixtures::SameInBothDirections(x, y),
             "  demo.Tree{\n"
             "  \tV: 0,\n"
             "  \tKids: []demo.Tree{\n"
