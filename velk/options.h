@@ -15,14 +15,17 @@
 #ifndef VELK_OPTIONS_H_
 #define VELK_OPTIONS_H_
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "velk/reflect/callable.h"
 #include "velk/reflect/detail/arena.h"
+#include "velk/reflect/detail/names.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/type_of.h"
 #include "velk/reflect/value.h"
@@ -30,6 +33,7 @@
 namespace velk {
 
 class Option;
+class Path;
 class reporterIface;
 
 namespace internal {
@@ -95,10 +99,90 @@ class typedTypePredicate final : public typePredicate {
   F f_;
 };
 
-// newTransformer and newExporter make the options; each takes ownership of
-// its function object, which it deletes if it cannot make the option.
+// pairPredicate is a user function of two values of one type, as the
+// engine calls it: a comparer's equality, a value filter's test.
+class pairPredicate {
+ public:
+  virtual ~pairPredicate() = default;
+  // symbol is the demangled name of the function (or of the callable's
+  // class), for messages.
+  virtual std::string symbol() const = 0;
+  virtual bool call(const reflect::Value& x, const reflect::Value& y) const = 0;
+};
+
+// argumentOf gives a function of A the value v: a function of the empty
+// interface sees any value, wrapped.
+template <class A>
+decltype(auto) argumentOf(const reflect::Value& v) {
+  if constexpr (std::is_same_v<A, reflect::Value>) {
+    return v.Type() == reflect::TypeOf<A>() ? v.As<A>() : v;
+  } else {
+    return v.As<A>();
+  }
+}
+
+// symbolOfCallable names a callable: a plain function by its symbol, any
+// other callable by its class.
+template <class F>
+std::string symbolOfCallable(const F& f) {
+  if constexpr (std::is_pointer_v<F>) {
+    return reflect::detail::symbolOfFunction(reinterpret_cast<const void*>(f));
+  } else {
+    return reflect::detail::Demangle(typeid(F).name());
+  }
+}
+
+template <class A, class F>
+class typedPairPredicate final : public pairPredicate {
+ public:
+  explicit typedPairPredicate(F f) : f_(std::move(f)) {}
+  std::string symbol() const override { return symbolOfCallable(f_); }
+  bool call(const reflect::Value& x, const reflect::Value& y) const override {
+    return static_cast<bool>(f_(argumentOf<A>(x), argumentOf<A>(y)));
+  }
+
+ private:
+  mutable F f_;  // called as a modifiable object, as std::function does
+};
+
+// pathPredicate is a path filter's test.
+class pathPredicate {
+ public:
+  virtual ~pathPredicate() = default;
+  virtual std::string symbol() const = 0;
+  virtual bool call(const Path& p) const = 0;
+};
+
+template <class F>
+class typedPathPredicate final : public pathPredicate {
+ public:
+  explicit typedPathPredicate(F f) : f_(std::move(f)) {}
+  std::string symbol() const override { return symbolOfCallable(f_); }
+  bool call(const Path& p) const override { return static_cast<bool>(f_(p)); }
+
+ private:
+  mutable F f_;
+};
+
+// The factories take ownership of the function objects they are given,
+// which they delete if they cannot make the option.
 Option newTransformer(std::string name, const reflect::Type* in, const reflect::Type* out, const transformFunc* fn);
 Option newExporter(const typePredicate* allow);
+Option newComparer(const reflect::Type* t, const pairPredicate* eq);
+Option newValuesFilter(const reflect::Type* t, const pairPredicate* pred, Option opt);
+Option newPathFilter(const pathPredicate* pred, Option opt);
+
+// typeSet is an exporter's predicate for a fixed list of struct types.
+template <std::size_t N>
+struct typeSet {
+  const reflect::Type* types[N];
+  bool operator()(const reflect::Type* t) const {
+    for (const reflect::Type* u : types) {
+      if (u == t) return true;
+    }
+    return false;
+  }
+};
 
 // callableArg gives the argument and result types of a callable of one
 // argument of a fixed type (`fixed`): a function pointer, or a class with
@@ -143,6 +227,58 @@ struct callableArg<R (*)(A) noexcept> : callableArg<R (*)(A)> {};
 
 template <class F>
 using callableArgOf = callableArg<std::decay_t<F>>;
+
+// callablePair is callableArg for callables of two arguments: `same` when
+// both have one type (cv and references aside), then `arg`.
+template <class M>
+struct callOperatorPair {
+  static constexpr bool fixed = false;
+};
+template <class C, class R, class A, class B>
+struct callOperatorPair<R (C::*)(A, B) const> {
+  static constexpr bool fixed = true;
+  static constexpr bool same = std::is_same_v<std::remove_cvref_t<A>, std::remove_cvref_t<B>>;
+  using arg = std::remove_cvref_t<A>;
+  using result = R;
+};
+template <class C, class R, class A, class B>
+struct callOperatorPair<R (C::*)(A, B) const noexcept> : callOperatorPair<R (C::*)(A, B) const> {};
+template <class C, class R, class A, class B>
+struct callOperatorPair<R (C::*)(A, B)> : callOperatorPair<R (C::*)(A, B) const> {};
+template <class C, class R, class A, class B>
+struct callOperatorPair<R (C::*)(A, B) noexcept> : callOperatorPair<R (C::*)(A, B) const> {};
+
+template <class F>
+struct callablePair {
+  static constexpr bool fixed = false;
+};
+template <class F>
+  requires std::is_class_v<F> && requires { &F::operator(); }
+struct callablePair<F> : callOperatorPair<decltype(&F::operator())> {};
+template <class R, class A, class B>
+struct callablePair<R (*)(A, B)> {
+  static constexpr bool fixed = true;
+  static constexpr bool same = std::is_same_v<std::remove_cvref_t<A>, std::remove_cvref_t<B>>;
+  using arg = std::remove_cvref_t<A>;
+  using result = R;
+};
+template <class R, class A, class B>
+struct callablePair<R (*)(A, B) noexcept> : callablePair<R (*)(A, B)> {};
+
+template <class F>
+using callablePairOf = callablePair<std::decay_t<F>>;
+
+// isPairPredicate: F is a function of two values of one type that returns
+// a truth value.
+template <class F>
+constexpr bool isPairPredicate() {
+  using sig = callablePairOf<F>;
+  if constexpr (!sig::fixed) {
+    return false;
+  } else {
+    return sig::same && std::is_convertible_v<typename sig::result, bool>;
+  }
+}
 
 }  // namespace internal
 
@@ -221,6 +357,75 @@ Option Exporter(F f) {
   } else {
     return internal::newExporter(new internal::typedTypePredicate<F>(std::move(f)));
   }
+}
+
+// Comparer decides every pair of values of type T (or of a type assignable
+// to it) by f(x, y), a function `bool(const T&, const T&)` that must be
+// symmetric and deterministic: the engine calls it now and then with the
+// values swapped, and on another thread, and aborts when the answers
+// differ. Its results are reported as decided by a user function.
+//
+//   auto near = velk::Comparer([](const double& a, const double& b) { return std::abs(a - b) < 1e-9; });
+template <class F>
+Option Comparer(F f) {
+  if constexpr (!internal::isPairPredicate<F>()) {
+    static_assert(internal::isPairPredicate<F>(),
+                  "velk::Comparer needs a function of two arguments of one fixed type that returns bool, such as "
+                  "[](const Point& a, const Point& b) { return a.X == b.X; }; not a generic lambda (auto "
+                  "parameters), an overloaded call operator or arguments of two types");
+    return Option();
+  } else {
+    using A = typename internal::callablePairOf<F>::arg;
+    return internal::newComparer(reflect::TypeOf<A>(), new internal::typedPairPredicate<A, std::decay_t<F>>(std::move(f)));
+  }
+}
+
+// Ignore leaves every pair it applies to out of the comparison: they count
+// as equal and the report leaves them out. It must be restricted by a
+// filter (FilterPath, FilterValues) to where it applies.
+Option Ignore();
+
+// FilterPath restricts opt (an option or a list) to the places of the walk
+// whose path pred(const velk::Path&) accepts.
+//
+//   velk::FilterPath([](const velk::Path& p) { return p.Last().String() == ".Id"; }, velk::Ignore());
+template <class P>
+Option FilterPath(P pred, Option opt) {
+  if constexpr (!std::is_invocable_r_v<bool, P&, const Path&>) {
+    static_assert(std::is_invocable_r_v<bool, P&, const Path&>,
+                  "velk::FilterPath needs a predicate of the path, bool(const velk::Path&), such as "
+                  "[](const velk::Path& p) { return p.Last().String() == \".Id\"; }");
+    return Option();
+  } else {
+    return internal::newPathFilter(new internal::typedPathPredicate<P>(std::move(pred)), std::move(opt));
+  }
+}
+
+// FilterValues restricts opt to the pairs of values of type T (or of a
+// type assignable to it) for which pred(x, y), a function
+// `bool(const T&, const T&)`, holds. Like a comparer, pred must be
+// symmetric and deterministic.
+template <class F>
+Option FilterValues(F pred, Option opt) {
+  if constexpr (!internal::isPairPredicate<F>()) {
+    static_assert(internal::isPairPredicate<F>(),
+                  "velk::FilterValues needs a function of two arguments of one fixed type that returns bool, such "
+                  "as [](const double& a, const double& b) { return std::isnan(a) && std::isnan(b); }");
+    return Option();
+  } else {
+    using A = typename internal::callablePairOf<F>::arg;
+    return internal::newValuesFilter(reflect::TypeOf<A>(),
+                                     new internal::typedPairPredicate<A, std::decay_t<F>>(std::move(pred)),
+                                     std::move(opt));
+  }
+}
+
+// AllowUnexported lets the engine read the non-public members of exactly
+// the struct types Ts.
+template <class... Ts>
+Option AllowUnexported() {
+  static_assert(sizeof...(Ts) > 0, "velk::AllowUnexported needs at least one type: AllowUnexported<demo::Account>()");
+  return Exporter(internal::typeSet<sizeof...(Ts)>{{reflect::TypeOf<Ts>()...}});
 }
 
 // Reporter registers r to receive the events of the walk. The caller keeps r

@@ -211,11 +211,42 @@ void state::processOption(const optionPtr& opt) {
   if (opt->canSayFiltered() && !opt->isFiltered()) fail(Sprintf("cannot use an unfiltered option: %v", opt->String()));
   held_.push_back(opt);
   opts.append(opt);
+  userOptions_.push_back(opt.get());
   onlyValidator_ = false;
-  // Options of kinds unknown to the engine may do anything an ignore or a
-  // transformer can.
+  // Options of kinds unknown to the engine (and filters, which may hold
+  // any option) may do anything an ignore or a transformer can.
   if (opt->kind() == optionKind::ignore || opt->kind() == optionKind::other) hasIgnore_ = true;
-  if (opt->kind() != optionKind::ignore && opt->kind() != optionKind::comparer) hasTransformer_ = true;
+  if (opt->dependsOnPath()) pathDependent_ = true;
+  if (opt->mayTransform()) hasTransformer_ = true;
+}
+
+bool state::optionsReach(const reflect::Type* t) {
+  if (t == nullptr) return true;
+  auto [it, added] = reached_.try_emplace(t, false);
+  if (!added) return it->second;  // known, or being found out (a type that holds itself)
+  bool reach = false;
+  for (const option* o : userOptions_) {
+    if (o->mayApplyTo(t)) {
+      reach = true;
+      break;
+    }
+  }
+  if (!reach) {
+    switch (t->Kind()) {
+      case Kind::Interface: reach = true; break;  // holds values of any type
+      case Kind::Slice:
+      case Kind::Array:
+      case Kind::Set:
+      case Kind::Ptr: reach = optionsReach(t->Elem()); break;
+      case Kind::Map: reach = optionsReach(t->Key()) || optionsReach(t->Elem()); break;
+      case Kind::Struct:
+        for (int i = 0; i < t->NumField() && !reach; ++i) reach = optionsReach(t->Field(i).Type);
+        break;
+      default: break;
+    }
+  }
+  reached_[t] = reach;
+  return reach;
 }
 
 const option* state::keep(optionPtr o) {
@@ -342,6 +373,13 @@ void state::decideNode(PathStep step) {
     if (pushedPair) curPtrs.Pop(px, py);
   });
 
+  // Below a node that no option can reach, no node consults the options.
+  const bool enteredUntouched = !untouched_ && !onlyValidator_ && !optionsReach(t);
+  if (enteredUntouched) untouched_ = true;
+  onExit leaveUntouched([&] {
+    if (enteredUntouched) untouched_ = false;
+  });
+
   if (tryOptions(t, vx, vy)) return;
   if (tryMethod(t, vx, vy)) return;
   if (t->Ops().leafEqual != nullptr) {
@@ -369,7 +407,7 @@ void state::decideNode(PathStep step) {
 
 bool state::tryOptions(const reflect::Type* t, const Value& vx, const Value& vy) {
   const option* o;
-  if (onlyValidator_) {
+  if (onlyValidator_ || untouched_) {
     o = validator::applies(vx, vy) ? &validator_ : nullptr;
   } else {
     o = opts.filter(*this, t, vx, vy);
@@ -413,6 +451,16 @@ bool state::callTTBFunc(const reflect::Type* t, const Value& x, const Value& y) 
     std::string symbol = t->PkgPath().empty() ? t->Name() : t->PkgPath() + "::" + t->Name();
     fail(Sprintf("non-deterministic or non-symmetric function detected: %s",
                  function::NameOfSymbol(symbol + "::Equal")));
+  }
+  return want;
+}
+
+bool state::callPairPredicate(const pairPredicate& f, const Value& x, const Value& y) {
+  if (!dyn.Next()) return f.call(x, y);
+  int got = callOnAnotherThread<int>([&] { return f.call(y, x) ? 1 : 0; }, -1);
+  bool want = f.call(x, y);
+  if (got < 0 || (got == 1) != want) {
+    fail(Sprintf("non-deterministic or non-symmetric function detected: %s", function::NameOfSymbol(f.symbol())));
   }
   return want;
 }

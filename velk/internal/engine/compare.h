@@ -159,6 +159,9 @@ class state {
   diff::Result statelessCompare(PathStep step);
   reflect::Value callTRFunc(const transformer& f, const reflect::Value& v, transform& step);
   bool callTTBFunc(const reflect::Type* t, const reflect::Value& x, const reflect::Value& y);
+  // callPairPredicate calls a user function of two values (a comparer, a
+  // value filter) guarded as callTTBFunc is.
+  bool callPairPredicate(const pairPredicate& f, const reflect::Value& x, const reflect::Value& y);
   // keep holds an option made during the walk (an ambiguity list) alive.
   const option* keep(optionPtr o);
   // asOneText: x and y are texts of two of the C++ text types without names
@@ -169,6 +172,11 @@ class state {
   // onlyValidator: no user option takes part, so no leaf of a simple kind
   // can be ignored, transformed or decided by a user function.
   bool onlyValidator() const { return onlyValidator_; }
+  // optionsCannotApply: no user option can apply anywhere in the subtree
+  // of a node of type t (or of the node being decided, with no type).
+  bool optionsCannotApply(const reflect::Type* t) {
+    return onlyValidator_ || untouched_ || !optionsReach(t);
+  }
 
  private:
   void processOption(const optionPtr& opt);
@@ -188,7 +196,7 @@ class state {
   // element. A sliceNode carries what they know of the two sequences.
   struct sliceNode;
   void findIgnoredElements(sliceNode& n);
-  void chooseSimplePlan(sliceNode& n);
+  void chooseSimplePlan(sliceNode& n, bool elementsUntouched);
   void searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch);
   void replayEditScript(sliceNode& n, const diff::EditScript& es);
   void compareMap(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
@@ -219,8 +227,17 @@ class state {
   validator validator_;
   std::vector<optionPtr> held_;
   bool onlyValidator_ = true;  // no user core options: the filter is the validator's test
-  bool hasIgnore_ = false;
+  bool hasIgnore_ = false;     // some option may ignore
+  bool pathDependent_ = false; // some option chooses by the path
   bool hasTransformer_ = false;
+  // The user's core options; optionsReach tells, once per type, whether
+  // one of them may apply to a node of type t or of a type t holds.
+  std::vector<const option*> userOptions_;
+  bool optionsReach(const reflect::Type* t);
+  std::unordered_map<const reflect::Type*, bool> reached_;
+  // untouched_: the node being walked is inside a subtree that no user
+  // option can reach, so its nodes are decided as without options.
+  bool untouched_ = false;
   // verdictOf is statelessCompare of an element pair, kept in verdicts_
   // for the walk that follows the search; keepsVerdicts tells for which
   // element types that pays (those that can hold sequences, whose searches

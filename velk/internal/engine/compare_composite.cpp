@@ -179,11 +179,12 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
   onExit release([&] { --scriptDepth_; });
 
   sliceNode n(t, vx, vy, isSlice, buf.tableX, buf.tableY);
-  if (hasIgnore_) findIgnoredElements(n);
-  chooseSimplePlan(n);
-  // Options that may ignore can look at the path, so a verdict holds only
-  // where it was reached; without them it holds for the pair anywhere.
-  n.keepVerdicts = n.plan == nullptr && !hasIgnore_ && keepsVerdicts(t->Elem());
+  const bool elementsUntouched = optionsCannotApply(t->Elem());
+  if (hasIgnore_ && !elementsUntouched) findIgnoredElements(n);
+  chooseSimplePlan(n, elementsUntouched);
+  // Options that choose by the path make a verdict hold only where it was
+  // reached; without them it holds for the pair anywhere.
+  n.keepVerdicts = n.plan == nullptr && (!pathDependent_ || elementsUntouched) && keepsVerdicts(t->Elem());
 
   searchEditScript(n, buf.script, buf.scratch);
   replayEditScript(n, buf.script);
@@ -207,7 +208,7 @@ void state::findIgnoredElements(sliceNode& n) {
   n.my = static_cast<std::int64_t>(n.keptY.size());
 }
 
-void state::chooseSimplePlan(sliceNode& n) {
+void state::chooseSimplePlan(sliceNode& n, bool elementsUntouched) {
   // Where nobody can tell (no reporter listens, no option and no user
   // function takes part, nothing can fail), pairs of simple elements are
   // compared directly, and equal pairs found by the search are counted
@@ -216,7 +217,7 @@ void state::chooseSimplePlan(sliceNode& n) {
   // Where only the built-in reporter listens, a long sequence of bool or
   // number elements is reported from its two values: its first elements
   // are walked for the report tree, the others only counted.
-  if (!onlyValidator_ || (n.nx == 0 && n.ny == 0)) return;
+  if (!elementsUntouched || (n.nx == 0 && n.ny == 0)) return;
   const bool mayCount = builtIn != nullptr && reporters.size() == 1 && walk::reportedFromValues(n.t, n.vx, n.vy);
   if (!reporters.empty() && !mayCount) return;
   n.plan = simplePlans_.planFor(n.t->Elem(), n.nx > 0 ? n.ex.Addr(0) : n.ey.Addr(0));

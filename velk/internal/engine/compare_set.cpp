@@ -124,7 +124,7 @@ void state::compareSet(const reflect::Type* t, const Value& vx, const Value& vy)
 // sets' own order and lookup find the pairs the walk would make, and
 // declines (false) the others.
 bool state::countSetDirectly(setNode& n) {
-  if (!reporters.empty() || !onlyValidator_ || n.ops.countPairs == nullptr || n.et->Kind() == Kind::Ptr ||
+  if (!reporters.empty() || !optionsCannotApply(n.et) || n.ops.countPairs == nullptr || n.et->Kind() == Kind::Ptr ||
       !standardComparisonAgrees(n.et)) {
     return false;
   }

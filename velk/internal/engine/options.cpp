@@ -17,6 +17,29 @@ void option::apply(state&, const reflect::Value&, const reflect::Value&) const {
 
 std::string option::String() const { return "{}"; }
 
+bool option::mayApplyTo(const reflect::Type*) const { return true; }
+
+bool optionList::mayApplyTo(const reflect::Type* t) const {
+  for (const optionPtr& e : elems_) {
+    if (e && e->mayApplyTo(t)) return true;
+  }
+  return false;
+}
+
+bool optionList::dependsOnPath() const {
+  for (const optionPtr& e : elems_) {
+    if (e && e->dependsOnPath()) return true;
+  }
+  return false;
+}
+
+bool optionList::mayTransform() const {
+  for (const optionPtr& e : elems_) {
+    if (e && e->mayTransform()) return true;
+  }
+  return false;
+}
+
 std::string option::typeName() const { return dottedTypeName(reflect::detail::Demangle(typeid(*this).name())); }
 
 // The precedence rule: an ignore wins at once, the validator replaces any
@@ -122,6 +145,40 @@ void transformer::apply(state& s, const reflect::Value& vx, const reflect::Value
 
 std::string transformer::String() const { return Sprintf("Transformer(%s, %s)", name(), function::NameOf(fnc())); }
 
+const option* comparer::filter(state&, const reflect::Type* t, const reflect::Value&, const reflect::Value&) const {
+  return t != nullptr && t->AssignableTo(typ_) ? this : nullptr;
+}
+
+void comparer::apply(state& s, const reflect::Value& vx, const reflect::Value& vy) const {
+  s.report(s.callPairPredicate(*eq_, vx, vy), reportByFunc);
+}
+
+std::string comparer::String() const { return Sprintf("Comparer(%s)", function::NameOfSymbol(eq_->symbol())); }
+
+const option* valuesFilter::filter(state& s, const reflect::Type* t, const reflect::Value& vx,
+                                   const reflect::Value& vy) const {
+  // The predicate sees two values it may read: a missing side, or a member
+  // the caller may not open, is left to the other options.
+  if (t == nullptr || !t->AssignableTo(typ_)) return nullptr;
+  if (!vx.IsValid() || !vy.IsValid() || !vx.CanInterface() || !vy.CanInterface()) return nullptr;
+  if (!s.callPairPredicate(*pred_, vx, vy)) return nullptr;
+  return opt_->filter(s, t, vx, vy);
+}
+
+std::string valuesFilter::String() const {
+  return Sprintf("FilterValues(%s, %v)", function::NameOfSymbol(pred_->symbol()), opt_->String());
+}
+
+const option* pathFilter::filter(state& s, const reflect::Type* t, const reflect::Value& vx,
+                                 const reflect::Value& vy) const {
+  if (!pred_->call(s.curPath)) return nullptr;
+  return opt_->filter(s, t, vx, vy);
+}
+
+std::string pathFilter::String() const {
+  return Sprintf("FilterPath(%s, %v)", function::NameOfSymbol(pred_->symbol()), opt_->String());
+}
+
 const option* exporter::filter(state&, const reflect::Type*, const reflect::Value&, const reflect::Value&) const {
   fail("not implemented");
 }
@@ -167,6 +224,37 @@ Option newExporter(const typePredicate* allow) {
   return engine::asOption(std::make_shared<engine::exporter>(std::move(owned)));
 }
 
+Option newComparer(const reflect::Type* t, const pairPredicate* eq) {
+  std::unique_ptr<const pairPredicate> owned(eq);
+  return engine::asOption(std::make_shared<engine::comparer>(t, std::move(owned)));
+}
+
+namespace {
+
+// filterable is the option a filter restricts: options that decide pairs
+// only, checked when the filter is made; an empty handle restricts nothing.
+engine::optionPtr filterable(const Option& opt) {
+  engine::optionPtr p = engine::optionOf(opt);
+  if (p == nullptr) return std::make_shared<engine::optionList>(std::vector<engine::optionPtr>{});
+  std::vector<const engine::option*> flat;
+  engine::flattenOptions(flat, p.get());
+  return p;
+}
+
+}  // namespace
+
+Option newValuesFilter(const reflect::Type* t, const pairPredicate* pred, Option opt) {
+  std::unique_ptr<const pairPredicate> owned(pred);
+  engine::optionPtr inner = filterable(opt);
+  return engine::asOption(std::make_shared<engine::valuesFilter>(t, std::move(owned), std::move(inner)));
+}
+
+Option newPathFilter(const pathPredicate* pred, Option opt) {
+  std::unique_ptr<const pathPredicate> owned(pred);
+  engine::optionPtr inner = filterable(opt);
+  return engine::asOption(std::make_shared<engine::pathFilter>(std::move(owned), std::move(inner)));
+}
+
 namespace engine {
 
 Option optionAccess::make(optionPtr p) { return Option(new optionBox{{1}, std::move(p)}); }
@@ -193,6 +281,8 @@ Options::operator Option() const {
   for (const Option& o : opts_) elems.push_back(internal::engine::optionOf(o));
   return internal::engine::asOption(std::make_shared<internal::engine::optionList>(std::move(elems)));
 }
+
+Option Ignore() { return internal::engine::asOption(std::make_shared<internal::engine::ignore>()); }
 
 Option Reporter(reporterIface& r) {
   return internal::engine::asOption(std::make_shared<internal::engine::reporter>(r));

@@ -48,6 +48,16 @@ class option {
   // values, for the options that can say.
   virtual bool canSayFiltered() const { return false; }
   virtual bool isFiltered() const { return true; }
+  // What the option may do, decided once per walk from the options: the
+  // engine keeps its fast paths where no option can reach.
+  // mayApplyTo: whether filter can ever choose an option at a node of type t
+  // (an answer from the type alone, so true where it cannot tell).
+  virtual bool mayApplyTo(const reflect::Type* t) const;
+  // dependsOnPath: whether what it chooses depends on the path to the node,
+  // not only on the two values.
+  virtual bool dependsOnPath() const { return true; }
+  // mayTransform: whether it may compare other values in place of the pair.
+  virtual bool mayTransform() const { return true; }
   // String is the option's text for %v.
   virtual std::string String() const;
   // typeName is its dynamic type for %T.
@@ -65,6 +75,9 @@ class optionList final : public option {
                        const reflect::Value& vy) const override;
   void apply(state& s, const reflect::Value& vx, const reflect::Value& vy) const override;
   std::string String() const override;
+  bool mayApplyTo(const reflect::Type* t) const override;
+  bool dependsOnPath() const override;
+  bool mayTransform() const override;
   const std::vector<optionPtr>& elems() const { return elems_; }
   void append(optionPtr o) { elems_.push_back(std::move(o)); }
 
@@ -82,6 +95,9 @@ class ignore final : public option {
   bool isCore() const override { return true; }
   bool canSayFiltered() const override { return true; }
   bool isFiltered() const override { return false; }
+  bool mayApplyTo(const reflect::Type*) const override { return true; }
+  bool dependsOnPath() const override { return false; }
+  bool mayTransform() const override { return false; }
   std::string String() const override { return "Ignore()"; }
 };
 
@@ -113,6 +129,8 @@ class transformer final : public option, public walk::transformInfo {
   bool isCore() const override { return true; }
   bool canSayFiltered() const override { return true; }
   bool isFiltered() const override { return typ_ != nullptr; }
+  bool mayApplyTo(const reflect::Type* t) const override { return typ_ == nullptr || t->AssignableTo(typ_); }
+  bool dependsOnPath() const override { return false; }
   std::string String() const override;
 
   const reflect::Type* inType() const { return typ_; }
@@ -127,14 +145,64 @@ class transformer final : public option, public walk::transformInfo {
   std::unique_ptr<const transformFunc> fn_;
 };
 
-// comparer is known to the precedence rule only: nothing makes one.
+// comparer decides the pairs of values of its type by a user function.
 class comparer final : public option {
  public:
+  comparer(const reflect::Type* t, std::unique_ptr<const pairPredicate> eq) : typ_(t), eq_(std::move(eq)) {}
   optionKind kind() const override { return optionKind::comparer; }
-  const option* filter(state&, const reflect::Type*, const reflect::Value&, const reflect::Value&) const override {
-    return nullptr;
-  }
+  const option* filter(state& s, const reflect::Type* t, const reflect::Value& vx,
+                       const reflect::Value& vy) const override;
+  void apply(state& s, const reflect::Value& vx, const reflect::Value& vy) const override;
   bool isCore() const override { return true; }
+  bool mayApplyTo(const reflect::Type* t) const override { return t->AssignableTo(typ_); }
+  bool dependsOnPath() const override { return false; }
+  bool mayTransform() const override { return false; }
+  std::string String() const override;
+
+ private:
+  const reflect::Type* typ_;
+  std::unique_ptr<const pairPredicate> eq_;
+};
+
+// valuesFilter restricts an option to the pairs of values of its type that
+// a user predicate accepts.
+class valuesFilter final : public option {
+ public:
+  valuesFilter(const reflect::Type* t, std::unique_ptr<const pairPredicate> pred, optionPtr opt)
+      : typ_(t), pred_(std::move(pred)), opt_(std::move(opt)) {}
+  optionKind kind() const override { return optionKind::other; }
+  const option* filter(state& s, const reflect::Type* t, const reflect::Value& vx,
+                       const reflect::Value& vy) const override;
+  bool isCore() const override { return true; }
+  bool canSayFiltered() const override { return true; }
+  bool mayApplyTo(const reflect::Type* t) const override { return t->AssignableTo(typ_) && opt_->mayApplyTo(t); }
+  bool dependsOnPath() const override { return opt_->dependsOnPath(); }
+  bool mayTransform() const override { return opt_->mayTransform(); }
+  std::string String() const override;
+
+ private:
+  const reflect::Type* typ_;
+  std::unique_ptr<const pairPredicate> pred_;
+  optionPtr opt_;
+};
+
+// pathFilter restricts an option to the places whose path a user predicate
+// accepts.
+class pathFilter final : public option {
+ public:
+  pathFilter(std::unique_ptr<const pathPredicate> pred, optionPtr opt) : pred_(std::move(pred)), opt_(std::move(opt)) {}
+  optionKind kind() const override { return optionKind::other; }
+  const option* filter(state& s, const reflect::Type* t, const reflect::Value& vx,
+                       const reflect::Value& vy) const override;
+  bool isCore() const override { return true; }
+  bool canSayFiltered() const override { return true; }
+  bool mayApplyTo(const reflect::Type* t) const override { return opt_->mayApplyTo(t); }
+  bool mayTransform() const override { return opt_->mayTransform(); }
+  std::string String() const override;
+
+ private:
+  std::unique_ptr<const pathPredicate> pred_;
+  optionPtr opt_;
 };
 
 class exporter final : public option {
