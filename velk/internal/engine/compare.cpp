@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
+
+#include <unistd.h>
 #include <unordered_map>
 
 #include "velk/failure.h"
@@ -23,53 +25,96 @@ using reflect::Value;
 
 namespace {
 
-// oneShot is an unbuffered channel that carries one value: send waits until
-// the receiver has taken it.
-template <class T>
-class oneShot {
+// checkerThread is the other thread of the checks of user functions: one
+// long-lived thread for each thread that checks, started at its first
+// check, so that a check costs a hand-over and not a thread's start. It
+// runs one call at a time, while the thread that hands it over waits.
+class checkerThread {
  public:
-  void send(T v) {
-    std::unique_lock<std::mutex> lock(mu_);
-    value_ = std::move(v);
+  checkerThread() = default;
+  checkerThread(const checkerThread&) = delete;
+  checkerThread& operator=(const checkerThread&) = delete;
+  ~checkerThread() {
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      stop_ = true;
+    }
     cv_.notify_all();
-    cv_.wait(lock, [&] { return taken_; });
+    if (thread_.joinable()) thread_.join();
   }
-  T receive() {
+
+  // run calls job(arg) on the checker's thread and returns when it is done.
+  void run(void (*job)(void*), void* arg) {
     std::unique_lock<std::mutex> lock(mu_);
-    cv_.wait(lock, [&] { return value_.has_value(); });
-    T v = std::move(*value_);
-    taken_ = true;
+    if (!thread_.joinable()) thread_ = std::thread([this] { serve(); });
+    job_ = job;
+    arg_ = arg;
     cv_.notify_all();
-    return v;
+    cv_.wait(lock, [&] { return job_ == nullptr; });
   }
 
  private:
+  void serve() {
+    std::unique_lock<std::mutex> lock(mu_);
+    for (;;) {
+      cv_.wait(lock, [&] { return job_ != nullptr || stop_; });
+      if (job_ == nullptr) return;
+      lock.unlock();
+      job_(arg_);
+      lock.lock();
+      job_ = nullptr;
+      cv_.notify_all();
+    }
+  }
+
   std::mutex mu_;
   std::condition_variable cv_;
-  std::optional<T> value_;
-  bool taken_ = false;
+  void (*job_)(void*) = nullptr;
+  void* arg_ = nullptr;
+  bool stop_ = false;
+  std::thread thread_;
 };
 
-// callOnAnotherThread runs call() once on a thread of its own and hands its
-// result over c; an abort of the call is swallowed and sent as `invalid`.
-// The checks of user functions (callTRFunc, callTTBFunc) set this result
-// against that of a call on the walk's own thread: a function that answers
-// otherwise the second time, on another thread, or (an Equal method) with
-// its arguments swapped is not deterministic, thread-safe or symmetric.
+// callOnAnotherThread runs call() once on the calling thread's checker and
+// returns its result; an abort of the call is swallowed and given as
+// `invalid`. The checks of user functions (callTRFunc, callTTBFunc,
+// callPairPredicate) set this result against that of a call on the walk's
+// own thread: a function that answers otherwise the second time, on
+// another thread, or (an Equal method, a comparer) with its arguments
+// swapped is not deterministic, thread-safe or symmetric. A user function
+// that itself compares (a comparer calling velk::Equal) checks on a
+// checker of its own thread, so checks nest without waiting on each other.
+// checkerOfThisThread is the calling thread's checker. A process made by
+// fork has none of its parent's threads: there the inherited checker is
+// left alone (its thread, mutex and condition belong to the parent) and a
+// new one is made.
+checkerThread& checkerOfThisThread() {
+  thread_local std::unique_ptr<checkerThread> checker;
+  thread_local pid_t owner = 0;
+  if (checker != nullptr && owner != getpid()) static_cast<void>(checker.release());
+  if (checker == nullptr) {
+    checker = std::make_unique<checkerThread>();
+    owner = getpid();
+  }
+  return *checker;
+}
+
 template <class T, class F>
 T callOnAnotherThread(F call, T invalid) {
-  oneShot<T> c;
-  std::thread task([&] {
-    T got = invalid;
-    try {
-      got = call();
-    } catch (...) {
-    }
-    c.send(got);
-  });
-  T got = c.receive();
-  task.join();
-  return got;
+  struct job {
+    F& call;
+    T got;
+  } j{call, invalid};
+  checkerOfThisThread().run(
+      [](void* p) {
+        auto* jp = static_cast<job*>(p);
+        try {
+          jp->got = jp->call();
+        } catch (...) {
+        }
+      },
+      &j);
+  return std::move(j.got);
 }
 
 }  // namespace
@@ -151,9 +196,7 @@ void pointerPath::Pop(value::Pointer px, value::Pointer py) {
 
 // ---- guards ----------------------------------------------------------------
 
-void recChecker::Check(const Path& p) {
-  if (next == 0) next = std::int64_t(1) << 16;
-  if (static_cast<std::int64_t>(p.size()) < next) return;
+void recChecker::scan(const Path& p) {
   next *= 2;
   std::unordered_map<const transformer*, int> seen;
   std::vector<std::string> lines;
@@ -215,38 +258,89 @@ void state::processOption(const optionPtr& opt) {
   onlyValidator_ = false;
   // Options of kinds unknown to the engine (and filters, which may hold
   // any option) may do anything an ignore or a transformer can.
-  if (opt->kind() == optionKind::ignore || opt->kind() == optionKind::other) hasIgnore_ = true;
+  if (opt->mayIgnore()) ignoring_.push_back(opt.get());
   if (opt->dependsOnPath()) pathDependent_ = true;
   if (opt->mayTransform()) hasTransformer_ = true;
 }
 
-bool state::optionsReach(const reflect::Type* t) {
-  if (t == nullptr) return true;
-  auto [it, added] = reached_.try_emplace(t, false);
-  if (!added) return it->second;  // known, or being found out (a type that holds itself)
-  bool reach = false;
-  for (const option* o : userOptions_) {
-    if (o->mayApplyTo(t)) {
-      reach = true;
-      break;
-    }
+bool state::mayBeIgnored(const reflect::Type* t) const {
+  for (const option* o : ignoring_) {
+    if (o->mayApplyTo(t)) return true;
   }
-  if (!reach) {
-    switch (t->Kind()) {
-      case Kind::Interface: reach = true; break;  // holds values of any type
-      case Kind::Slice:
-      case Kind::Array:
-      case Kind::Set:
-      case Kind::Ptr: reach = optionsReach(t->Elem()); break;
-      case Kind::Map: reach = optionsReach(t->Key()) || optionsReach(t->Elem()); break;
-      case Kind::Struct:
-        for (int i = 0; i < t->NumField() && !reach; ++i) reach = optionsReach(t->Field(i).Type);
-        break;
+  return false;
+}
+
+state::typeFacts& state::factsOf(const reflect::Type* t) {
+  auto& recent = recentFacts_[(reinterpret_cast<std::uintptr_t>(t) >> 4) & 7];
+  if (recent.first != t) recent = {t, &facts_[t]};  // node-based: the entry stays where it is
+  return *recent.second;
+}
+
+const state::typeFacts& state::reachOf(const reflect::Type* t) {
+  // The map is node-based: a reference to its entry outlives the
+  // insertions of the types below.
+  typeFacts& facts = factsOf(t);
+  if (facts.reachKnown) return facts;  // known, or being found out (a type that holds itself)
+  facts.reachKnown = true;
+  bool any = false, transform = false;
+  for (const option* o : userOptions_) {
+    if (!o->mayApplyTo(t)) continue;
+    facts.here = true;
+    any = true;
+    transform = transform || o->mayTransform();
+  }
+  auto add = [&](const reflect::Type* u) {
+    const typeFacts& f = reachOf(u);
+    any = any || f.reach;
+    transform = transform || f.transformReach;
+  };
+  switch (t->Kind()) {
+    case Kind::Interface:  // holds values of any type
+      any = any || !userOptions_.empty();
+      transform = transform || hasTransformer_;
+      break;
+    case Kind::Slice:
+    case Kind::Array:
+    case Kind::Set:
+    case Kind::Ptr: add(t->Elem()); break;
+    case Kind::Map:
+      add(t->Key());
+      add(t->Elem());
+      break;
+    case Kind::Struct:
+      for (int i = 0; i < t->NumField(); ++i) add(t->Field(i).Type);
+      break;
+    default: break;
+  }
+  facts.reach = any;
+  facts.transformReach = transform;
+  return facts;
+}
+
+const state::typeFacts& state::directFields(const reflect::Type* t) {
+  typeFacts& facts = factsOf(t);
+  if (facts.fieldsKnown) return facts;
+  facts.fieldWays.assign(static_cast<std::size_t>(t->NumField()), typeFacts::walked);
+  for (int i = 0; i < t->NumField(); ++i) {
+    const reflect::Field& f = t->Field(i);
+    const reflect::Type* ft = f.Type;
+    if (!f.IsExported() || f.Name == "_") continue;
+    switch (ft->Kind()) {
+      case Kind::Struct: case Kind::Slice: case Kind::Array: case Kind::Map: case Kind::Set: case Kind::Ptr:
+      case Kind::Interface: case Kind::Invalid:
+        continue;
       default: break;
     }
+    if (ft->Ops().equal != nullptr || ft->Ops().leafEqual != nullptr) continue;
+    if (!onlyValidator_ && reachOf(ft).reach) {
+      facts.fieldWays[static_cast<std::size_t>(i)] = typeFacts::optionLeaf;
+      continue;
+    }
+    facts.leaves.push_back({f.Addr, ft, value::LeafRuleOf(ft)});
+    facts.fieldWays[static_cast<std::size_t>(i)] = typeFacts::direct;
   }
-  reached_[t] = reach;
-  return reach;
+  facts.fieldsKnown = true;
+  return facts;
 }
 
 const option* state::keep(optionPtr o) {
@@ -350,6 +444,9 @@ void state::decideNode(PathStep step) {
 
   const reflect::Type* t = step.Type();
   auto [vx, vy] = step.Values();
+  // What the options may do here, known once per type; nothing, below a
+  // node that no option can reach.
+  const typeFacts* facts = onlyValidator_ || untouched_ ? nullptr : &reachOf(t);
 
   // Cycle check of slice elements by their addresses. An element of a type
   // that holds no reference can never be on the path already, unless a
@@ -359,7 +456,7 @@ void state::decideNode(PathStep step) {
   value::Pointer px, py;
   bool pushedPair = false;
   if (step.kind() == stepKind::sliceIndex && static_cast<const sliceIndex*>(step.record())->isSlice &&
-      vx.IsValid() && vy.IsValid() && vx.CanAddr() && vy.CanAddr() && (hasTransformer_ || !t->Leafy())) {
+      vx.IsValid() && vy.IsValid() && vx.CanAddr() && vy.CanAddr() && (!t->Leafy() || (facts != nullptr && facts->transformReach))) {
     px = value::AddressOf(vx);
     py = value::AddressOf(vy);
     auto [equal, visited] = curPtrs.Push(px, py, transforms);
@@ -374,13 +471,13 @@ void state::decideNode(PathStep step) {
   });
 
   // Below a node that no option can reach, no node consults the options.
-  const bool enteredUntouched = !untouched_ && !onlyValidator_ && !optionsReach(t);
+  const bool enteredUntouched = facts != nullptr && !facts->reach;
   if (enteredUntouched) untouched_ = true;
   onExit leaveUntouched([&] {
     if (enteredUntouched) untouched_ = false;
   });
 
-  if (tryOptions(t, vx, vy)) return;
+  if (tryOptions(t, vx, vy, facts != nullptr && facts->here)) return;
   if (tryMethod(t, vx, vy)) return;
   if (t->Ops().leafEqual != nullptr) {
     // A type compared whole by its own operator== (std::bitset).
@@ -405,9 +502,10 @@ void state::decideNode(PathStep step) {
   fail(Sprintf("%v kind not handled", fmtKind(t->Kind())));
 }
 
-bool state::tryOptions(const reflect::Type* t, const Value& vx, const Value& vy) {
+bool state::tryOptions(const reflect::Type* t, const Value& vx, const Value& vy, bool optionsHere) {
+  // Where no user option can apply to the type, only the validator may.
   const option* o;
-  if (onlyValidator_ || untouched_) {
+  if (!optionsHere) {
     o = validator::applies(vx, vy) ? &validator_ : nullptr;
   } else {
     o = opts.filter(*this, t, vx, vy);

@@ -125,7 +125,15 @@ class pointerPath {
 
 struct recChecker {
   std::int64_t next = 0;
-  void Check(const Path& p);
+  void Check(const Path& p) {
+    if (next == 0) next = std::int64_t(1) << 16;
+    if (!Skips(p.size())) scan(p);
+  }
+  void scan(const Path& p);
+  // Skips: a path of this length would not be scanned.
+  bool Skips(std::size_t length) const {
+    return static_cast<std::int64_t>(length) < (next == 0 ? std::int64_t(1) << 16 : next);
+  }
 };
 
 struct dynChecker {
@@ -175,7 +183,7 @@ class state {
   // optionsCannotApply: no user option can apply anywhere in the subtree
   // of a node of type t (or of the node being decided, with no type).
   bool optionsCannotApply(const reflect::Type* t) {
-    return onlyValidator_ || untouched_ || !optionsReach(t);
+    return onlyValidator_ || untouched_ || (t != nullptr && !reachOf(t).reach);
   }
 
  private:
@@ -186,9 +194,10 @@ class state {
   // PopStep.
   void decideListenedNode(PathStep step);
   void decideNode(PathStep step);
-  bool tryOptions(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  bool tryOptions(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy, bool optionsHere);
   bool tryMethod(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   void compareStruct(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+
   void compareSlice(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   // The steps of compareSlice, in order: which elements an option ignores,
   // whether simple elements are compared directly and may be counted, the
@@ -227,14 +236,43 @@ class state {
   validator validator_;
   std::vector<optionPtr> held_;
   bool onlyValidator_ = true;  // no user core options: the filter is the validator's test
-  bool hasIgnore_ = false;     // some option may ignore
   bool pathDependent_ = false; // some option chooses by the path
   bool hasTransformer_ = false;
-  // The user's core options; optionsReach tells, once per type, whether
-  // one of them may apply to a node of type t or of a type t holds.
+  // The user's core options.
   std::vector<const option*> userOptions_;
-  bool optionsReach(const reflect::Type* t);
-  std::unordered_map<const reflect::Type*, bool> reached_;
+  // ignoring_: those that may ignore; mayBeIgnored tells whether one of
+  // them may apply to a node of type t itself.
+  std::vector<const option*> ignoring_;
+  bool mayBeIgnored(const reflect::Type* t) const;
+  // typeFacts is what the walk decides once per type: whether a user
+  // option may apply to a node of the type (here), or anywhere in its
+  // subtree (reach), a transformer among them (transformReach); and for a
+  // struct, which fields are leaves that may be counted directly where
+  // nobody listens.
+  struct directLeaf {
+    void* (*addr)(void* parent);
+    const reflect::Type* type;
+    value::LeafRule equal;
+  };
+  struct typeFacts {
+    bool reachKnown = false;
+    bool here = false, reach = false, transformReach = false;
+    bool fieldsKnown = false;
+    std::vector<directLeaf> leaves;  // the fields counted directly
+    // By field index: counted directly, or a public leaf that options may
+    // decide (decided without the walk of a node where nobody listens).
+    enum fieldWay : std::uint8_t { walked, direct, optionLeaf };
+    std::vector<fieldWay> fieldWays;
+  };
+  typeFacts& factsOf(const reflect::Type* t);
+  // reachOf gives the facts of t with here, reach and transformReach known.
+  const typeFacts& reachOf(const reflect::Type* t);
+  // directFields gives the facts of struct t with its direct leaves known.
+  const typeFacts& directFields(const reflect::Type* t);
+  std::unordered_map<const reflect::Type*, typeFacts> facts_;
+  // recentFacts_: the facts of the types factsOf gave last, by a hash of
+  // the type's address, in front of the map.
+  std::pair<const reflect::Type*, typeFacts*> recentFacts_[8] = {};
   // untouched_: the node being walked is inside a subtree that no user
   // option can reach, so its nodes are decided as without options.
   bool untouched_ = false;
@@ -272,8 +310,13 @@ class state {
   // level's storage stays where it is while deeper levels are added.
   std::deque<keyBuffers> keyBuffers_;
   std::size_t keyDepth_ = 0;
+  struct searchedPair {
+    std::int64_t iy = -1;
+    diff::Result verdict;
+  };
   struct scriptBuffers {
     diff::EditScript script, scratch;
+    std::vector<searchedPair> searched;
     std::vector<const void*> tableX, tableY;  // element addresses of walked sequences
   };
   std::deque<scriptBuffers> scriptBuffers_;

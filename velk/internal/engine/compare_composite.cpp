@@ -39,9 +39,21 @@ void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& 
   structField step;
   Value vax, vay;
   bool addr = false, mayForce = false, mayForceInit = false;
+  // A public leaf field nobody listens to, that no option can reach and no
+  // method of its own decides, counts as the walk of its node would count
+  // it: first all of those, then the walk of the others.
+  const typeFacts* direct = nullptr;
+  if (reporters.empty() && !vx.IsReadOnly() && !vy.IsReadOnly() && recursion.Skips(curPath.size() + 1)) {
+    direct = &directFields(t);
+    void* px = const_cast<void*>(vx.UnsafeAddr());
+    void* py = const_cast<void*>(vy.UnsafeAddr());
+    for (const directLeaf& l : direct->leaves) ++(l.equal(l.type, l.addr(px), l.addr(py)) ? result.NumSame : result.NumDiff);
+  }
   for (int i = 0; i < t->NumField(); ++i) {
+    const typeFacts::fieldWay way = direct != nullptr ? direct->fieldWays[static_cast<std::size_t>(i)] : typeFacts::walked;
+    if (way == typeFacts::direct) continue;
     const reflect::Field& f = t->Field(i);
-    if (f.Name == "_") continue;  // a blank field is never compared
+    if (way == typeFacts::walked && f.Name == "_") continue;  // a blank field is never compared
     step.typ = f.Type;
     step.vx = vx.Field(i);
     step.vy = vy.Field(i);
@@ -50,6 +62,17 @@ void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& 
     step.unexported = !f.IsExported();
     step.mayForce = false;
     step.field = &f;
+    if (way == typeFacts::optionLeaf) {
+      // A leaf nobody listens to: its node holds nothing to walk and no
+      // method of its own, so only the options or the rule of its kind
+      // decide it, with the path where it is.
+      curPath.push(PathStep(&step));
+      onExit pop([&] { curPath.pop(); });
+      if (!tryOptions(f.Type, step.vx, step.vy, reachOf(f.Type).here)) {
+        report(value::LeafRuleOf(f.Type)(f.Type, step.vx.UnsafeAddr(), step.vy.UnsafeAddr()), 0);
+      }
+      continue;
+    }
     if (!step.unexported) {
       compareAny(PathStep(&step));
       continue;
@@ -120,6 +143,9 @@ struct state::sliceNode {
   // keepVerdicts: the search keeps the verdict of each pair it compares,
   // and the walk reuses them (verdictOf).
   bool keepVerdicts = false;
+  // searched: where nobody listens, the last pair the search compared for
+  // each element of x, with its verdict, for the walk that follows.
+  std::vector<searchedPair>* searched = nullptr;
 };
 
 namespace {
@@ -180,11 +206,15 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
 
   sliceNode n(t, vx, vy, isSlice, buf.tableX, buf.tableY);
   const bool elementsUntouched = optionsCannotApply(t->Elem());
-  if (hasIgnore_ && !elementsUntouched) findIgnoredElements(n);
+  if (!elementsUntouched && mayBeIgnored(t->Elem())) findIgnoredElements(n);
   chooseSimplePlan(n, elementsUntouched);
   // Options that choose by the path make a verdict hold only where it was
   // reached; without them it holds for the pair anywhere.
   n.keepVerdicts = n.plan == nullptr && (!pathDependent_ || elementsUntouched) && keepsVerdicts(t->Elem());
+  if (n.plan == nullptr && reporters.empty()) {
+    buf.searched.assign(static_cast<std::size_t>(n.nx), searchedPair{});
+    n.searched = &buf.searched;
+  }
 
   searchEditScript(n, buf.script, buf.scratch);
   replayEditScript(n, buf.script);
@@ -236,8 +266,11 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
   diff::DifferenceInto(
       diff::ForwardFirst(), n.mx, n.my,
       [&](std::int64_t i, std::int64_t j) {
-        PathStep pair = n.at(n.indexX(i), n.indexY(j));
-        return n.keepVerdicts ? verdictOf(pair) : statelessCompare(pair);
+        const std::int64_t ix = n.indexX(i), iy = n.indexY(j);
+        PathStep pair = n.at(ix, iy);
+        diff::Result r = n.keepVerdicts ? verdictOf(pair) : statelessCompare(pair);
+        if (n.searched != nullptr) (*n.searched)[static_cast<std::size_t>(ix)] = {iy, r};
+        return r;
       },
       es, scratch);
 }
@@ -256,6 +289,16 @@ void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
     if (sumEqualPairs && m.edit == diff::EditType::Identity) {
       same += leaves;
       continue;
+    }
+    if (n.searched != nullptr && m.ix >= 0 && m.iy >= 0) {
+      // The search compared this very pair at this very place: its verdict
+      // is what walking the pair again would count.
+      const searchedPair& seen = (*n.searched)[static_cast<std::size_t>(m.ix)];
+      if (seen.iy == m.iy) {
+        result.NumSame += seen.verdict.NumSame;
+        result.NumDiff += seen.verdict.NumDiff;
+        continue;
+      }
     }
     PathStep pair = n.at(m.ix, m.iy);
     if (n.keepVerdicts && reporters.empty() && m.ix >= 0 && m.iy >= 0) {

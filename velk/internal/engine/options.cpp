@@ -33,6 +33,13 @@ bool optionList::dependsOnPath() const {
   return false;
 }
 
+bool optionList::mayIgnore() const {
+  for (const optionPtr& e : elems_) {
+    if (e && e->mayIgnore()) return true;
+  }
+  return false;
+}
+
 bool optionList::mayTransform() const {
   for (const optionPtr& e : elems_) {
     if (e && e->mayTransform()) return true;

@@ -58,6 +58,8 @@ class option {
   virtual bool dependsOnPath() const { return true; }
   // mayTransform: whether it may compare other values in place of the pair.
   virtual bool mayTransform() const { return true; }
+  // mayIgnore: whether what it chooses may be an ignore.
+  virtual bool mayIgnore() const { return true; }
   // String is the option's text for %v.
   virtual std::string String() const;
   // typeName is its dynamic type for %T.
@@ -78,6 +80,7 @@ class optionList final : public option {
   bool mayApplyTo(const reflect::Type* t) const override;
   bool dependsOnPath() const override;
   bool mayTransform() const override;
+  bool mayIgnore() const override;
   const std::vector<optionPtr>& elems() const { return elems_; }
   void append(optionPtr o) { elems_.push_back(std::move(o)); }
 
@@ -131,6 +134,7 @@ class transformer final : public option, public walk::transformInfo {
   bool isFiltered() const override { return typ_ != nullptr; }
   bool mayApplyTo(const reflect::Type* t) const override { return typ_ == nullptr || t->AssignableTo(typ_); }
   bool dependsOnPath() const override { return false; }
+  bool mayIgnore() const override { return false; }
   std::string String() const override;
 
   const reflect::Type* inType() const { return typ_; }
@@ -157,6 +161,7 @@ class comparer final : public option {
   bool mayApplyTo(const reflect::Type* t) const override { return t->AssignableTo(typ_); }
   bool dependsOnPath() const override { return false; }
   bool mayTransform() const override { return false; }
+  bool mayIgnore() const override { return false; }
   std::string String() const override;
 
  private:
@@ -178,6 +183,7 @@ class valuesFilter final : public option {
   bool mayApplyTo(const reflect::Type* t) const override { return t->AssignableTo(typ_) && opt_->mayApplyTo(t); }
   bool dependsOnPath() const override { return opt_->dependsOnPath(); }
   bool mayTransform() const override { return opt_->mayTransform(); }
+  bool mayIgnore() const override { return opt_->mayIgnore(); }
   std::string String() const override;
 
  private:
@@ -198,6 +204,7 @@ class pathFilter final : public option {
   bool canSayFiltered() const override { return true; }
   bool mayApplyTo(const reflect::Type* t) const override { return opt_->mayApplyTo(t); }
   bool mayTransform() const override { return opt_->mayTransform(); }
+  bool mayIgnore() const override { return opt_->mayIgnore(); }
   std::string String() const override;
 
  private:

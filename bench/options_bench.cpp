@@ -1,0 +1,86 @@
+// Options on the equal walk: velk::Equal of equal described structs with no
+// option, with an option for a type that does not occur, and with options
+// aimed at one field (an ignore, a tolerance, a transformer), each through
+// a path filter. Options may cost only where they can apply.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bench/data.h"
+#include "bench/measure.h"
+#include "velk/velk.h"
+
+namespace benchdata {
+
+struct Sample {
+  std::int64_t Id = 0;
+  std::string Name;
+  double Score = 0;
+  std::int64_t Count = 0;
+};
+BOOST_DESCRIBE_STRUCT(Sample, (), (Id, Name, Score, Count))
+
+}  // namespace benchdata
+
+namespace {
+
+constexpr std::size_t kSamples = 100'000;
+
+std::vector<benchdata::Sample> samples() {
+  std::vector<benchdata::Sample> v(kSamples);
+  for (std::size_t i = 0; i < kSamples; ++i) {
+    v[i] = {static_cast<std::int64_t>(i), bench::label("s", i), static_cast<double>(bench::Scramble(i) % 1000) / 8,
+            bench::Scramble(i)};
+  }
+  return v;
+}
+
+const std::vector<benchdata::Sample>& xs() {
+  static const auto v = samples();
+  return v;
+}
+const std::vector<benchdata::Sample>& ys() {
+  static const auto v = samples();
+  return v;
+}
+
+auto atField(const char* name) {
+  return [name](const velk::Path& p) {
+    return p.Last().Is<velk::StructField>() && p.Last().As<velk::StructField>().Name() == name;
+  };
+}
+
+void run(benchmark::State& state, const velk::Option& opt) {
+  if (!velk::Equal(xs(), ys(), opt)) {
+    state.SkipWithError("velk reports a difference between equal values");
+    return;
+  }
+  bench::Measure(state, kSamples, [&] { return velk::Equal(xs(), ys(), opt); });
+}
+
+void BM_Options_None(benchmark::State& s) { run(s, velk::Options{}); }
+void BM_Options_TypeThatDoesNotOccur(benchmark::State& s) {
+  run(s, velk::Comparer([](const float& a, const float& b) { return a == b; }));
+}
+void BM_Options_IgnoreOneField(benchmark::State& s) { run(s, velk::FilterPath(atField("Id"), velk::Ignore())); }
+void BM_Options_ToleranceOnOneField(benchmark::State& s) {
+  run(s, velk::FilterPath(atField("Score"),
+                          velk::Comparer([](const double& a, const double& b) { return std::abs(a - b) < 1e-9; })));
+}
+void BM_Options_TransformerOnOneField(benchmark::State& s) {
+  run(s, velk::FilterPath(atField("Name"),
+                          velk::Transformer("Len", [](const std::string& t) { return t.size(); })));
+}
+
+}  // namespace
+
+BENCHMARK(BM_Options_None)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Options_TypeThatDoesNotOccur)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Options_IgnoreOneField)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Options_ToleranceOnOneField)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Options_TransformerOnOneField)->Unit(benchmark::kMillisecond);
