@@ -31,8 +31,7 @@
 // Input layout: 4 header bytes (how y is made and the family, options, the
 // extra check, the count of mutations), then for an edited y the edits (3
 // bytes each), then the body that x is decoded from. See fuzz/README.md for
-// the environment variables that lift the limits on depth and on maps with
-// one-field key orders.
+// the environment variables that lift the limit on the depth of Nest values.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -289,8 +288,6 @@ using fuzzutil::violated;
 struct Settings {
   int nestDepth = 6;         // deepest level of a Nest value
   int nestNodes = 16;        // most nodes of a Nest value, or of a list of them
-  bool strictMaps = false;   // hold maps with one-field key orders to their model
-  bool throwPop = false;     // let the throwing reporter throw from PopStep
 };
 
 const Settings& settings() {
@@ -304,8 +301,6 @@ const Settings& settings() {
       r.nestDepth = std::atoi(d);
       r.nestNodes = std::max(r.nestNodes, 2 * r.nestDepth);
     }
-    r.strictMaps = std::getenv("FUZZ_STRICT_MAPS") != nullptr;
-    r.throwPop = std::getenv("FUZZ_THROW_POP") != nullptr;
     return r;
   }();
   return s;
@@ -458,8 +453,10 @@ class Builder {
       r.Hidden->code_ = smallInt();
     }
     if (has(15)) {
-      // Each comparison that meets a type's own Equal checks it on a thread
-      // of its own (about 0.3 ms here): a quarter of the records keep it.
+      // Each comparison that meets a type's own Equal checks it on a new
+      // thread, at least once a call (about 0.3 ms of CPU with the
+      // sanitizers, and 1 to 2 ms of waiting for the thread on a busy
+      // machine): a quarter of the records keep it.
       const fuzzdemo::Version v{smallInt(), smallInt()};
       if (has(22) && has(23)) r.Ver = v;
     }
@@ -839,12 +836,9 @@ bool coarsePartEqual(const Keyed& x, const Keyed& y) {
   return sameEntries(x.Ranks, y.Ranks, byFields, sameFields) && sameEntries(x.Grades, y.Grades, byFields, sameFields);
 }
 
-bool hasCoarseKeys(const Keyed& k) { return !k.Ranks.empty() || !k.Grades.empty(); }
-
 // Checker is a Reporter that verifies the shape of the event stream.
 class Checker : public velk::reporterIface {
  public:
-  explicit Checker(bool allowTwice = false) : allowTwice_(allowTwice) {}
   void PushStep(velk::PathStep step) override {
     if (!frames_.empty() && frames_.back().reported) violated("reporter: a child step after the node's Report");
     if (!frames_.empty()) {
@@ -853,8 +847,7 @@ class Checker : public velk::reporterIface {
       if (step.Is<velk::MapIndex>()) {
         // Each pair of map entries is compared once.
         auto [vx, vy] = step.Values();
-        if (vx.IsValid() && vy.IsValid() && !allowTwice_ &&
-            !parent.entries.insert({vx.UnsafeAddr(), vy.UnsafeAddr()}).second) {
+        if (vx.IsValid() && vy.IsValid() && !parent.entries.insert({vx.UnsafeAddr(), vy.UnsafeAddr()}).second) {
           violated("reporter: one pair of map entries compared twice", step.String());
         }
       }
@@ -892,7 +885,6 @@ class Checker : public velk::reporterIface {
     bool reported = false, children = false;
     std::set<std::pair<const void*, const void*>> entries;
   };
-  bool allowTwice_;
   std::vector<Frame> frames_;
   long unequal_ = 0;
 };
@@ -993,7 +985,6 @@ struct Allow {
   bool nanX = false;        // x holds a NaN node: Diff(x,x) may be non-empty
   bool failXY = false;      // Diff(x,y) may fail, and differently from Diff(y,x)
   bool failXX = false;      // Diff(x,x) may fail
-  bool twicePairs = false;  // the checking reporter may see a pair of map entries twice
 };
 
 struct Pairing {
@@ -1035,9 +1026,8 @@ enum Extra : std::uint8_t {
 };
 
 template <class T>
-void checkWithChecker(const T& x, const T& y, const std::vector<velk::Option>& opts, const Outcome& xy,
-                      const Allow& allow) {
-  Checker c(allow.twicePairs);
+void checkWithChecker(const T& x, const T& y, const std::vector<velk::Option>& opts, const Outcome& xy) {
+  Checker c;
   Outcome d = run([&](Outcome& out) { out.text = velk::Diff(x, y, velk::Options(opts), velk::Reporter(c)); });
   checkReport(d);
   if (d.failed != xy.failed) violated("a Reporter changes failing", d.text + "\n---\n" + xy.text);
@@ -1064,9 +1054,9 @@ void checkUnrelated(const T& x, const T& y, const Outcome& xy) {
 template <class T>
 void checkWithThrower(const T& x, const T& y, const std::vector<velk::Option>& opts, const Outcome& xy,
                       std::uint8_t at) {
-  // Throwing from PopStep ends the process (see regressions/README.md):
-  // only with FUZZ_THROW_POP=1.
-  const auto where = static_cast<Thrower::Where>(at % (settings().throwPop ? 3 : 2));
+  // From PopStep too: it runs while the walk leaves a node, and its
+  // exception must not end the process (see regressions/README.md).
+  const auto where = static_cast<Thrower::Where>(at % 3);
   Thrower t(1 + 2 * at, where);
   bool caught = false;
   try {
@@ -1086,9 +1076,9 @@ void checkWithThrower(const T& x, const T& y, const std::vector<velk::Option>& o
 }
 
 template <class T>
-void extras(const T& x, const T& y, const std::vector<velk::Option>& opts, const Pairing& p, const Allow& allow,
+void extras(const T& x, const T& y, const std::vector<velk::Option>& opts, const Pairing& p,
             Extra extra, std::uint8_t at) {
-  if (extra == withChecker) checkWithChecker(x, y, opts, p.xy, allow);
+  if (extra == withChecker) checkWithChecker(x, y, opts, p.xy);
   if (extra == withThrower) checkWithThrower(x, y, opts, p.xy, at);
   if (extra == withOthers) {
     // Values of other types, and an absent value, are never equal.
@@ -1143,8 +1133,8 @@ void runRecord(const Header& h) {
 
   // Options: a bit each, all transformers deterministic and symmetric. The
   // engine checks user functions on threads of their own, each check a new
-  // thread (about 0.3 ms with the sanitizers): the transformers take part in
-  // a quarter of the inputs, and only in the comparisons of x and y.
+  // thread (see Ver in Builder::record): the transformers take part in a
+  // quarter of the inputs, and only in the comparisons of x and y.
   std::vector<velk::Option> opts, exporterOnly;
   const std::uint8_t optBits = h.optBits;
   const bool transformers = (optBits & 0x60) == 0x60;
@@ -1189,7 +1179,7 @@ void runRecord(const Header& h) {
     if (!a.failed && a.text.empty()) violated("Record equal to a Tree");
     if (a.failed) violated("values of different types failed", a.text);
   }
-  extras(*x, *y, h.extra == withOthers ? exporterOnly : opts, p, allow, h.extra, h.at);
+  extras(*x, *y, h.extra == withOthers ? exporterOnly : opts, p, h.extra, h.at);
   if (h.extra == withPlain) {
     // Against the intended equality, on data decoded from the same bytes.
     Plain px, py;
@@ -1262,12 +1252,12 @@ void runNest(const Header& h) {
   if (forest) {
     const Pairing p = core(x, y, {}, allow);
     checkAgainstModel(x, y, p.xy, "[]Nest values failed");
-    extras(x, y, {}, p, allow, h.extra, h.at);
+    extras(x, y, {}, p, h.extra, h.at);
     if (h.extra == withPlain) checkUnrelated(x, y, p.xy);
   } else {
     const Pairing p = core(x[0], y[0], {}, allow);
     checkAgainstModel(x[0], y[0], p.xy, "Nest values failed");
-    extras(x[0], y[0], {}, p, allow, h.extra, h.at);
+    extras(x[0], y[0], {}, p, h.extra, h.at);
     if (h.extra == withPlain) checkUnrelated(x[0], y[0], p.xy);
     if (h.extra == withParts) {
       const Pairing k = core(x[0].Kids, y[0].Kids, {}, allow);
@@ -1320,34 +1310,26 @@ void runKeyed(const Header& h) {
     }
   }
   const bool nanKey = nanKeyIn(x) || nanKeyIn(y);
-  // Maps keyed by a one-field order give wrong verdicts (see
-  // regressions/README.md): their verdicts are held to the model only with
-  // FUZZ_STRICT_MAPS=1.
-  const bool lenient = !settings().strictMaps && (hasCoarseKeys(x) || hasCoarseKeys(y));
 
   Allow allow;
   allow.full = h.full;
-  allow.failXY = nanKey || lenient;
-  allow.failXX = nanKeyIn(x) || lenient;
-  allow.twicePairs = lenient;
+  allow.failXY = nanKey;
+  allow.failXX = nanKeyIn(x);
   const Pairing p = core(x, y, {}, allow);
   for (const Outcome* o : {&p.xy, &p.yx, &p.xx}) {
     if (o->failed && !nanKeyFailure(o->text)) violated("Keyed values failed with another message", o->text);
   }
   if (!p.xy.failed) {
-    const bool strictSame = strictPartEqual(x, y), coarseSame = coarsePartEqual(x, y);
-    const bool equal = p.xy.text.empty();
-    if (!lenient || coarseSame) {
-      if (equal != (strictSame && coarseSame)) {
-        violated(equal ? "different maps reported equal" : "equal maps reported different", p.xy.text);
-      }
-    } else if (equal && !strictSame) {
-      violated("different maps reported equal", p.xy.text);
+    // Keys that one-field orders (Ranks, Grades) take for one entry differ
+    // by both fields to the model, as they must to velk.
+    const bool same = strictPartEqual(x, y) && coarsePartEqual(x, y);
+    if (p.xy.text.empty() != same) {
+      violated(same ? "equal maps reported different" : "different maps reported equal", p.xy.text);
     }
-  } else if (!nanKey && !lenient) {
+  } else if (!nanKey) {
     violated("Keyed values failed", p.xy.text);
   }
-  extras(x, y, {}, p, allow, h.extra, h.at);
+  extras(x, y, {}, p, h.extra, h.at);
   if (h.extra == withPlain) checkUnrelated(x, y, p.xy);
   if (h.extra == withParts) {
     checkMap(x.Down, y.Down, sameEntries(x.Down, y.Down, std::less<>(), equalKeys), false, "Down");
@@ -1359,10 +1341,8 @@ void runKeyed(const Header& h) {
                          equalKeys),
              false, "Points");
     checkMap(x.Pairs, y.Pairs, sameEntries(x.Pairs, y.Pairs, std::less<>(), equalKeys), false, "Pairs");
-    if (settings().strictMaps) {
-      checkMap(x.Ranks, y.Ranks, sameEntries(x.Ranks, y.Ranks, byFields, sameFields), false, "Ranks");
-      checkMap(x.Grades, y.Grades, sameEntries(x.Grades, y.Grades, byFields, sameFields), false, "Grades");
-    }
+    checkMap(x.Ranks, y.Ranks, sameEntries(x.Ranks, y.Ranks, byFields, sameFields), false, "Ranks");
+    checkMap(x.Grades, y.Grades, sameEntries(x.Grades, y.Grades, byFields, sameFields), false, "Grades");
   }
 }
 
