@@ -99,6 +99,8 @@ class typedTypePredicate final : public typePredicate {
 // its function object, which it deletes if it cannot make the option.
 Option newTransformer(std::string name, const reflect::Type* in, const reflect::Type* out, const transformFunc* fn);
 Option newExporter(const typePredicate* allow);
+// newCppNotation makes the option that spells the report in C++.
+Option newCppNotation();
 
 // callableArg gives the argument and result types of a callable of one
 // argument of a fixed type (`fixed`): a function pointer, or a class with

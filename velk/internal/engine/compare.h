@@ -169,6 +169,8 @@ class state {
   // onlyValidator: no user option takes part, so no leaf of a simple kind
   // can be ignored, transformed or decided by a user function.
   bool onlyValidator() const { return onlyValidator_; }
+  // style is the spelling the options chose for the built-in report.
+  const walk::reportStyle& style() const { return style_; }
 
  private:
   void processOption(const optionPtr& opt);
@@ -218,6 +220,7 @@ class state {
 
   validator validator_;
   std::vector<optionPtr> held_;
+  walk::reportStyle style_;
   bool onlyValidator_ = true;  // no user core options: the filter is the validator's test
   bool hasIgnore_ = false;
   bool hasTransformer_ = false;
