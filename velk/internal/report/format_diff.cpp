@@ -120,11 +120,11 @@ textNodePtr formatComposite(const formatSettings& opts, const valueNode& v,
     case Kind::Array:
     case Kind::Slice:
     case Kind::Set:
-      return formatType(opts, v.Type, formatRecordList(opts, v.Records, k, ptrs));
+      return formatType(opts, v.Type, formatRecordList(opts, v.Records, k, ptrs, v.Type));
     case Kind::Map: {
       auto pair = ptrs.PushPair(v.ValueX, v.ValueY, opts.DiffMode, false);
       popOnExit pop(ptrs);
-      textNodePtr out = formatRecordList(opts, v.Records, k, ptrs);
+      textNodePtr out = formatRecordList(opts, v.Records, k, ptrs, v.Type);
       out = wrapTrunkReferences(pair, out);
       return formatType(opts, v.Type, out);
     }
@@ -258,7 +258,7 @@ struct listStyle {
   keyStyle keys = keyStyle::colon;
 };
 
-listStyle listStyleOf(Kind k, bool cpp, pointerReferences& ptrs) {
+listStyle listStyleOf(Kind k, bool cpp, const reflect::Type* t, pointerReferences& ptrs) {
   switch (k) {
     case Kind::Struct:
       return {"field", autoType, [](const reflect::Value& key) { return std::string(key.Str()); },
@@ -270,7 +270,7 @@ listStyle listStyleOf(Kind k, bool cpp, pointerReferences& ptrs) {
     case Kind::Map:
       if (cpp) {
         return {"entry", elideType,
-                [&ptrs](const reflect::Value& key) { return formatCppMapKey(key, nullptr, false, ptrs); },
+                [&ptrs, t](const reflect::Value& key) { return formatCppMapKey(key, t, false, ptrs); },
                 keyStyle::entry};
       }
       return {"entry", elideType, [&ptrs](const reflect::Value& key) { return formatMapKey(key, false, ptrs); }};
@@ -502,7 +502,7 @@ class recordWriter final : public groupWriter {
   // own list.
   void writeElided(const elidedLevels& e) {
     list_.records.push_back({diffUnknown, "", textEllipsis(), true, commentString{e.comment}});
-    const listStyle style = listStyleOf(e.resumeKind, opts_.Cpp, ptrs_);
+    const listStyle style = listStyleOf(e.resumeKind, opts_.Cpp, nullptr, ptrs_);
     recordWriter w(opts_.WithTypeMode(style.recordTypeMode), e.resumeKind, *e.resumeList, style, list_, ptrs_);
     w.writeUnequal(*e.resume);
   }
@@ -592,8 +592,8 @@ textNodePtr formatNode(const formatSettings& opts, const valueNode& v, pointerRe
 }
 
 textNodePtr formatRecordList(const formatSettings& settings, const std::vector<reportRecord>& recs, Kind k,
-                             pointerReferences& ptrs) {
-  const listStyle style = listStyleOf(k, settings.Cpp, ptrs);
+                             pointerReferences& ptrs, const reflect::Type* t) {
+  const listStyle style = listStyleOf(k, settings.Cpp, t, ptrs);
   formatSettings opts = settings.WithTypeMode(style.recordTypeMode);
   const std::int64_t maxLen = takeRecordLimit(opts);
   if (opts.DiffMode == diffIdentical || opts.DiffMode == diffRemoved || opts.DiffMode == diffInserted) {
