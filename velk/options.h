@@ -183,6 +183,8 @@ struct typeSet {
     return false;
   }
 };
+// newCppNotation makes the option that spells the report in C++.
+Option newCppNotation();
 
 // callableArg gives the argument and result types of a callable of one
 // argument of a fixed type (`fixed`): a function pointer, or a class with

@@ -10,6 +10,16 @@
 
 #include "velk/options.h"
 
-namespace velkopts {}  // namespace velkopts
+namespace velkopts {
+
+// CppNotation writes the report in C++: types as C++ spells them
+// (std::vector<cfg::Endpoint>), values as initialisers (demo::Person{.Name =
+// "Ann"}, {{"a", 1}}, nullptr, 'A', 0.1f, cfg::Level::Debug), texts as C++
+// string literals, references and transformers as comments. The report has
+// the same lines as without it, so each value line of the "+" side is C++ to
+// paste as the new expected value. It changes nothing in the comparison.
+inline velk::Option CppNotation() { return velk::internal::newCppNotation(); }
+
+}  // namespace velkopts
 
 #endif  // VELK_VELKOPTS_H_

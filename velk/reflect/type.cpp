@@ -66,7 +66,8 @@ std::string symbolOfFunction(const void* code) { return SymbolAt(code); }
 
 TypeOps& typeFiller::ops(Type& t) { return t.ops_; }
 
-void typeFiller::basics(Type& t, std::size_t size, std::size_t align, bool hasPtrTo) {
+void typeFiller::basics(Type& t, std::size_t size, std::size_t align, bool hasPtrTo, const std::type_info& cxx) {
+  t.cxx_ = &cxx;
   t.size_ = size;
   t.align_ = align;
   t.hasPtrTo_ = hasPtrTo;
@@ -237,10 +238,11 @@ void typeFiller::interface(Type& t, bool empty) {
 
 void typeFiller::alternative(Type& t, const Type* held) { t.alternatives_.push_back(held); }
 
-void typeFiller::field(Type& t, const char* name, const Type* ft, bool exported, bool embedded,
-                       void* (*addr)(void*)) {
+void typeFiller::field(Type& t, const char* name, const Type* ft, const std::type_info* cxx, bool exported,
+                       bool embedded, void* (*addr)(void*)) {
   Field f;
   f.Type = ft;
+  f.CppType = cxx;
   f.Name = embedded ? ft->Name() : std::string(name);
   f.Embedded = embedded;
   if (!exported) f.PkgPath = t.pkgPath_.empty() ? t.name_ : t.pkgPath_;
@@ -270,7 +272,7 @@ void typeFiller::record(Type& t, const char* kind, const Type* const* parts, voi
   const bool pair = std::string_view(kind) == "pair";
   for (std::size_t i = 0; i < n; ++i) {
     const std::string name = pair ? (i == 0 ? "first" : "second") : prefixed("_", std::to_string(i));
-    field(t, name.c_str(), parts[i], true, false, addrs[i]);
+    field(t, name.c_str(), parts[i], parts[i]->CppType(), true, false, addrs[i]);
   }
 }
 

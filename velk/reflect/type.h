@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct Field {
   std::string Name;
   std::string PkgPath;  // empty for an exported (public) field
   const reflect::Type* Type = nullptr;
+  // CppType is the member's declared C++ type, which Type may share with
+  // others of one representation (char, unsigned char and std::byte).
+  const std::type_info* CppType = nullptr;
   std::string Tag;
   int Index = 0;
   bool Embedded = false;
@@ -75,6 +79,9 @@ class Type {
   const std::string& PkgPath() const { return pkgPath_; }
   // String is the text form: "demo.Point", "[]int", "map[string]int".
   const std::string& String() const { return string_; }
+  // CppType is the C++ type the descriptor was built from, null for the
+  // raw pointers, whose descriptors are made at run time from the element's.
+  const std::type_info* CppType() const { return cxx_; }
 
   const Type* Elem() const { return elem_; }
   const Type* Key() const { return key_; }
@@ -138,6 +145,7 @@ class Type {
   const Type* elem_ = nullptr;
   const Type* key_ = nullptr;
   const Type* ptrIdentity_ = nullptr;
+  const std::type_info* cxx_ = nullptr;
   bool hasPtrTo_ = false;
   mutable const Type* ptrTo_ = nullptr;  // made on first use (detail::pointerTo)
   std::vector<reflect::Field> fields_;

@@ -248,6 +248,10 @@ void state::processOption(const optionPtr& opt) {
       held_.push_back(opt);
       reporters.push_back(&static_cast<const reporter*>(opt.get())->get());
       return;
+    case optionKind::notation:
+      // Only the report's spelling: the fast paths of the walk stay.
+      style_.cppNotation = static_cast<const notation*>(opt.get())->cpp();
+      return;
     default: break;
   }
   if (!opt->isCore()) fail(Sprintf("unknown option %s", opt->typeName()));
@@ -614,7 +618,7 @@ std::string diffValues(const Value& x, const Value& y, std::span<const Option> o
     if (s.result.NumDiff == 0) return "";
     s.result = {};
   }
-  std::unique_ptr<walk::builtInReporter> r = newReporter(s.onlyValidator());
+  std::unique_ptr<walk::builtInReporter> r = newReporter(s.onlyValidator(), s.style());
   if (s.reporters.empty() && s.onlyValidator()) s.builtIn = r.get();
   s.reporters.push_back(r.get());
   rootStep(s, root, x, y);

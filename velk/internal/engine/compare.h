@@ -185,6 +185,8 @@ class state {
   bool optionsCannotApply(const reflect::Type* t) {
     return onlyValidator_ || untouched_ || (t != nullptr && !reachOf(t).reach);
   }
+  // style is the spelling the options chose for the built-in report.
+  const walk::reportStyle& style() const { return style_; }
 
  private:
   void processOption(const optionPtr& opt);
@@ -235,6 +237,7 @@ class state {
 
   validator validator_;
   std::vector<optionPtr> held_;
+  walk::reportStyle style_;
   bool onlyValidator_ = true;  // no user core options: the filter is the validator's test
   bool pathDependent_ = false; // some option chooses by the path
   bool hasTransformer_ = false;

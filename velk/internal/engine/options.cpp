@@ -226,6 +226,8 @@ Option newTransformer(std::string name, const reflect::Type* in, const reflect::
   return engine::asOption(std::make_shared<engine::transformer>(std::move(name), in, out, std::move(owned)));
 }
 
+Option newCppNotation() { return engine::asOption(std::make_shared<engine::notation>(true)); }
+
 Option newExporter(const typePredicate* allow) {
   std::unique_ptr<const typePredicate> owned(allow);
   return engine::asOption(std::make_shared<engine::exporter>(std::move(owned)));

@@ -28,7 +28,7 @@ namespace velk::internal::engine {
 
 class state;
 
-enum class optionKind { list, ignore, validator, transformer, comparer, exporter, reporter, other };
+enum class optionKind { list, ignore, validator, transformer, comparer, exporter, reporter, notation, other };
 
 // option is the base of every option kind.
 class option {
@@ -232,6 +232,22 @@ class reporter final : public option {
 
  private:
   reporterIface* r_;
+};
+
+// notation chooses how the built-in reporter spells its report. It takes
+// no part in the comparison: it applies nowhere.
+class notation final : public option {
+ public:
+  explicit notation(bool cpp) : cpp_(cpp) {}
+  optionKind kind() const override { return optionKind::notation; }
+  const option* filter(state&, const reflect::Type*, const reflect::Value&, const reflect::Value&) const override {
+    return nullptr;
+  }
+  std::string String() const override { return cpp_ ? "CppNotation()" : "{}"; }
+  bool cpp() const { return cpp_; }
+
+ private:
+  bool cpp_;
 };
 
 // flattenOptions appends the core options of src to dst, flattening lists.

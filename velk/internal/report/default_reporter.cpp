@@ -136,8 +136,8 @@ void defaultReporter::countElements(std::int64_t same, std::int64_t diff) {
   curr_->MaxDepth = std::max<std::int64_t>(curr_->MaxDepth, 1);
 }
 
-std::unique_ptr<walk::builtInReporter> newDefaultReporter(bool plainLeaves) {
-  return std::make_unique<defaultReporter>(plainLeaves);
+std::unique_ptr<walk::builtInReporter> newDefaultReporter(bool plainLeaves, const walk::reportStyle& style) {
+  return std::make_unique<defaultReporter>(plainLeaves, style);
 }
 
 std::string defaultReporter::String() const {
@@ -145,9 +145,11 @@ std::string defaultReporter::String() const {
   // Ignored leaves alone make no report.
   if (root_->NumDiff == 0) return {};
   pointerReferences ptrs;
-  textNodePtr out = formatNode(formatSettings{}, *root_, ptrs);
+  formatSettings opts;
+  opts.Cpp = style_.cppNotation;
+  textNodePtr out = formatNode(opts, *root_, ptrs);
   if (!out) internal::assertionFailure();
-  resolveReferences(out);
+  resolveReferences(out, opts.Cpp);
   return out->String();
 }
 

@@ -34,7 +34,8 @@ class defaultReporter final : public walk::builtInReporter {
   // transformed or decided by a user function (no user option takes part).
   // Long sequences of simple elements then keep only their first element
   // nodes: their report is made from their two values.
-  explicit defaultReporter(bool plainLeaves = false) : plainLeaves_(plainLeaves) {}
+  explicit defaultReporter(bool plainLeaves = false, walk::reportStyle style = {})
+      : plainLeaves_(plainLeaves), style_(style) {}
 
   void PushStep(PathStep ps) override;
   void Report(Result rs) override;
@@ -65,6 +66,7 @@ class defaultReporter final : public walk::builtInReporter {
   std::unique_ptr<valueNode> root_;
   valueNode* curr_ = nullptr;
   bool plainLeaves_ = false;
+  walk::reportStyle style_;
   // watches_ are the lists being walked that have records, innermost last.
   std::vector<listWatch> watches_;
   // A root step pushed after the first tree was finished starts a tree of
@@ -74,7 +76,7 @@ class defaultReporter final : public walk::builtInReporter {
 };
 
 // newDefaultReporter makes the built-in reporter of one walk, for the engine.
-std::unique_ptr<walk::builtInReporter> newDefaultReporter(bool plainLeaves);
+std::unique_ptr<walk::builtInReporter> newDefaultReporter(bool plainLeaves, const walk::reportStyle& style);
 
 }  // namespace velk::internal::report
 

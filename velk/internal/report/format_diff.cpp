@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "velk/internal/value/cpp_name.h"
 #include "velk/internal/value/leaf.h"
 #include "velk/failure.h"
 #include "velk/internal/stack/stack.h"
@@ -108,7 +109,9 @@ textNodePtr formatComposite(const formatSettings& opts, const valueNode& v,
                             pointerReferences& ptrs) {
   if (!v.TransformerName.empty()) {
     textNodePtr inner = present(formatNode(opts.WithTypeMode(emitType), onlyChild(v), ptrs));
-    textNodePtr wrap = makeWrap("Inverse(" + v.TransformerName + ", ", inner, ")");
+    // In C++ the transformer is named in a comment before its result.
+    textNodePtr wrap = opts.Cpp ? makeWrap("/* " + v.TransformerName + " */ ", inner, "")
+                                : makeWrap("Inverse(" + v.TransformerName + ", ", inner, ")");
     return formatType(opts, v.Type, wrap);
   }
   const Kind k = kindOf(v.Type);
@@ -117,11 +120,11 @@ textNodePtr formatComposite(const formatSettings& opts, const valueNode& v,
     case Kind::Array:
     case Kind::Slice:
     case Kind::Set:
-      return formatType(opts, v.Type, formatRecordList(opts, v.Records, k, ptrs));
+      return formatType(opts, v.Type, formatRecordList(opts, v.Records, k, ptrs, v.Type));
     case Kind::Map: {
       auto pair = ptrs.PushPair(v.ValueX, v.ValueY, opts.DiffMode, false);
       popOnExit pop(ptrs);
-      textNodePtr out = formatRecordList(opts, v.Records, k, ptrs);
+      textNodePtr out = formatRecordList(opts, v.Records, k, ptrs, v.Type);
       out = wrapTrunkReferences(pair, out);
       return formatType(opts, v.Type, out);
     }
@@ -130,7 +133,8 @@ textNodePtr formatComposite(const formatSettings& opts, const valueNode& v,
       popOnExit pop(ptrs);
       textNodePtr out = present(formatNode(opts, onlyChild(v), ptrs));
       out = wrapTrunkReferences(pair, out);
-      return makeWrap("&", out, "");
+      // C++ shows a pointer as what it points to.
+      return opts.Cpp ? out : makeWrap("&", out, "");
     }
     case Kind::Interface:
       return formatNode(opts.WithTypeMode(emitType), onlyChild(v), ptrs);
@@ -194,7 +198,9 @@ void disambiguateMapKeys(textList& list, const std::vector<reflect::Value>& keys
   }
   if (!ambiguous) return;
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i].IsValid()) list.records[i].Key = formatMapKey(keys[i], true, ptrs);
+    if (!keys[i].IsValid()) continue;
+    list.records[i].Key = list.records[i].KeyStyle == keyStyle::entry ? formatCppMapKey(keys[i], nullptr, true, ptrs)
+                                                                       : formatMapKey(keys[i], true, ptrs);
   }
 }
 
@@ -249,17 +255,24 @@ struct listStyle {
   std::string name;          // the noun of the "..." counts
   typeMode recordTypeMode;   // for the values of the records
   std::function<std::string(const reflect::Value&)> formatKey;
+  keyStyle keys = keyStyle::colon;
 };
 
-listStyle listStyleOf(Kind k, pointerReferences& ptrs) {
+listStyle listStyleOf(Kind k, bool cpp, const reflect::Type* t, pointerReferences& ptrs) {
   switch (k) {
     case Kind::Struct:
-      return {"field", autoType, [](const reflect::Value& key) { return std::string(key.Str()); }};
+      return {"field", autoType, [](const reflect::Value& key) { return std::string(key.Str()); },
+              cpp ? keyStyle::designated : keyStyle::colon};
     case Kind::Slice:
     case Kind::Array:
     case Kind::Set:  // a set's elements are the keys of its records, and shown as values
       return {"element", elideType, [](const reflect::Value&) { return std::string(); }};
     case Kind::Map:
+      if (cpp) {
+        return {"entry", elideType,
+                [&ptrs, t](const reflect::Value& key) { return formatCppMapKey(key, t, false, ptrs); },
+                keyStyle::entry};
+      }
       return {"entry", elideType, [&ptrs](const reflect::Value& key) { return formatMapKey(key, false, ptrs); }};
     default:
       internal::assertionFailure();
@@ -311,7 +324,7 @@ textNodePtr formatListInOrder(const formatSettings& opts, const std::vector<repo
       continue;
     }
     if (textNodePtr out = formatNode(opts, n, ptrs)) {
-      list->records.push_back({diffUnknown, style.formatKey(r.Key), std::move(out), false, {}});
+      list->records.push_back({diffUnknown, style.formatKey(r.Key), std::move(out), false, {}, style.keys});
     }
   }
   if (deferredEllipsis) list->AppendEllipsis(diffStats{});
@@ -461,7 +474,7 @@ class recordWriter final : public groupWriter {
 
  private:
   void append(diffMode d, const reportRecord& r, textNodePtr out) {
-    list_.records.push_back({d, style_.formatKey(r.Key), std::move(out), false, {}});
+    list_.records.push_back({d, style_.formatKey(r.Key), std::move(out), false, {}, style_.keys});
     keys_.resize(list_.records.size() - 1);
     keys_.push_back(r.Key);
   }
@@ -489,7 +502,7 @@ class recordWriter final : public groupWriter {
   // own list.
   void writeElided(const elidedLevels& e) {
     list_.records.push_back({diffUnknown, "", textEllipsis(), true, commentString{e.comment}});
-    const listStyle style = listStyleOf(e.resumeKind, ptrs_);
+    const listStyle style = listStyleOf(e.resumeKind, opts_.Cpp, nullptr, ptrs_);
     recordWriter w(opts_.WithTypeMode(style.recordTypeMode), e.resumeKind, *e.resumeList, style, list_, ptrs_);
     w.writeUnequal(*e.resume);
   }
@@ -519,8 +532,33 @@ textNodePtr formatListOfDifferences(formatSettings opts, const std::vector<repor
   return makeWrap("{", list, "}");
 }
 
+// declaredCharType is the character type node v was declared as in its
+// parent: a struct member's, or the element type a container names.
+value::charType declaredCharType(const valueNode& v) {
+  const valueNode* p = v.parent;
+  if (p == nullptr || p->Type == nullptr || !p->TransformerName.empty()) return value::charType::none;
+  switch (p->Type->Kind()) {
+    case Kind::Struct:
+      for (const reportRecord& r : p->Records) {
+        if (r.Value.get() != &v) continue;
+        for (int i = 0; i < p->Type->NumField(); ++i) {
+          const reflect::Field& f = p->Type->Field(i);
+          if (f.Name == r.Key.Str()) return value::CharTypeOfField(f);
+        }
+      }
+      return value::charType::none;
+    case Kind::Slice:
+    case Kind::Array:
+    case Kind::Set:
+    case Kind::Ptr: return value::CharTypeOfArg(p->Type, 0);
+    case Kind::Map: return value::CharTypeOfArg(p->Type, 1);
+    default: return value::charType::none;
+  }
+}
+
 // formatNodeDirectly is formatNode on the current stack.
 textNodePtr formatNodeDirectly(formatSettings opts, const valueNode& v, pointerReferences& ptrs) {
+  if (opts.Cpp) opts.CppChar = static_cast<std::uint8_t>(v.MaxDepth == 0 ? declaredCharType(v) : value::charType::none);
   if (opts.DiffMode == diffIdentical) {
     // Equal values are drawn within the budget of the level they stand at:
     // each level of one lowers it, so a deep one shows its top.
@@ -554,8 +592,8 @@ textNodePtr formatNode(const formatSettings& opts, const valueNode& v, pointerRe
 }
 
 textNodePtr formatRecordList(const formatSettings& settings, const std::vector<reportRecord>& recs, Kind k,
-                             pointerReferences& ptrs) {
-  const listStyle style = listStyleOf(k, ptrs);
+                             pointerReferences& ptrs, const reflect::Type* t) {
+  const listStyle style = listStyleOf(k, settings.Cpp, t, ptrs);
   formatSettings opts = settings.WithTypeMode(style.recordTypeMode);
   const std::int64_t maxLen = takeRecordLimit(opts);
   if (opts.DiffMode == diffIdentical || opts.DiffMode == diffRemoved || opts.DiffMode == diffInserted) {

@@ -33,7 +33,8 @@ textNodePtr formatNode(const formatSettings& opts, const valueNode& v, pointerRe
 // formatRecordList formats the records of a struct, array, slice or map
 // node (of kind k) between braces.
 textNodePtr formatRecordList(const formatSettings& opts, const std::vector<reportRecord>& recs, reflect::Kind k,
-                             pointerReferences& ptrs);
+                             pointerReferences& ptrs,
+                             const reflect::Type* t = nullptr);
 
 // coalesceAdjacentRecords groups records into alternating runs of equal-like
 // (identical or ignored) and different (removed, inserted or modified)

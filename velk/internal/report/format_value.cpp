@@ -4,6 +4,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
+#include <complex>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +19,7 @@
 #include "velk/internal/format/hex.h"
 #include "velk/internal/stack/stack.h"
 #include "velk/internal/unicode/unicode.h"
+#include "velk/internal/value/cpp_name.h"
 #include "velk/internal/value/name.h"
 #include "velk/internal/value/pointer.h"
 #include "velk/internal/value/sort.h"
@@ -27,6 +31,9 @@
 namespace velk::internal::report {
 
 using reflect::Kind;
+
+std::string formatMapKeyAs(const reflect::Value& v, bool disambiguate, bool cpp, internal::value::charType ct,
+                           pointerReferences& ptrs);
 namespace unicode = internal::unicode;
 
 namespace {
@@ -77,6 +84,52 @@ const char* ownText(const reflect::Value& v, std::string& text) {
   return nullptr;
 }
 
+// cppEnumerator is the qualified enumerator a described enum's value
+// names, empty when it names none.
+std::string cppEnumerator(const reflect::Value& v) {
+  const reflect::detail::TypeOps& ops = v.Type()->Ops();
+  if (ops.enumerator == nullptr) return {};
+  const char* name = ops.enumerator(v.UnsafeAddr());
+  return name == nullptr ? std::string() : internal::value::CppTypeName(v.Type()) + "::" + name;
+}
+
+// isEnum: an integer type with a name of its own (durations aside).
+bool isEnum(const reflect::Type* t) {
+  return (reflect::IsSignedInt(t->Kind()) || reflect::IsUnsignedInt(t->Kind())) && t->Ops().unit == nullptr &&
+         !t->Name().empty();
+}
+
+// cppFloat spells a float or a double as a literal that reads back as the
+// same value; a float at its own width.
+std::string cppFloat(double f, bool single) {
+  const char* limits = single ? "std::numeric_limits<float>::" : "std::numeric_limits<double>::";
+  if (std::isnan(f)) return std::string(limits) + "quiet_NaN()";
+  if (std::isinf(f)) return (f < 0 ? "-" : "") + std::string(limits) + "infinity()";
+  if (!single) return fmt::format("{}", f);
+  std::string s = fmt::format("{}", static_cast<float>(f));
+  if (s.find_first_of(".e") == std::string::npos) s += ".0";
+  return s + "f";
+}
+
+std::string cppInt(std::int64_t i) {
+  // The literal of the least value would overflow before its minus applies.
+  if (i == std::numeric_limits<std::int64_t>::min()) return "(-9223372036854775807 - 1)";
+  return std::to_string(i);
+}
+
+std::string cppUint(std::uint64_t u) {
+  return std::to_string(u) + (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ? "u" : "");
+}
+
+// cppCharTypeOf is the character type v reads as: the one it was declared
+// as, or its own type's.
+internal::value::charType cppCharTypeOf(const formatSettings& opts, const reflect::Value& v) {
+  const auto declared = static_cast<internal::value::charType>(opts.CppChar);
+  if (declared != internal::value::charType::none) return declared;
+  if (!v.Type()->Name().empty()) return internal::value::charType::none;
+  return internal::value::CharTypeOf(internal::value::CppTypeName(v.Type()));
+}
+
 // valueFormatter renders one value under its own copy of the options.
 class valueFormatter {
  public:
@@ -84,6 +137,7 @@ class valueFormatter {
 
   // format is formatValue after the registration of slice elements.
   textNodePtr format(const reflect::Value& v, Kind parentKind) {
+    if (opts_.Cpp) return formatCpp(v, parentKind);
     if (!opts_.AvoidStringer && v.CanInterface() && !isNilReference(v)) {
       std::string text;
       if (const char* prefix = ownText(v, text)) return formatStringValue(opts_, prefix, text);
@@ -95,6 +149,45 @@ class valueFormatter {
   }
 
  private:
+  // formatCpp renders v as a C++ initialiser. A value's own String or Error
+  // text is no C++ of its type, so it is shown by its parts; a described
+  // enum's value by its enumerator, any other enum's as a cast.
+  textNodePtr formatCpp(const reflect::Value& v, Kind parentKind) {
+    const reflect::Type* t = v.Type();
+    if (t->Ops().literal != nullptr) return formatType(opts_, t, makeLine(t->Ops().literal(v.UnsafeAddr())));
+    if (isEnum(t)) return makeLine(cppScalar(v, internal::value::charType::none, parentKind));
+    bool skipType = false;
+    textNodePtr out = byKindCpp(v, parentKind, skipType);
+    return skipType ? out : formatType(opts_, t, std::move(out));
+  }
+
+  textNodePtr byKindCpp(const reflect::Value& v, Kind parentKind, bool& skipType) {
+    if (reflect::IsBoolOrNumber(v.Kind())) return makeLine(cppScalar(v, cppCharTypeOf(opts_, v), parentKind));
+    switch (v.Kind()) {
+      case Kind::UnsafePointer:
+      case Kind::Chan:
+      case Kind::Func:
+        return makeLine("/*" + formatPointer(internal::value::PointerOf(v), true) + "*/ nullptr");
+      case Kind::Slice: {
+        textNodePtr out = listValue(v);
+        if (opts_.PrintAddresses) {
+          std::string header = fmt::format("ptr:{}, len:{}, cap:{}", formatPointer(internal::value::PointerOf(v), false),
+                                           v.Len(), v.Cap());
+          out = makeWrap("/*\u27EA" + header + "\u27EB*/ ", std::move(out), "");
+        }
+        return out;
+      }
+      case Kind::Ptr:
+        if (v.IsNil()) return makeLine(v.Type()->Ops().byValue ? "std::nullopt" : "nullptr");
+        return pointerValue(v, skipType, "");
+      case Kind::Interface:
+        if (v.IsNil()) return makeLine(v.Type()->IsEmptyInterface() ? "{}" : "std::monostate{}");
+        skipType = true;
+        return heldValue(v);
+      default: return byKind(v, parentKind, skipType);
+    }
+  }
+
   static bool isNilReference(const reflect::Value& v) {
     return (v.Kind() == Kind::Ptr || v.Kind() == Kind::Interface) && v.IsNil();
   }
@@ -136,7 +229,7 @@ class valueFormatter {
       case Kind::Set: return setValue(v);
       case Kind::Ptr:
         if (v.IsNil()) return textNil();
-        return pointerValue(v, skipType);
+        return pointerValue(v, skipType, "&");
       case Kind::Interface:
         if (v.IsNil()) return textNil();
         skipType = true;
@@ -182,14 +275,21 @@ class valueFormatter {
       }
       const reflect::Field& f = t->Field(i);
       if (!f.IsExported()) field = walk::retrieveUnexportedField(v, f, true);
-      list->records.push_back({diffUnknown, f.Name, formatValue(child, field, Kind::Struct, ptrs_), false, {}});
+      if (!opts_.Cpp) {
+        list->records.push_back({diffUnknown, f.Name, formatValue(child, field, Kind::Struct, ptrs_), false, {}});
+        continue;
+      }
+      formatSettings member = child;
+      member.CppChar = static_cast<std::uint8_t>(internal::value::CharTypeOfField(f));
+      list->records.push_back({diffUnknown, f.Name, formatValue(member, field, Kind::Struct, ptrs_), false, {},
+                               keyStyle::designated});
     }
     return braces(std::move(list));
   }
 
   textNodePtr sliceValue(const reflect::Value& v, bool& skipType) {
     // A byte slice of spaces only reads best as a text.
-    if (v.Type()->Elem() == reflect::TypeOf<unsigned char>() && v.Type()->Ops().contiguous && v.Len() > 0) {
+    if (!opts_.Cpp && v.Type()->Elem() == reflect::TypeOf<unsigned char>() && v.Type()->Ops().contiguous && v.Len() > 0) {
       std::string_view b(static_cast<const char*>(v.Pointer()), static_cast<std::size_t>(v.Len()));
       if (unicode::ValidUTF8(b) &&
           unicode::AllRunes(b, [](char32_t r) { return unicode::IsPrint(r) && unicode::IsSpace(r); })) {
@@ -211,7 +311,7 @@ class valueFormatter {
     const reflect::Elements elems(v);
     const std::int64_t n = elems.Len();
     const std::int64_t maxLen = limitEntries(n);
-    const formatSettings child = opts_.WithTypeMode(elideType);
+    const formatSettings child = elementSettings(v.Type(), 0);
     auto list = makeList();
     for (std::int64_t i = 0; i < n; ++i) {
       if (static_cast<std::int64_t>(list->records.size()) == maxLen) {
@@ -232,7 +332,7 @@ class valueFormatter {
     for (std::int64_t i = 0; i < elems.Len(); ++i) sorted.push_back(elems.At(i));
     std::stable_sort(sorted.begin(), sorted.end(), internal::value::isLess);
     const std::int64_t maxLen = limitEntries(elems.Len());
-    const formatSettings child = opts_.WithTypeMode(elideType);
+    const formatSettings child = elementSettings(v.Type(), 0);
     auto list = makeList();
     for (const reflect::Value& e : sorted) {
       if (static_cast<std::int64_t>(list->records.size()) == maxLen) {
@@ -244,12 +344,21 @@ class valueFormatter {
     return braces(std::move(list));
   }
 
+  // elementSettings are the settings of the parts a container's template
+  // argument i declares: without their type, and as characters where the
+  // argument is a character type.
+  formatSettings elementSettings(const reflect::Type* container, std::size_t i) const {
+    formatSettings child = opts_.WithTypeMode(elideType);
+    if (opts_.Cpp) child.CppChar = static_cast<std::uint8_t>(internal::value::CharTypeOfArg(container, i));
+    return child;
+  }
+
   textNodePtr mapValue(const reflect::Value& v) {
     auto [p, seen] = ptrs_.Push(v);
     if (seen) return makeLeafReference(p, opts_.PrintAddresses);
     popOnExit pop(ptrs_);
     const std::int64_t maxLen = limitEntries(v.Len());
-    const formatSettings child = opts_.WithTypeMode(elideType);
+    const formatSettings child = elementSettings(v.Type(), 1);
     // The entries in key order, each with its own value: looking a key up
     // again would miss the entries of keys unequal to themselves (NaNs).
     const reflect::Type* kt = v.Type()->Key();
@@ -266,20 +375,25 @@ class valueFormatter {
         list->AppendEllipsis(diffStats{});
         break;
       }
-      std::string text = formatMapKey(reflect::Value(kt, key, flags), false, ptrs_);
-      list->records.push_back(
-          {diffUnknown, std::move(text), formatValue(child, reflect::Value(et, value, flags), Kind::Map, ptrs_), false, {}});
+      std::string text = opts_.Cpp ? formatCppMapKey(reflect::Value(kt, key, flags), v.Type(), false, ptrs_)
+                                   : formatMapKey(reflect::Value(kt, key, flags), false, ptrs_);
+      list->records.push_back({diffUnknown, std::move(text),
+                               formatValue(child, reflect::Value(et, value, flags), Kind::Map, ptrs_), false, {},
+                               opts_.Cpp ? keyStyle::entry : keyStyle::colon});
     }
     return wrapTrunkReference(p, opts_.PrintAddresses, braces(std::move(list)));
   }
 
-  textNodePtr pointerValue(const reflect::Value& v, bool& skipType) {
+  // pointerValue renders the target behind `amp`.
+  textNodePtr pointerValue(const reflect::Value& v, bool& skipType, const char* amp) {
     auto [p, seen] = ptrs_.Push(v);
-    if (seen) return makeWrap("&", makeLeafReference(p, opts_.PrintAddresses), "");
+    if (seen) return makeWrap(amp, makeLeafReference(p, opts_.PrintAddresses), "");
     popOnExit pop(ptrs_);
     skipType = true;  // the target prints the type
-    textNodePtr out = formatValue(opts_, v.Elem(), Kind::Ptr, ptrs_);
-    return makeWrap("&", wrapTrunkReference(p, opts_.PrintAddresses, std::move(out)), "");
+    formatSettings target = opts_;
+    if (opts_.Cpp) target.CppChar = static_cast<std::uint8_t>(internal::value::CharTypeOfArg(v.Type(), 0));
+    textNodePtr out = formatValue(target, v.Elem(), Kind::Ptr, ptrs_);
+    return makeWrap(amp, wrapTrunkReference(p, opts_.PrintAddresses, std::move(out)), "");
   }
 
   // heldValue renders the value an interface holds. The empty interface
@@ -346,9 +460,17 @@ textNodePtr formatType(const formatSettings& opts, const reflect::Type* t, textN
       break;
     default: break;
   }
-  std::string typeName = internal::value::TypeString(t, opts.QualifiedNames);
-  if (t->Name().empty() && (t->Kind() == Kind::Chan || t->Kind() == Kind::Func || t->Kind() == Kind::Ptr)) {
-    typeName = "(" + typeName + ")";
+  std::string typeName;
+  if (opts.Cpp) {
+    // A cast to a type whose name ends in a declarator reads only in
+    // parentheses: (int*)(...).
+    typeName = internal::value::CppTypeName(t);
+    if (typeName.ends_with('*') || typeName.ends_with(')') || typeName.ends_with(']')) typeName = "(" + typeName + ")";
+  } else {
+    typeName = internal::value::TypeString(t, opts.QualifiedNames);
+    if (t->Name().empty() && (t->Kind() == Kind::Chan || t->Kind() == Kind::Func || t->Kind() == Kind::Ptr)) {
+      typeName = "(" + typeName + ")";
+    }
   }
   return makeWrap(std::move(typeName), wrapParens(std::move(s)), "");
 }
@@ -418,13 +540,14 @@ std::vector<std::string_view> blockLines(std::string_view s, std::string_view pr
 // textBlock shows lines between two lines of prefix and three double
 // quotes, the lines from the maxLines-th on as one "..." with their count.
 textNodePtr textBlock(diffMode d, std::string_view prefix, const std::vector<std::string_view>& lines,
-                      std::int64_t maxLines) {
+                      std::int64_t maxLines, bool cpp) {
   const std::string quotes = std::string(prefix) + std::string(tripleQuote);
+  const std::string open = cpp ? std::string(rawOpen) : quotes, close = cpp ? std::string(rawClose) : quotes;
   auto list = makeList();
   auto add = [&](textNodePtr value, textComment comment) {
     list->records.push_back({d, "", std::move(value), true, std::move(comment)});
   };
-  add(makeLine(quotes), {});
+  add(makeLine(open), {});
   const auto n = static_cast<std::int64_t>(lines.size());
   for (std::int64_t i = 0; i < n; ++i) {
     const std::int64_t numElided = n - i;
@@ -434,7 +557,7 @@ textNodePtr textBlock(diffMode d, std::string_view prefix, const std::vector<std
     }
     add(makeLine(std::string(lines[static_cast<std::size_t>(i)])), {});
   }
-  add(makeLine(quotes), {});
+  add(makeLine(close), {});
   return makeWrap("(", std::move(list), ")");
 }
 
@@ -450,16 +573,19 @@ textNodePtr formatStringValue(const formatSettings& opts, std::string_view prefi
   }
 
   // A removed or inserted text of several printable lines is shown as a
-  // block between lines of three double quotes.
+  // block between lines of three double quotes (a raw string literal in C++).
   if (opts.DiffMode == diffRemoved || opts.DiffMode == diffInserted) {
     const std::vector<std::string_view> lines = blockLines(s, prefix, maxLen);
-    if (!lines.empty()) return textBlock(opts.DiffMode, prefix, lines, maxLines);
+    if (!lines.empty() && (!opts.Cpp || rawLinesFit(lines))) {
+      return textBlock(opts.DiffMode, prefix, lines, maxLines, opts.Cpp);
+    }
   }
 
+  const auto quote = opts.Cpp ? cppQuote : quoteString;
   if (static_cast<std::int64_t>(s.size()) > maxLen + 3) {
-    return makeLine(std::string(prefix) + quoteString(s.substr(0, static_cast<std::size_t>(maxLen))) + "...");
+    return makeLine(std::string(prefix) + quote(s.substr(0, static_cast<std::size_t>(maxLen))) + "...");
   }
-  return makeLine(std::string(prefix) + quoteString(s));
+  return makeLine(std::string(prefix) + quote(s));
 }
 
 std::string quoteString(std::string_view s) {
@@ -476,8 +602,86 @@ std::string quoteString(std::string_view s) {
   return qs;
 }
 
+std::string cppScalar(const reflect::Value& v, internal::value::charType ct, reflect::Kind parentKind) {
+  namespace value = internal::value;
+  if (isEnum(v.Type())) {
+    std::string name = v.CanInterface() ? cppEnumerator(v) : std::string();
+    if (!name.empty()) return name;
+    const std::string n = reflect::IsSignedInt(v.Kind()) ? cppInt(v.Int()) : cppUint(v.Uint());
+    return fmt::format("static_cast<{}>({})", value::CppTypeName(v.Type()), n);
+  }
+  std::string out;
+  switch (v.Kind()) {
+    case Kind::Bool: out = v.Bool() ? "true" : "false"; break;
+    case Kind::Float32:
+    case Kind::Float64: out = cppFloat(v.Float(), v.Kind() == Kind::Float32); break;
+    case Kind::Complex64:
+    case Kind::Complex128: {
+      const std::complex<double> c = reflect::ComplexOf(v);
+      const bool single = v.Kind() == Kind::Complex64;
+      out = fmt::format("{{{}, {}}}", cppFloat(c.real(), single), cppFloat(c.imag(), single));
+      break;
+    }
+    default:
+      if (ct != value::charType::none) {
+        const auto c = reflect::IsSignedInt(v.Kind()) ? static_cast<std::uint32_t>(v.Int())
+                                                       : static_cast<std::uint32_t>(v.Uint());
+        out = value::CharLiteral(ct, c);
+      } else if (reflect::IsSignedInt(v.Kind())) {
+        out = cppInt(v.Int());
+      } else if (v.Kind() == Kind::Uintptr ||
+                 (v.Kind() == Kind::Uint8 && (parentKind == Kind::Slice || parentKind == Kind::Array))) {
+        out = format::FormatHex(v.Uint());
+      } else {
+        out = cppUint(v.Uint());
+      }
+  }
+  if (const char* unit = v.Type()->Ops().unit) out += unit;
+  return out;
+}
+
+bool rawLinesFit(const std::vector<std::string_view>& lines) {
+  return std::none_of(lines.begin(), lines.end(), [](std::string_view l) { return l.find(rawClose) != l.npos; });
+}
+
+std::string cppQuote(std::string_view s) {
+  std::string out = "\"";
+  while (!s.empty()) {
+    const unicode::Decoded d = unicode::DecodeRune(s);
+    const std::string_view ch = s.substr(0, static_cast<std::size_t>(d.size));
+    s.remove_prefix(static_cast<std::size_t>(d.size));
+    switch (d.rune) {
+      case U'"': out += "\\\""; continue;
+      case U'\\': out += "\\\\"; continue;
+      case U'\n': out += "\\n"; continue;
+      case U'\t': out += "\\t"; continue;
+      case U'\r': out += "\\r"; continue;
+      default: break;
+    }
+    if (d.rune != unicode::RuneError && d.rune != U'\x7f' && unicode::IsPrint(d.rune)) {
+      out += ch;
+      continue;
+    }
+    for (char c : ch) out += fmt::format("\\{:03o}", static_cast<unsigned char>(c));
+  }
+  return out + "\"";
+}
+
 std::string formatMapKey(const reflect::Value& v, bool disambiguate, pointerReferences& ptrs) {
+  return formatMapKeyAs(v, disambiguate, false, internal::value::charType::none, ptrs);
+}
+
+std::string formatCppMapKey(const reflect::Value& v, const reflect::Type* map, bool disambiguate,
+                            pointerReferences& ptrs) {
+  return formatMapKeyAs(v, disambiguate, true,
+                        map != nullptr ? internal::value::CharTypeOfArg(map, 0) : internal::value::charType::none, ptrs);
+}
+
+std::string formatMapKeyAs(const reflect::Value& v, bool disambiguate, bool cpp, internal::value::charType ct,
+                           pointerReferences& ptrs) {
   formatSettings opts;
+  opts.Cpp = cpp;
+  opts.CppChar = static_cast<std::uint8_t>(ct);
   opts.DiffMode = diffIdentical;
   opts.TypeMode = elideType;
   opts.AvoidStringer = disambiguate;

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "velk/internal/value/cpp_name.h"
 #include "velk/reflect/value.h"
 #include "velk/internal/report/format_settings.h"
 #include "velk/internal/report/references.h"
@@ -77,6 +78,25 @@ std::string quoteString(std::string_view s);
 // `disambiguate` structurally, with addresses and qualified names, so that
 // keys that print alike can be told apart.
 std::string formatMapKey(const reflect::Value& v, bool disambiguate, pointerReferences& ptrs);
+// formatCppMapKey is formatMapKey in C++ notation, for a key of `map`.
+std::string formatCppMapKey(const reflect::Value& v, const reflect::Type* map, bool disambiguate,
+                            pointerReferences& ptrs);
+
+// cppScalar spells a bool or a number as a C++ literal: a character type's
+// value (ct) as a character literal, a float with its f, a byte of a
+// sequence in hex, a duration with its unit.
+std::string cppScalar(const reflect::Value& v, internal::value::charType ct, reflect::Kind parentKind);
+
+// cppQuote spells s as a C++ string literal: printable UTF-8 as it is, the
+// usual escapes, and octal escapes (which end by themselves) for the rest.
+std::string cppQuote(std::string_view s);
+
+// rawDelimiters are the lines that open and close a text shown line by
+// line as a raw string literal.
+inline constexpr std::string_view rawOpen = "R\"(", rawClose = ")\"";
+
+// rawLinesFit: the lines can stand inside R"(...)".
+bool rawLinesFit(const std::vector<std::string_view>& lines);
 
 }  // namespace velk::internal::report
 

@@ -167,9 +167,9 @@ std::string updateReferencePrefix(std::string_view prefix, std::string_view ref)
   return fmt::format("{}{}: {}", delimPrefix, ref, prefix);
 }
 
-void resolveReferences(const textNodePtr& s) {
-  std::vector<textWrap*> trunks, leaves;
-  collectReferences(s, trunks, leaves);
+namespace {
+
+void labelReferences(std::vector<textWrap*>& trunks, std::vector<textWrap*>& leaves) {
   if (leaves.empty()) return;
 
   std::unordered_set<Pointer, PointerHash> leafPtrs;
@@ -229,6 +229,20 @@ void resolveReferences(const textNodePtr& s) {
   for (textWrap* leaf : leaves) {
     auto it = ids.find(metadataAs<leafReference>(*leaf)->p);
     if (it != ids.end()) leaf->Prefix = updateReferencePrefix(leaf->Prefix, formatReference(it->second));
+  }
+}
+
+}  // namespace
+
+void resolveReferences(const textNodePtr& s, bool cpp) {
+  std::vector<textWrap*> trunks, leaves;
+  collectReferences(s, trunks, leaves);
+  labelReferences(trunks, leaves);
+  if (!cpp) return;
+  for (std::vector<textWrap*>* group : {&trunks, &leaves}) {
+    for (textWrap* w : *group) {
+      if (!w->Prefix.empty()) w->Prefix = "/*" + w->Prefix + "*/ ";
+    }
   }
 }
 

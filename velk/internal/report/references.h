@@ -116,7 +116,8 @@ textNodePtr makeLeafReference(internal::value::Pointer p, bool printAddress);
 // resolveReferences numbers, in the order their trunks appear, the pointers
 // that have leaves in the tree s and writes the labels into the prefixes of
 // their trunks and leaves. A tree without leaves is left as it is.
-void resolveReferences(const textNodePtr& s);
+// With `cpp`, every label and address ends up in a C++ comment.
+void resolveReferences(const textNodePtr& s, bool cpp = false);
 
 // formatReference is "ref#" and id in decimal.
 std::string formatReference(unsigned id);

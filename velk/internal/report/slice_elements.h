@@ -47,10 +47,11 @@ class sliceElements {
   // 0x hex, booleans, floats and complex numbers in the default notation at
   // their own width, and the unit of a number that has one (1500ms).
   void append(std::string& out, std::int64_t i) const;
+  // at is element i.
+  reflect::Value at(std::int64_t i) const;
 
  private:
   void appendNumber(std::string& out, std::int64_t i) const;
-  reflect::Value at(std::int64_t i) const;
 
   reflect::Value seq_;
   const reflect::Type* elem_ = nullptr;

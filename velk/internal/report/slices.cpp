@@ -18,6 +18,7 @@
 #include "velk/internal/format/hex.h"
 #include "velk/internal/format/quote.h"
 #include "velk/internal/unicode/unicode.h"
+#include "velk/internal/value/cpp_name.h"
 #include "velk/internal/walk/counting.h"
 #include "velk/internal/report/format_value.h"
 #include "velk/internal/report/slice_elements.h"
@@ -145,8 +146,14 @@ std::string withoutSpaces(std::string_view s) {
 // records other than "...", in order.
 textNodePtr tripleQuoted(const formatSettings& opts, const reflect::Type* t, const textList& list,
                          const std::vector<std::string_view>& rawLines) {
+  // In C++ the block is a raw string literal, which no line may close early.
+  if (opts.Cpp && !rawLinesFit(rawLines)) return nullptr;
   auto list2 = makeList();
-  auto delimiter = [] { return textRecord{diffUnknown, "", makeLine(std::string(tripleQuote)), true, {}}; };
+  auto delimiter = [&opts, open = true]() mutable {
+    const std::string_view d = !opts.Cpp ? tripleQuote : open ? rawOpen : rawClose;
+    open = false;
+    return textRecord{diffUnknown, "", makeLine(std::string(d)), true, {}};
+  };
   list2->records.push_back(delimiter());
   std::unordered_set<std::string> prevRemoveLines, prevInsertLines;
   std::size_t next = 0;
@@ -263,8 +270,13 @@ sliceData examineSlice(const operands& o) {
 // records, everything else as a composite of its type.
 textNodePtr wrapSliceForm(formatSettings opts, const reflect::Type* t, sliceForm form,
                           std::shared_ptr<textList> list) {
-  textNodePtr out = makeWrap("{", std::move(list), "}");
   const bool isText = t->Kind() == Kind::String;
+  if (opts.Cpp && isText && (form == sliceForm::lines || form == sliceForm::textChunks)) {
+    // Adjacent string literals, which C++ joins into one.
+    for (textRecord& r : list->records) r.ElideComma = true;
+    return formatType(opts, t, makeWrap("(", std::move(list), ")"));
+  }
+  textNodePtr out = makeWrap("{", std::move(list), "}");
   if (form == sliceForm::hexDump || form == sliceForm::elementList) {
     // Bytes of a text that are no characters always show the type.
     if (isText) opts.TypeMode = emitType;
@@ -287,7 +299,10 @@ textNodePtr formatLines(const formatSettings& opts, const reflect::Type* t, cons
         const auto& lines = s == sequenceSide::x ? d.linesX : d.linesY;
         std::string_view line = lines[static_cast<std::size_t>(at)];
         rawLines.push_back(line);
-        return lineRecord(m, quoteString(line));
+        if (!opts.Cpp) return lineRecord(m, quoteString(line));
+        // Joined without a separator, each line keeps its own line feed.
+        const bool last = at + 1 == std::ssize(lines);
+        return lineRecord(m, cppQuote(last ? std::string(line) : std::string(line) + "\n"));
       });
   if (textNodePtr block = tripleQuoted(opts, t, *list, rawLines)) return block;
   return wrapSliceForm(opts, t, sliceForm::lines, std::move(list));
@@ -298,7 +313,8 @@ std::shared_ptr<textList> formatTextChunks(const formatSettings& opts, const sli
   return searchAndGroupSlice(
       opts, std::ssize(d.sx), std::ssize(d.sy), [&](std::int64_t ix, std::int64_t iy) { return d.bytesEqual(ix, iy); },
       textChunkSize, "byte", [&](sequenceSide s, std::int64_t at, std::int64_t n, diffMode m) {
-        return lineRecord(m, quoteString(d.chunkOf(s, at, n)));
+        const std::string_view chunk = d.chunkOf(s, at, n);
+        return lineRecord(m, opts.Cpp ? cppQuote(chunk) : quoteString(chunk));
       });
 }
 
@@ -319,19 +335,29 @@ std::shared_ptr<textList> formatHexDump(const formatSettings& opts, const sliceD
       });
 }
 
+// elementNoun is the noun that counts elements of type t: its kind, or in
+// C++ its name where that is one word (doubles, ints).
+std::string elementNoun(const formatSettings& opts, const reflect::Type* t) {
+  if (!opts.Cpp) return std::string(reflect::KindName(t->Kind()));
+  const std::string& name = value::CppTypeName(t);
+  return name.find_first_of(": <") == std::string::npos ? name : "element";
+}
+
 // formatElementList writes the elements of two sequences of a simple kind,
 // as many to a record as their kind fits.
 std::shared_ptr<textList> formatElementList(const formatSettings& opts, const operands& o) {
   const sliceElements ex(o.x), ey(o.y);
+  const auto elemChar = opts.Cpp ? value::CharTypeOfArg(o.t, 0) : value::charType::none;
   return searchAndGroupSlice(
       opts, ex.size(), ey.size(), [&](std::int64_t ix, std::int64_t iy) { return ex.equal(ix, ey, iy); },
-      elementChunkSize(o.t->Elem()), reflect::KindName(o.t->Elem()->Kind()),
+      elementChunkSize(o.t->Elem()), elementNoun(opts, o.t->Elem()),
       [&](sequenceSide s, std::int64_t at, std::int64_t n, diffMode m) {
         const sliceElements& e = s == sequenceSide::x ? ex : ey;
         std::string text;
         for (std::int64_t i = at; i < at + n; ++i) {
           if (i > at) text += ", ";
-          e.append(text, i);
+          if (opts.Cpp) text += cppScalar(e.at(i), elemChar, Kind::Slice);
+          else e.append(text, i);
         }
         return lineRecord(m, std::move(text));
       });

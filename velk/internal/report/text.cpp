@@ -40,6 +40,30 @@ std::int64_t byteLen(const std::string& s) { return static_cast<std::int64_t>(s.
 
 bool isMarked(diffMode d) { return d == diffRemoved || d == diffInserted; }
 
+// appendKeyOpen and keyClose are what a record writes before and after its
+// value; keyOpenLen is the length in characters of the first.
+void appendKeyOpen(std::string& b, const textRecord& r) {
+  switch (r.KeyStyle) {
+    case keyStyle::designated:
+      b += '.';
+      b += r.Key;
+      b += " = ";
+      return;
+    case keyStyle::entry:
+      b += '{';
+      b += r.Key;
+      b += ", ";
+      return;
+    case keyStyle::colon: break;
+  }
+  b += r.Key;
+  b += ": ";
+}
+std::int64_t keyOpenLen(const textRecord& r, std::int64_t keyLen) {
+  return keyLen + (r.KeyStyle == keyStyle::designated ? 4 : r.KeyStyle == keyStyle::entry ? 3 : 2);
+}
+std::string_view keyClose(const textRecord& r) { return r.KeyStyle == keyStyle::entry ? "}" : ""; }
+
 bool hasComment(const textRecord& r) { return !std::holds_alternative<std::monostate>(r.Comment); }
 
 std::string commentText(const textComment& c) {
@@ -297,7 +321,7 @@ bool textList::Equal(const textNode& other) const {
   for (std::size_t i = 0; i < records.size(); ++i) {
     const textRecord& a = records[i];
     const textRecord& b = o->records[i];
-    if (a.Diff != b.Diff || a.Key != b.Key || a.Comment != b.Comment ||
+    if (a.Diff != b.Diff || a.Key != b.Key || a.KeyStyle != b.KeyStyle || a.Comment != b.Comment ||
         !checked(a.Value).Equal(checked(b.Value))) {
       return false;
     }
@@ -310,7 +334,7 @@ std::int64_t textList::Len() const {
   for (std::size_t i = 0; i < records.size(); ++i) {
     const textRecord& r = records[i];
     if (i > 0) n += 2;
-    if (!r.Key.empty()) n += byteLen(r.Key) + 2;
+    if (!r.Key.empty()) n += keyOpenLen(r, byteLen(r.Key)) + static_cast<std::int64_t>(keyClose(r).size());
     n += checked(r.Value).Len();
   }
   return n;
@@ -328,11 +352,9 @@ textNodePtr textList::formatCompactTo(std::string& b, diffMode d) {
   for (std::size_t i = 0; i < records.size(); ++i) {
     const textRecord& r = records[i];
     if (isMarked(r.Diff)) multiLine = true;
-    if (!r.Key.empty()) {
-      b += r.Key;
-      b += ": ";
-    }
+    if (!r.Key.empty()) appendKeyOpen(b, r);
     compacted.push_back(checked(r.Value).formatCompactTo(b, static_cast<diffMode>(d | r.Diff)));
+    if (!r.Key.empty()) b += keyClose(r);
     if (asLine(compacted.back()) == nullptr || hasComment(r)) multiLine = true;
     if (i + 1 < records.size()) b += ", ";
   }
@@ -350,7 +372,7 @@ textNodePtr textList::formatCompactTo(std::string& b, diffMode d) {
 void textList::formatExpandedTo(std::string& b, diffMode d, indentMode n) const {
   const auto alignKeyLens = alignLens(
       [](const textRecord& r) { return r.Key.empty() || asLine(r.Value) == nullptr; },
-      [](const textRecord& r) { return runeCount(r.Key); });
+      [](const textRecord& r) { return keyOpenLen(r, runeCount(r.Key)); });
   const auto alignValueLens = alignLens(
       [](const textRecord& r) {
         return asLine(r.Value) == nullptr || r.Value->Equal(*textEllipsis()) ||
@@ -392,12 +414,18 @@ void textList::formatExpandedTo(std::string& b, diffMode d, indentMode n) const 
       const auto m = static_cast<diffMode>(d | r.Diff);
       b += '\n';
       appendIndent(b, m, n + 1);
-      if (!r.Key.empty()) {
+      if (r.KeyStyle == keyStyle::designated) {
+        // The values line up behind their "=", as aligned C++ reads.
+        b += '.';
         b += r.Key;
-        b += ": ";
+        appendRepeated(b, alignKeyLens[i], ' ');
+        b += " = ";
+      } else {
+        if (!r.Key.empty()) appendKeyOpen(b, r);
+        appendRepeated(b, alignKeyLens[i], ' ');
       }
-      appendRepeated(b, alignKeyLens[i], ' ');
       r.Value->formatExpandedTo(b, m, n + 1);
+      if (!r.Key.empty()) b += keyClose(r);
       if (!r.ElideComma) b += ',';
       appendRepeated(b, alignValueLens[i], ' ');
       if (hasComment(r)) {

@@ -144,6 +144,10 @@ class textWrap final : public textNode {
   textNodePtr compactValue(std::string& b, diffMode d);
 };
 
+// keyStyle is how a record's key joins its value: `Key: value`, as a
+// designated initialiser `.Key = value`, or as a braced entry `{Key, value}`.
+enum class keyStyle : std::uint8_t { colon, designated, entry };
+
 // textRecord is one entry of a list.
 struct textRecord {
   diffMode Diff = diffUnknown;  // the record's own mark
@@ -151,6 +155,7 @@ struct textRecord {
   textNodePtr Value;
   bool ElideComma = false;  // no "," after the value when expanded
   textComment Comment;
+  keyStyle KeyStyle = keyStyle::colon;
 };
 
 // textList is an ordered run of records. Compaction never changes a list; it

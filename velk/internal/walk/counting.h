@@ -62,11 +62,17 @@ class builtInReporter : public reporterIface {
   virtual std::string String() const = 0;
 };
 
+// reportStyle is how the built-in reporter spells its report, as the
+// options chose: cppNotation writes types, values and wrappers as C++.
+struct reportStyle {
+  bool cppNotation = false;
+};
+
 // newBuiltInReporter makes the built-in reporter of one walk. With
 // plainLeaves, no leaf of a simple kind will be ignored, transformed or
 // decided by a user function, so long sequences of simple elements may be
 // counted.
-using newBuiltInReporter = std::unique_ptr<builtInReporter> (*)(bool plainLeaves);
+using newBuiltInReporter = std::unique_ptr<builtInReporter> (*)(bool plainLeaves, const reportStyle& style);
 
 }  // namespace velk::internal::walk
 

@@ -386,7 +386,7 @@ std::string symbolOfTarget(const F& f) {
 // or vector code for its descriptors.
 struct typeFiller {
   static TypeOps& ops(Type& t);
-  static void basics(Type& t, std::size_t size, std::size_t align, bool hasPtrTo);
+  static void basics(Type& t, std::size_t size, std::size_t align, bool hasPtrTo, const std::type_info& cxx);
   static void scalar(Type& t, Kind k);
   // named sets the kind and the name of an enum or a struct from its C++
   // name; structs are named before their fields, which may refer back.
@@ -412,7 +412,8 @@ struct typeFiller {
   static void func(Type& t, const Type* const* in, std::size_t nin, const Type* out, bool variadic);
   static void interface(Type& t, bool empty);
   static void alternative(Type& t, const Type* held);
-  static void field(Type& t, const char* name, const Type* ft, bool exported, bool embedded, void* (*addr)(void*));
+  static void field(Type& t, const char* name, const Type* ft, const std::type_info* cxx, bool exported, bool embedded,
+                    void* (*addr)(void*));
   // record names a std::pair or std::tuple ("pair" or "tuple") after its
   // parts and gives it one public field per part: first and second, or
   // _0, _1, ...
@@ -430,7 +431,7 @@ struct TypeBuilder {
   }
 
   static void fill(Type& t) {
-    typeFiller::basics(t, sizeof(T), alignof(T), !std::is_pointer_v<T> && !isPointerLike());
+    typeFiller::basics(t, sizeof(T), alignof(T), !std::is_pointer_v<T> && !isPointerLike(), typeid(T));
     fillKind(t);
     if constexpr (std::is_class_v<T> && !std::is_same_v<T, Value>) fillMethods(t);
   }
@@ -890,12 +891,12 @@ struct TypeBuilder {
     namespace bd = boost::describe;
     boost::mp11::mp_for_each<bd::describe_bases<T, bd::mod_any_access>>([&](auto D) {
       using B = typename decltype(D)::type;
-      typeFiller::field(t, nullptr, TypeOf<B>(), (D.modifiers & bd::mod_public) != 0, true,
+      typeFiller::field(t, nullptr, TypeOf<B>(), &typeid(B), (D.modifiers & bd::mod_public) != 0, true,
                         [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); });
     });
     boost::mp11::mp_for_each<bd::describe_members<T, bd::mod_any_access>>([&](auto D) {
       using M = std::remove_cvref_t<decltype(std::declval<T&>().*D.pointer)>;
-      typeFiller::field(t, D.name, TypeOf<M>(), (D.modifiers & bd::mod_public) != 0, false, [](void* p) -> void* {
+      typeFiller::field(t, D.name, TypeOf<M>(), &typeid(M), (D.modifiers & bd::mod_public) != 0, false, [](void* p) -> void* {
         return const_cast<M*>(&(static_cast<T*>(p)->*decltype(D)::pointer));
       });
     });
