@@ -31,7 +31,7 @@ namespace velk::catch2 {
 // description, which Catch2 asks for after the match, is the wanted value
 // and, after a mismatch, the explanation.
 template <class W>
-class EqualsMatcher final : public Catch::MatcherUntypedBase {
+class EqualsMatcher final : public Catch::Matchers::Impl::MatcherUntypedBase {
  public:
   EqualsMatcher(W want, Option opts) : want_(std::move(want)), opts_(std::move(opts)) {}
 

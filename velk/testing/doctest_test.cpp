@@ -1,0 +1,1 @@
+#include "velk/doctest.h"
