@@ -106,7 +106,9 @@ TEST(Equals, ConvertsWantToTheTypeOfGotWhereNothingIsLost) {
   EXPECT_EQ(explain(1.0, 1), "match: ");
   EXPECT_EQ(explain(2, 2.0), "match: ");
   EXPECT_EQ(explain(0.5f, 0.5), "match: ");
+  EXPECT_EQ(explain(9007199254740992.0, 1LL << 53), "match: ");
   EXPECT_EQ(explain(abc, "abc"), "match: ");
+  EXPECT_EQ(explain(abc.c_str(), "abc"), "match: ");
   EXPECT_EQ(explain(std::string_view(abc), abc), "match: ");
   EXPECT_EQ(explain(std::optional<int>(3), 3), "match: ");
   EXPECT_EQ(explain(none, nullptr), "match: ");
@@ -117,6 +119,8 @@ TEST(Equals, ConvertsWantToTheTypeOfGotWhereNothingIsLost) {
   EXPECT_THAT(explain(2, 2.5), HasSubstr("mismatch: "));
   EXPECT_THAT(explain(0.1f, 0.1), HasSubstr("mismatch: "));
   EXPECT_THAT(explain(1, 1e300), HasSubstr("mismatch: "));
+  EXPECT_THAT(explain(1.0, std::numeric_limits<long long>::max()), HasSubstr("mismatch: "));
+  EXPECT_THAT(explain(1.0f, 1e300), HasSubstr("mismatch: "));
   ScopedSpacingFlavour flavour(true);
   EXPECT_THAT(explain(three, 4), HasSubstr("  uint64(\n- \t4,\n+ \t3,"));
 }
