@@ -20,7 +20,6 @@
 
 #include <gmock/gmock.h>
 
-#include <memory>
 #include <ostream>
 #include <type_traits>
 #include <utility>
