@@ -9,8 +9,16 @@ add_library(velk_utf8proc INTERFACE)
 target_include_directories(velk_utf8proc INTERFACE ${UTF8PROC_INCLUDE_DIR})
 target_link_libraries(velk_utf8proc INTERFACE ${UTF8PROC_LIBRARY})
 
+# Each test framework that is found gets velk's integration (velk::gtest,
+# velk::catch2, velk::doctest); velk's own tests need all three.
 if(VELK_BUILD_TESTS)
   find_package(GTest REQUIRED CONFIG)
+  find_package(Catch2 2 REQUIRED CONFIG)
+  find_package(doctest REQUIRED CONFIG)
+else()
+  find_package(GTest CONFIG QUIET)
+  find_package(Catch2 2 CONFIG QUIET)
+  find_package(doctest CONFIG QUIET)
 endif()
 if(VELK_BUILD_BENCH)
   find_package(benchmark REQUIRED CONFIG)

@@ -33,6 +33,17 @@ function(velk_library)
   velk_set_warnings(${VL_NAME})
 endfunction()
 
+# velk_header_library(NAME n ALIAS a HDRS ... DEPS ...): a header-only
+# library (an INTERFACE target) and its velk:: alias. Its headers are listed
+# as its sources, as velk_library lists internal headers; the include
+# directory and C++20 come with its DEPS.
+function(velk_header_library)
+  cmake_parse_arguments(VH "" "NAME;ALIAS" "HDRS;DEPS" ${ARGN})
+  add_library(${VH_NAME} INTERFACE ${VH_HDRS})
+  target_link_libraries(${VH_NAME} INTERFACE ${VH_DEPS})
+  add_library(${VH_ALIAS} ALIAS ${VH_NAME})
+endfunction()
+
 # velk_test(NAME n SRCS ... DEPS ...): one GoogleTest executable, registered
 # with CTest test by test.
 function(velk_test)

@@ -1,0 +1,83 @@
+#define DOCTEST_CONFIG_IMPLEMENT
+#include "velk/doctest.h"
+
+#include <doctest/doctest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "velk/internal/variation/variation.h"
+#include "velk/testing/child.h"
+#include "velk/testing/shop.h"
+
+namespace {
+
+using velk::check::Equals;
+using velk::internal::variation::ScopedSpacingFlavour;
+using velk::testing_child::plainMarkers;
+using velk::testing_child::runChild;
+
+std::string self;  // the path of this program
+
+const shop::Item pen{"pen", 2}, dearPen{"pen", 3};
+
+const std::string penReport =
+    "  shop.Item{\n"
+    "  \tName:  \"pen\",\n"
+    "- \tPrice: 2,\n"
+    "+ \tPrice: 3,\n"
+    "  }\n";
+
+std::string printed(const velk::check::Comparison& c) {
+  std::ostringstream os;
+  os << c;
+  return os.str();
+}
+
+TEST_CASE("Equals explains a mismatch by the report") {
+  ScopedSpacingFlavour flavour(true);
+  CHECK(Equals(pen, pen));
+  CHECK(printed(Equals(pen, pen)) == "equals shop.Item{Name: \"pen\", Price: 2}");
+  const auto mismatch = Equals(dearPen, pen);
+  CHECK_FALSE(mismatch);
+  CHECK(printed(mismatch) == "equals shop.Item{Name: \"pen\", Price: 2}, but differs (-want +got):\n" + penReport);
+}
+
+TEST_CASE("Equals converts want and passes its options") {
+  const std::vector<int> v{1, 2, 3};
+  CHECK(Equals(v.size(), 3));
+  CHECK(Equals(v, std::vector<int>{1, 2, 3}));
+  auto byName = velk::Transformer("Name", [](const shop::Item& i) { return i.Name; });
+  CHECK(Equals(dearPen, pen, byName));
+}
+
+TEST_CASE("Equals reports an abort as the mismatch") {
+  const auto c = Equals(shop::Till(1), shop::Till(2));
+  CHECK_FALSE(c);
+  CHECK(c.explanation().rfind("velk aborted the comparison: cannot handle unexported field", 0) == 0);
+}
+
+// The case the test below runs in a child process, and expects to fail.
+TEST_CASE("failing comparison" * doctest::skip()) {
+  CHECK(Equals(dearPen, pen));
+  CHECK(Equals(shop::Till(1), shop::Till(2)));
+}
+
+TEST_CASE("A failing CHECK prints the report") {
+  const auto run = runChild("'" + self + "' --no-skip '--test-case=failing comparison'");
+  INFO(run.output);
+  CHECK(run.status != 0);
+  const std::string out = plainMarkers(run.output);
+  CHECK(out.find("equals shop.Item{Name: \"pen\", Price: 2}, but differs (-want +got):\n" + penReport) !=
+        std::string::npos);
+  CHECK(out.find("but velk aborted the comparison: cannot handle unexported field") != std::string::npos);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  self = argv[0];
+  doctest::Context context(argc, argv);
+  return context.run();
+}
