@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "velk/internal/fixtures/reports.h"
+#include "velk/velkopts.h"
 #include "velk/testing/shop.h"
 
 namespace shop {
@@ -135,6 +136,13 @@ TEST(Equals, PassesItsOptionsToDiff) {
   EXPECT_EQ(explain(std::string("ABC"), "abc", Options{lower}), "match: ");
   EXPECT_THAT(explain(std::string("ABC"), "abc"), HasSubstr("mismatch: differs (-want +got):\n"));
   EXPECT_THAT(explain(std::string("ABD"), "abc", lower), HasSubstr("Lower"));
+}
+
+TEST(Equals, ReportsInTheNotationItsOptionsChoose) {
+  ScopedSpacingFlavour flavour(true);
+  EXPECT_EQ(explain(dearPen, pen, velkopts::CppNotation()),
+            "mismatch: differs (-want +got):\n" + Diff(pen, dearPen, velkopts::CppNotation()));
+  EXPECT_THAT(explain(dearPen, pen, velkopts::CppNotation()), HasSubstr("shop::Item{"));
 }
 
 TEST(Equals, ReportsAnAbortAsTheMismatch) {
