@@ -65,9 +65,10 @@ void sortChecked(std::vector<const void*>& items, lessThan less, std::string_vie
   for (const void* v : items) {
     if (less(v, v)) broken();
   }
-  // Sorted, each run of equivalent neighbours is equivalent end to end and
-  // wholly less than the value after it.
-  std::size_t run = 0;
+  // Sorted, the values fall into runs of equivalent neighbours: each run
+  // must be equivalent end to end, and both ends of a run less than both
+  // ends of the run after it.
+  std::size_t prev = 0, run = 0;
   for (std::size_t i = 1; i <= n; ++i) {
     if (i < n && less(items[i], items[i - 1])) broken();
     const bool ends = i == n || less(items[i - 1], items[i]);
@@ -75,8 +76,11 @@ void sortChecked(std::vector<const void*>& items, lessThan less, std::string_vie
       if (total) broken();
       continue;
     }
-    if (less(items[run], items[i - 1]) || less(items[i - 1], items[run])) broken();
-    if (i < n && !less(items[run], items[i])) broken();
+    const void* first = items[run];
+    const void* last = items[i - 1];
+    if (less(first, last) || less(last, first)) broken();
+    if (run > 0 && (!less(items[prev], first) || !less(items[prev], last) || !less(items[run - 1], last))) broken();
+    prev = run;
     run = i;
   }
 }
