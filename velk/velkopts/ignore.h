@@ -29,9 +29,14 @@ namespace velkopts {
 template <class T, class... Names>
 velk::Option IgnoreFields(const Names&... names) {
   static_assert(sizeof...(Names) > 0, "velkopts::IgnoreFields needs at least one field name: IgnoreFields<T>(\"Id\")");
-  static_assert((std::is_convertible_v<const Names&, std::string_view> && ...),
-                "velkopts::IgnoreFields takes the field names as texts: IgnoreFields<T>(\"Id\", \"Meta.CreatedAt\")");
-  return velk::internal::opts::ignoreFields(velk::reflect::TypeOf<T>(), {std::string_view(names)...});
+  constexpr bool texts = (std::is_convertible_v<const Names&, std::string_view> && ...);
+  if constexpr (!texts) {
+    static_assert(texts,
+                  "velkopts::IgnoreFields takes the field names as texts: IgnoreFields<T>(\"Id\", \"Meta.CreatedAt\")");
+    return velk::Option();
+  } else {
+    return velk::internal::opts::ignoreFields(velk::reflect::TypeOf<T>(), {std::string_view(names)...});
+  }
 }
 
 // IgnoreTypes ignores every value of the types Ts.
