@@ -57,6 +57,7 @@
 #include "fuzz/fuzz_util.h"
 #include "velk/path.h"
 #include "velk/velk.h"
+#include "velk/velkopts.h"
 
 namespace fuzzdemo {
 
@@ -1137,7 +1138,9 @@ void runRecord(const Header& h) {
   // quarter of the inputs, and only in the comparisons of x and y.
   std::vector<velk::Option> opts, exporterOnly;
   const std::uint8_t optBits = h.optBits;
-  const bool transformers = (optBits & 0x60) == 0x60;
+  // The top bit trades the transformers for the ready-made options.
+  const bool ready = optBits & 0x80;
+  const bool transformers = !ready && (optBits & 0x60) == 0x60;
   const bool exporter = optBits & 1, lower = transformers && (optBits & 2), finite = transformers && (optBits & 4),
              modulo = transformers && (optBits & 8);
   if (exporter) {
@@ -1155,11 +1158,26 @@ void runRecord(const Header& h) {
     opts.push_back(velk::Transformer("Finite", [](const double& d) { return std::isnan(d) ? 0.0 : d; }));
   }
   if (modulo) opts.push_back(velk::Transformer("Mod3", [](const short& v) { return static_cast<short>(v % 3); }));
+  // The ready-made options are all symmetric, so every check holds with
+  // them as it does without.
+  const bool equateNaNs = ready && (optBits & 4);
+  if (ready && (optBits & 2)) opts.push_back(velkopts::EquateApprox(0.01, 1e-9));
+  if (equateNaNs) {
+    opts.push_back(velkopts::EquateNaNs());
+    opts.push_back(velkopts::EquateEmpty());
+  }
+  if (ready && (optBits & 8)) opts.push_back(velkopts::IgnoreFields<fuzzdemo::Record>("I", "Tag.Extra", "Tag.Meta.Tag", "Root.V"));
+  if (ready && (optBits & 0x20)) opts.push_back(velkopts::SortSlices([](const int& a, const int& b) { return a < b; }));
+  if (ready && (optBits & 0x40)) {
+    opts.push_back(velkopts::IgnoreSliceElements([](const double& d) { return !(d > -1e6 && d < 1e6); }));
+    opts.push_back(velkopts::IgnoreMapEntries([](const std::string& k, const int&) { return k.size() == 1; }));
+    opts.push_back(velkopts::IgnoreTypes<fuzzdemo::Version>());
+  }
   if ((optBits & 16) && !opts.empty()) opts = {velk::Options(std::vector<velk::Option>(opts))};
 
   // NaN in a compared node makes even a value unequal to itself.
-  const bool nanX = (tx.nanDouble && !finite) || tx.nanFloat;
-  const bool nanY = (ty.nanDouble && !finite) || ty.nanFloat;
+  const bool nanX = (tx.nanDouble && !finite && !equateNaNs) || (tx.nanFloat && !equateNaNs);
+  const bool nanY = (ty.nanDouble && !finite && !equateNaNs) || (ty.nanFloat && !equateNaNs);
 
   Allow allow;
   allow.full = h.full;

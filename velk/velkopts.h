@@ -10,6 +10,18 @@
 
 #include "velk/options.h"
 
+// Comparisons within a tolerance, of errors by their texts, of absent and
+// empty values, and by a type's own operator==: EquateApprox, EquateNaNs,
+// EquateApproxTime, EquateEmpty, EquateErrors, EquateComparable.
+#include "velk/velkopts/equate.h"
+// Parts left out: IgnoreFields, IgnoreTypes, IgnoreUnexported,
+// IgnoreSliceElements, IgnoreMapEntries.
+#include "velk/velkopts/ignore.h"
+// Orders that do not matter: SortSlices, SortMaps.
+#include "velk/velkopts/sort.h"
+// A transformer never applied inside its own results: AcyclicTransformer.
+#include "velk/velkopts/transform.h"
+
 namespace velkopts {
 
 // CppNotation writes the report in C++: types as C++ spells them

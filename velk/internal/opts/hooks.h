@@ -1,0 +1,171 @@
+// velk/internal/opts/hooks.h: what the ready-made options are built from.
+// internal; include velk/velkopts.h
+//
+// Each ready-made option is a core option restricted to the places it is
+// meant for by a placeTest, which also says from the node's type alone where
+// it can never apply, so that the engine keeps its fast paths there:
+//
+//   Option o = restrictTo(new typesTest({TypeOf<Secret>()}), velk::Ignore());
+//
+// The templates of velk/velkopts/*.h turn the user's functions into the
+// type-erased predicates below; everything else is compiled once, in
+// hooks.cpp and the files beside it.
+#ifndef VELK_INTERNAL_OPTS_HOOKS_H_
+#define VELK_INTERNAL_OPTS_HOOKS_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "velk/options.h"
+#include "velk/path.h"
+#include "velk/reflect/type.h"
+#include "velk/reflect/value.h"
+
+namespace velk::internal::opts {
+
+// place is where the walk asks an option whether it applies: the path to
+// the node (its last step is the node's), the number of transformer steps
+// on it, the node's type and its two values (either may be missing).
+struct place {
+  const Path& path;
+  std::int64_t transforms;
+  const reflect::Type* type;
+  const reflect::Value& vx;
+  const reflect::Value& vy;
+};
+
+// placeTest restricts an option to some places of the walk.
+class placeTest {
+ public:
+  virtual ~placeTest() = default;
+  // mayReach: whether accepts can hold at a node of type t, answered from
+  // the type alone (true where it cannot tell).
+  virtual bool mayReach(const reflect::Type* t) const = 0;
+  virtual bool accepts(const place& p) const = 0;
+  // byPath: whether the answer depends on more than the node's type and
+  // values (on the kind of its step, its parent, the steps above).
+  virtual bool byPath() const { return true; }
+};
+
+// restrictTo limits opt to the places test accepts; it takes ownership of
+// test. Like the core filters it accepts only options that decide pairs.
+Option restrictTo(const placeTest* test, Option opt);
+
+// equateAlways decides every pair it applies to equal, reported as decided
+// by a user function; name is its text in messages. It must be restricted.
+Option equateAlways(std::string name);
+
+// acyclic restricts a transformer (made by velk::Transformer) to the
+// places outside its own results: no step of the path is its own.
+Option acyclic(Option transformer);
+
+// elementTest is a user's predicate of one value, as the options call it.
+class elementTest {
+ public:
+  virtual ~elementTest() = default;
+  virtual bool call(const reflect::Value& v) const = 0;
+};
+
+template <class E, class F>
+class typedElementTest final : public elementTest {
+ public:
+  explicit typedElementTest(F f) : f_(std::move(f)) {}
+  bool call(const reflect::Value& v) const override { return static_cast<bool>(f_(argumentOf<E>(v))); }
+
+ private:
+  mutable F f_;
+};
+
+// entryTest is a user's predicate of a map entry (its key and one side's
+// mapped value).
+class entryTest {
+ public:
+  virtual ~entryTest() = default;
+  virtual bool call(const reflect::Value& k, const reflect::Value& v) const = 0;
+};
+
+template <class K, class V, class F>
+class typedEntryTest final : public entryTest {
+ public:
+  explicit typedEntryTest(F f) : f_(std::move(f)) {}
+  bool call(const reflect::Value& k, const reflect::Value& v) const override {
+    return static_cast<bool>(f_(argumentOf<K>(k), argumentOf<V>(v)));
+  }
+
+ private:
+  mutable F f_;
+};
+
+// entrySignature gives the two argument types of a function of a map entry:
+// a function pointer, or a class with one call operator that is not a
+// template (`fixed`).
+template <class M>
+struct entryCallOperator {
+  static constexpr bool fixed = false;
+};
+template <class C, class R, class K, class V>
+struct entryCallOperator<R (C::*)(K, V) const> {
+  static constexpr bool fixed = true;
+  using key = std::remove_cvref_t<K>;
+  using value = std::remove_cvref_t<V>;
+  using result = R;
+};
+template <class C, class R, class K, class V>
+struct entryCallOperator<R (C::*)(K, V) const noexcept> : entryCallOperator<R (C::*)(K, V) const> {};
+template <class C, class R, class K, class V>
+struct entryCallOperator<R (C::*)(K, V)> : entryCallOperator<R (C::*)(K, V) const> {};
+template <class C, class R, class K, class V>
+struct entryCallOperator<R (C::*)(K, V) noexcept> : entryCallOperator<R (C::*)(K, V) const> {};
+
+template <class F>
+struct entrySignature {
+  static constexpr bool fixed = false;
+};
+template <class F>
+  requires std::is_class_v<F> && requires { &F::operator(); }
+struct entrySignature<F> : entryCallOperator<decltype(&F::operator())> {};
+template <class R, class K, class V>
+struct entrySignature<R (*)(K, V)> : entryCallOperator<R (entrySignature<R (*)(K, V)>::*)(K, V) const> {};
+template <class R, class K, class V>
+struct entrySignature<R (*)(K, V) noexcept> : entrySignature<R (*)(K, V)> {};
+
+template <class F>
+using entrySignatureOf = entrySignature<std::decay_t<F>>;
+
+// The factories of the ignoring options; they take ownership of the tests.
+Option ignoreFields(const reflect::Type* t, const std::vector<std::string_view>& names);
+Option ignoreTypes(std::vector<const reflect::Type*> types);
+Option ignoreUnexported(std::vector<const reflect::Type*> types);
+Option ignoreSliceElements(const reflect::Type* elem, const elementTest* pred);
+Option ignoreMapEntries(const reflect::Type* key, const reflect::Type* value, const entryTest* pred);
+
+// lessThan is a user's less-than of two values given by address.
+struct lessThan {
+  bool (*call)(const void* fn, const void* a, const void* b);
+  const void* fn;
+  bool operator()(const void* a, const void* b) const { return call(fn, a, b); }
+};
+
+// sortChecked orders items (addresses of values) by less, stably, with a
+// merge sort that stays within the vector whatever less answers, then
+// checks what the order shows of less: irreflexive, and a strict weak
+// order on neighbours and runs of equivalent values (a strict total order,
+// no two values equivalent, when `total`). Where it is not, it aborts with
+// "<option>: the less-than function <lessName> is not a strict weak order
+// on the values it sorts" (or "a strict total order on the keys it sorts").
+void sortChecked(std::vector<const void*>& items, lessThan less, std::string_view option, const reflect::Value& fnc,
+                 bool total);
+
+// sortingTransformer makes the transformer of SortSlices (key null) or
+// SortMaps: fn turns a sequence of elem, or a map of key to elem, into the
+// sorted vector of type out. It takes ownership of fn.
+Option sortingTransformer(std::string name, const reflect::Type* key, const reflect::Type* elem,
+                          const reflect::Type* out, const transformFunc* fn);
+
+}  // namespace velk::internal::opts
+
+#endif  // VELK_INTERNAL_OPTS_HOOKS_H_
