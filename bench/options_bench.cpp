@@ -14,6 +14,7 @@
 #include "bench/data.h"
 #include "bench/measure.h"
 #include "velk/velk.h"
+#include "velk/velkopts.h"
 
 namespace benchdata {
 
@@ -68,6 +69,10 @@ void BM_Options_TypeThatDoesNotOccur(benchmark::State& s) {
   run(s, velk::Comparer([](const float& a, const float& b) { return a == b; }));
 }
 void BM_Options_IgnoreOneField(benchmark::State& s) { run(s, velk::FilterPath(atField("Id"), velk::Ignore())); }
+void BM_Options_IgnoreFields(benchmark::State& s) { run(s, velkopts::IgnoreFields<benchdata::Sample>("Id")); }
+void BM_Options_EquateApproxOnOneField(benchmark::State& s) {
+  run(s, velk::FilterPath(atField("Score"), velkopts::EquateApprox(1e-9, 0)));
+}
 void BM_Options_ToleranceOnOneField(benchmark::State& s) {
   run(s, velk::FilterPath(atField("Score"),
                           velk::Comparer([](const double& a, const double& b) { return std::abs(a - b) < 1e-9; })));
@@ -82,5 +87,7 @@ void BM_Options_TransformerOnOneField(benchmark::State& s) {
 BENCHMARK(BM_Options_None)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Options_TypeThatDoesNotOccur)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Options_IgnoreOneField)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Options_IgnoreFields)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Options_EquateApproxOnOneField)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Options_ToleranceOnOneField)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Options_TransformerOnOneField)->Unit(benchmark::kMillisecond);
