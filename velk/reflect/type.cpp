@@ -1,9 +1,13 @@
 #include "velk/reflect/type.h"
 
 #include <atomic>
+#include <exception>
+#include <string>
+#include <utility>
 #include <memory>
 #include <mutex>
 
+#include "velk/internal/format/quote.h"
 #include "velk/reflect/detail/names.h"
 #include "velk/reflect/type_of.h"
 
@@ -195,6 +199,59 @@ void typeFiller::bits(Type& t, const Type* boolean, std::int64_t len) {
   t.pkgPath_ = "std";
   t.name_ = prefixed("bitset[", std::to_string(len)) + "]";
   t.string_ = prefixed("std.", t.name_);
+}
+
+void typeFiller::errorCode(Type& t) { namedAs(t, Kind::Struct, "std", "error_code"); }
+
+std::string typeFiller::errorCodeLiteral(const char* category, int value) {
+  return prefixed(std::string(category) + ":", std::to_string(value));
+}
+
+namespace {
+
+// thrown describes the exception p holds: the demangled name of its type
+// and its message where it is a std::exception, else "" and "".
+std::pair<std::string, std::string> thrown(const std::exception_ptr& p) {
+  try {
+    std::rethrow_exception(p);
+  } catch (const std::exception& e) {
+    // Named as the reports name types: scopes joined by dots.
+    std::string type = Demangle(typeid(e).name());
+    for (std::size_t at = type.find("::"); at != std::string::npos; at = type.find("::", at + 1)) {
+      type.replace(at, 2, ".");
+    }
+    return {type, e.what()};
+  } catch (...) {
+  }
+  return {};
+}
+
+const std::exception_ptr& exceptionAt(const void* p) { return *static_cast<const std::exception_ptr*>(p); }
+
+}  // namespace
+
+void typeFiller::exceptionPtr(Type& t) {
+  // A leaf, equal when both hold the same exception object (or none);
+  // shown, and read as an error, by what it holds.
+  namedAs(t, Kind::Struct, "std", "exception_ptr");
+  TypeOps& o = ops(t);
+  o.leafEqual = [](const void* a, const void* b) { return exceptionAt(a) == exceptionAt(b); };
+  o.literal = [](const void* p) -> std::string {
+    const std::exception_ptr& e = exceptionAt(p);
+    if (!e) return "nil";
+    auto [type, what] = thrown(e);
+    return type.empty() ? "(an exception that is not a std::exception)" : type + "(" + internal::format::Quote(what) + ")";
+  };
+  o.error = [](const void* p) -> std::string {
+    const std::exception_ptr& e = exceptionAt(p);
+    return e ? thrown(e).second : "nil";
+  };
+  o.sameError = [](const void* a, const void* b) {
+    const std::exception_ptr &x = exceptionAt(a), &y = exceptionAt(b);
+    if (!x || !y || x == y) return x == y;
+    auto tx = thrown(x), ty = thrown(y);
+    return !tx.first.empty() && tx == ty;
+  };
 }
 
 void typeFiller::map(Type& t, const Type* key, const Type* elem) {

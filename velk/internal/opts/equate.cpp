@@ -89,7 +89,9 @@ class absentAndEmpty final : public velk::internal::opts::placeTest {
   bool byPath() const override { return false; }
 };
 
-// errorTexts decides two values with an error text by their texts.
+// errorTexts decides two errors by what they mean: by the type's own
+// sense of that where it has one (an error code's condition, an
+// exception's type and message), else by their texts.
 class errorTexts final : public velk::internal::engine::option {
  public:
   velk::internal::engine::optionKind kind() const override { return velk::internal::engine::optionKind::comparer; }
@@ -100,8 +102,10 @@ class errorTexts final : public velk::internal::engine::option {
     return this;
   }
   void apply(velk::internal::engine::state& s, const reflect::Value& vx, const reflect::Value& vy) const override {
-    auto text = vx.Type()->Ops().error;
-    s.report(text(vx.UnsafeAddr()) == text(vy.UnsafeAddr()), velk::reportByFunc);
+    const auto& ops = vx.Type()->Ops();
+    const bool same = ops.sameError != nullptr ? ops.sameError(vx.UnsafeAddr(), vy.UnsafeAddr())
+                                               : ops.error(vx.UnsafeAddr()) == ops.error(vy.UnsafeAddr());
+    s.report(same, velk::reportByFunc);
   }
   bool isCore() const override { return true; }
   bool mayApplyTo(const reflect::Type* t) const override { return t->Ops().error != nullptr; }

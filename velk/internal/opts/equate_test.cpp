@@ -2,13 +2,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <exception>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -202,6 +205,36 @@ TEST(EquateErrors, ErrorsAreEqualByWhatTheySay) {
                        "  }\n");
   // An Error() that throws: the exception reaches the caller as it is.
   EXPECT_THROW(velk::Equal(demo::Flaky{}, demo::Flaky{}, velkopts::EquateErrors()), std::runtime_error);
+}
+
+TEST(EquateErrors, StandardErrorsByWhatTheyMean) {
+  // One condition, two categories: equal only by what they mean.
+  const std::error_code generic = std::make_error_code(std::errc::no_such_file_or_directory);
+  const std::error_code system(ENOENT, std::system_category());
+  EXPECT_FALSE(velk::Equal(generic, system));
+  EXPECT_TRUE(velk::Equal(generic, system, velkopts::EquateErrors()));
+  EXPECT_FALSE(velk::Equal(generic, std::make_error_code(std::errc::permission_denied), velkopts::EquateErrors()));
+  ExpectInBothFlavours([&] { return velk::Diff(generic, std::make_error_code(std::errc::permission_denied)); },
+                       "  std.error_code(\n"
+                       "- \te\"No such file or directory\",\n"
+                       "+ \te\"Permission denied\",\n"
+                       "  )\n");
+  // Two objects of one exception type with one message.
+  auto boom = [] { return std::make_exception_ptr(std::runtime_error("boom")); };
+  EXPECT_FALSE(velk::Equal(boom(), boom()));
+  EXPECT_TRUE(velk::Equal(boom(), boom(), velkopts::EquateErrors()));
+  EXPECT_FALSE(velk::Equal(boom(), std::make_exception_ptr(std::logic_error("boom")), velkopts::EquateErrors()));
+  EXPECT_FALSE(velk::Equal(boom(), std::exception_ptr(), velkopts::EquateErrors()));
+  EXPECT_TRUE(velk::Equal(std::exception_ptr(), std::exception_ptr()));
+  // Exceptions of other types are the same only as one object.
+  auto number = [] { return std::make_exception_ptr(7); };
+  EXPECT_FALSE(velk::Equal(number(), number(), velkopts::EquateErrors()));
+  // Where the texts agree, the report shows the values themselves.
+  ExpectInBothFlavours([&] { return velk::Diff(boom(), std::make_exception_ptr(std::logic_error("boom"))); },
+                       "  std.exception_ptr(\n"
+                       "- \tstd.runtime_error(\"boom\"),\n"
+                       "+ \tstd.logic_error(\"boom\"),\n"
+                       "  )\n");
 }
 
 TEST(EquateApproxTime, TimePointsAndDurationsWithinAMargin) {

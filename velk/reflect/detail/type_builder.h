@@ -40,6 +40,7 @@
 #include <array>
 #include <concepts>
 #include <cstddef>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -227,6 +228,16 @@ concept bitSet = !described<T> && requires(const T& c, T& m) {
   m.flip();
 };
 
+// errorCode: std::error_code (a number and the category that gives it a
+// meaning and a message).
+template <class T>
+concept errorCode = !described<T> && requires(const T& e) {
+  { e.value() } -> std::same_as<int>;
+  { e.category().name() } -> std::convertible_to<const char*>;
+  { e.message() } -> std::same_as<std::string>;
+  { e.default_error_condition() == e.default_error_condition() } -> std::convertible_to<bool>;
+};
+
 template <class... A>
 struct typeList {};
 
@@ -405,6 +416,11 @@ struct typeFiller {
   static void array(Type& t, const Type* elem, std::int64_t len);
   // bits makes an array of len bools named std.bitset[len].
   static void bits(Type& t, const Type* boolean, std::int64_t len);
+  // errorCode names std::error_code; errorCodeLiteral is the text of one
+  // (its category and number). exceptionPtr makes std::exception_ptr.
+  static void errorCode(Type& t);
+  static std::string errorCodeLiteral(const char* category, int value);
+  static void exceptionPtr(Type& t);
   static void map(Type& t, const Type* key, const Type* elem);
   static void set(Type& t, const Type* elem, bool multi);
   static void pointer(Type& t, const Type* elem, const Type* identity);
@@ -479,6 +495,11 @@ struct TypeBuilder {
       fillTime(t);
     } else if constexpr (bitSet<T>) {
       fillBits(t, ops);
+    } else if constexpr (std::is_same_v<T, std::exception_ptr>) {
+      typeFiller::exceptionPtr(t);
+    } else if constexpr (errorCode<T>) {
+      fillErrorCode(ops);
+      typeFiller::errorCode(t);
     } else if constexpr (filesystemPath<T>) {
       typeFiller::namedAs(t, Kind::String, "std::filesystem", "path");
       ops.str = [](const void* p) { return std::string_view(at<T>(p).native()); };
@@ -614,6 +635,21 @@ struct TypeBuilder {
     };
     ops.leafEqual = [](const void* a, const void* b) { return at<T>(a) == at<T>(b); };
     ops.literal = [](const void* p) { return "0b" + at<T>(p).to_string(); };
+  }
+
+  // fillErrorCode makes an error code a leaf, equal by its own operator==
+  // (one category, one number), whose error text is its message.
+  template <class = void>
+  static void fillErrorCode(TypeOps& ops) {
+    ops.leafEqual = [](const void* a, const void* b) { return at<T>(a) == at<T>(b); };
+    ops.literal = [](const void* p) {
+      const T& e = at<T>(p);
+      return typeFiller::errorCodeLiteral(e.category().name(), e.value());
+    };
+    ops.error = [](const void* p) { return at<T>(p).message(); };
+    ops.sameError = [](const void* a, const void* b) {
+      return at<T>(a).default_error_condition() == at<T>(b).default_error_condition();
+    };
   }
 
   // fillTime makes a duration, or a time point, a value of the kind of its

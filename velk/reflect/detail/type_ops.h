@@ -97,6 +97,10 @@ struct TypeOps {
   bool (*equal)(const void*, const void*) = nullptr;
   std::string (*string)(const void*) = nullptr;
   std::string (*error)(const void*) = nullptr;
+  // sameError: two errors mean the same, where that is more than the same
+  // text (std::error_code: one error condition; std::exception_ptr: one
+  // type of exception with one message).
+  bool (*sameError)(const void*, const void*) = nullptr;
 };
 
 }  // namespace detail
