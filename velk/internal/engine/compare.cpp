@@ -280,44 +280,72 @@ state::typeFacts& state::factsOf(const reflect::Type* t) {
   return *recent.second;
 }
 
-const state::typeFacts& state::reachOf(const reflect::Type* t) {
-  // The map is node-based: a reference to its entry outlives the
-  // insertions of the types below.
-  typeFacts& facts = factsOf(t);
-  if (facts.reachKnown) return facts;  // known, or being found out (a type that holds itself)
-  facts.reachKnown = true;
-  bool any = false, transform = false;
-  for (const option* o : userOptions_) {
-    if (!o->mayApplyTo(t)) continue;
-    facts.here = true;
-    any = true;
-    transform = transform || o->mayTransform();
-  }
-  auto add = [&](const reflect::Type* u) {
-    const typeFacts& f = reachOf(u);
-    any = any || f.reach;
-    transform = transform || f.transformReach;
-  };
+namespace {
+
+// forEachPart calls f with each type a value of type t holds directly.
+template <class F>
+void forEachPart(const reflect::Type* t, F&& f) {
   switch (t->Kind()) {
-    case Kind::Interface:  // holds values of any type
-      any = any || !userOptions_.empty();
-      transform = transform || hasTransformer_;
-      break;
     case Kind::Slice:
     case Kind::Array:
     case Kind::Set:
-    case Kind::Ptr: add(t->Elem()); break;
+    case Kind::Ptr: f(t->Elem()); break;
     case Kind::Map:
-      add(t->Key());
-      add(t->Elem());
+      f(t->Key());
+      f(t->Elem());
       break;
     case Kind::Struct:
-      for (int i = 0; i < t->NumField(); ++i) add(t->Field(i).Type);
+      for (int i = 0; i < t->NumField(); ++i) f(t->Field(i).Type);
       break;
     default: break;
   }
-  facts.reach = any;
-  facts.transformReach = transform;
+}
+
+}  // namespace
+
+const state::typeFacts& state::reachOf(const reflect::Type* t) {
+  // The map is node-based: references to its entries outlive insertions.
+  typeFacts& facts = factsOf(t);
+  if (facts.reachKnown) return facts;
+
+  // The types t leads to that are not known yet, each with what the
+  // options may do at a node of it.
+  std::vector<const reflect::Type*> found;
+  std::vector<const reflect::Type*> pending{t};
+  while (!pending.empty()) {
+    const reflect::Type* u = pending.back();
+    pending.pop_back();
+    typeFacts& f = factsOf(u);
+    if (f.reachKnown || f.found) continue;
+    f.found = true;
+    found.push_back(u);
+    for (const option* o : userOptions_) {
+      if (!o->mayApplyTo(u)) continue;
+      f.here = true;
+      f.reach = true;
+      f.transformReach = f.transformReach || o->mayTransform();
+    }
+    if (u->Kind() == Kind::Interface) {  // holds values of any type
+      f.reach = f.reach || !userOptions_.empty();
+      f.transformReach = f.transformReach || hasTransformer_;
+    }
+    forEachPart(u, [&](const reflect::Type* part) { pending.push_back(part); });
+  }
+  // A type's subtree is reached where a part's is: spread the flags along
+  // the parts until nothing changes, which also settles types that hold
+  // themselves.
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (const reflect::Type* u : found) {
+      typeFacts& f = factsOf(u);
+      forEachPart(u, [&](const reflect::Type* part) {
+        const typeFacts& p = factsOf(part);
+        if (p.reach && !f.reach) f.reach = changed = true;
+        if (p.transformReach && !f.transformReach) f.transformReach = changed = true;
+      });
+    }
+  }
+  for (const reflect::Type* u : found) factsOf(u).reachKnown = true;
   return facts;
 }
 

@@ -258,7 +258,7 @@ class state {
     value::LeafRule equal;
   };
   struct typeFacts {
-    bool reachKnown = false;
+    bool reachKnown = false, found = false;  // found: being worked out by reachOf
     bool here = false, reach = false, transformReach = false;
     bool fieldsKnown = false;
     std::vector<directLeaf> leaves;  // the fields counted directly

@@ -32,6 +32,13 @@ class Vault {
   BOOST_DESCRIBE_CLASS(Vault, (), (Name), (), (secret_))
 };
 
+// Loop holds itself: the types a walk of it meets lead back to it.
+struct Loop {
+  std::vector<double> Reals;
+  Loop* Next = nullptr;
+};
+BOOST_DESCRIBE_STRUCT(Loop, (), (Reals, Next))
+
 inline bool sameSensor(const Reading& a, const Reading& b) { return a.Sensor == b.Sensor; }
 inline bool firstBeatsSecond(const int& a, const int& b) { return a > b; }
 inline bool nearlyEqual(const double& a, const double& b) { return std::abs(a - b) < 1e-6; }
@@ -160,6 +167,19 @@ TEST(AllowUnexported, OpensExactlyTheListedTypes) {
   const auto skipSecret =
       velk::FilterPath([](const velk::Path& p) { return isField(p, "secret_"); }, velk::Ignore());
   EXPECT_TRUE(velk::Equal(x, y, skipSecret));
+}
+
+TEST(Options, ReachTypesThatHoldThemselves) {
+  // Whichever of the types of a cycle the walk meets first, an option on a
+  // part of one applies everywhere.
+  const auto rounded = velk::Transformer("Round", [](const double& d) { return std::round(d); });
+  demo::Loop x{{1.2}}, y{{1.4}};
+  EXPECT_TRUE(velk::Equal(&x, &y, rounded));
+  EXPECT_TRUE(velk::Equal(x, y, rounded));
+  demo::Loop nx{{2.2}, &x}, ny{{1.9}, &y};
+  EXPECT_TRUE(velk::Equal(&nx, &ny, rounded));
+  EXPECT_TRUE(velk::Equal(nx, ny, rounded));
+  EXPECT_TRUE(velk::Equal(std::vector<demo::Loop*>{&nx}, std::vector<demo::Loop*>{&ny}, rounded));
 }
 
 // An option that cannot apply to a subtree leaves its nodes to the paths
