@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "velk/reflect/detail/names.h"
+#include "velk/reflect/detail/symbols.h"
 #include "velk/reflect/type_of.h"
 
 namespace velk::reflect {
