@@ -8,9 +8,13 @@
 // only) is the fallback.
 //
 // A stripped module has no .symtab: its exported symbols are still found,
-// from .dynsym or its MiniDebugInfo, and anything else has no symbol.
+// from .dynsym, and anything else has no symbol.
 // Separate debug files are never searched, so that reading a name never
 // touches the network or a debug-file server.
+//
+// Names are kept per address for the life of the process: code unloaded
+// with dlclose and replaced by other code at the same address keeps the
+// name read first.
 #ifndef VELK_REFLECT_DETAIL_SYMBOLS_H_
 #define VELK_REFLECT_DETAIL_SYMBOLS_H_
 
