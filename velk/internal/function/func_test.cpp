@@ -5,7 +5,7 @@
 
 #include <dlfcn.h>
 
-#include <cstdlib>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -219,9 +219,10 @@ TEST(NameOf, FunctionValues) {
   std::function<int(int)> functor = demo::Doubler{};
   EXPECT_EQ(NameOf(reflect::ValueOf(functor)), "demo.Doubler");
 
-  // A C function of a system library, whose file keeps its exported symbols only.
-  int (*toInt)(const char*) = &std::atoi;
-  EXPECT_EQ(NameOf(reflect::ValueOf(toInt)), "atoi");
+  // A function of a system library, whose file keeps its exported symbols
+  // only (and that no sanitizer replaces).
+  void (*terminate)() = &std::terminate;
+  EXPECT_EQ(NameOf(reflect::ValueOf(terminate)), "std.terminate");
 }
 
 TEST(NameOf, LibraryLoadedAfterTheFirstName) {
