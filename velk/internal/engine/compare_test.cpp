@@ -677,8 +677,8 @@ TEST(Options, TransformersOfPlainFunctionsAreNamedByTheirSymbol) {
             "demo.negate)\nconsider using filters to ensure at most one Comparer or Transformer may apply");
   EXPECT_EQ(FailureOf([] { Diff(1, 1, Transformer("Wander", &demo::wander)); }),
             "non-deterministic function detected: demo.wander");
-  EXPECT_EQ(FailureOf([] { Diff(1, 1, Transformer("Drift", demo::driftingLambda())); }),
-            "non-deterministic function detected: demo.driftingLambda.func1");
+  EXPECT_THAT(FailureOf([] { Diff(1, 1, Transformer("Drift", demo::driftingLambda())); }),
+              ::testing::MatchesRegex("non-deterministic function detected: demo\\.driftingLambda\\.func[0-9]+"));
 }
 
 TEST(Options, RecursiveTransformers) {

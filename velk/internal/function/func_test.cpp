@@ -208,7 +208,9 @@ TEST(NameOf, FunctionValues) {
   EXPECT_EQ(NameOf(reflect::ValueOf(parse)), "demo.ParseInt");
   EXPECT_EQ(NameOf(reflect::ValueOf(counted)), "demo.counted");
   EXPECT_EQ(NameOf(reflect::ValueOf(helper)), "hidden");
-  EXPECT_EQ(NameOf(reflect::ValueOf(demo::LambdaPointer())), "demo.LambdaPointer.func1");
+  // Clang numbers the lambdas of a file together, GCC those of each scope.
+  EXPECT_THAT(NameOf(reflect::ValueOf(demo::LambdaPointer())),
+              testing::MatchesRegex("demo\\.LambdaPointer\\.func[0-9]+"));
 
   std::function<int(const std::string&)> wrapped = &demo::ParseInt;
   EXPECT_EQ(NameOf(reflect::ValueOf(wrapped)), "demo.ParseInt");
@@ -262,7 +264,8 @@ TEST(NameOf, ManyThreadsAtOnce) {
     });
   }
   for (std::thread& t : threads) t.join();
-  for (const std::string& n : names) EXPECT_EQ(n, "demo.counted demo.LambdaPointer.func1");
+  for (const std::string& n : names) EXPECT_EQ(n, names[0]);
+  EXPECT_THAT(names[0], testing::MatchesRegex("demo\\.counted demo\\.LambdaPointer\\.func[0-9]+"));
 }
 
 TEST(NameOf, UnknownFunctions) {
