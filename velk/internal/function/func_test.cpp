@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -266,6 +268,23 @@ TEST(NameOf, ManyThreadsAtOnce) {
   for (std::thread& t : threads) t.join();
   for (const std::string& n : names) EXPECT_EQ(n, names[0]);
   EXPECT_THAT(names[0], testing::MatchesRegex("demo\\.counted demo\\.LambdaPointer\\.func[0-9]+"));
+}
+
+TEST(NameOf, ModuleFilesAreNotInherited) {
+  // The executable's file stays open once its names were read, but closes
+  // in the programs this one starts.
+  int (*counted)(int) = &demo::counted;
+  ASSERT_EQ(NameOf(reflect::ValueOf(counted)), "demo.counted");
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+  int open = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink(entry.path(), ec) != self) continue;
+    ++open;
+    const int fd = std::stoi(entry.path().filename().string());
+    EXPECT_TRUE(fcntl(fd, F_GETFD) & FD_CLOEXEC) << "fd " << fd;
+  }
+  EXPECT_GT(open, 0);
 }
 
 TEST(NameOf, UnknownFunctions) {

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <elfutils/libdwfl.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <mutex>
@@ -27,8 +28,16 @@ int noDebugFile(Dwfl_Module*, void**, const char*, Dwarf_Addr, const char*, cons
   return -1;
 }
 
+// The module files stay open for later lookups; the programs this one
+// starts are not to inherit them.
+int openModule(Dwfl_Module* mod, void** userdata, const char* name, Dwarf_Addr base, char** fileName, Elf** elf) {
+  const int fd = dwfl_linux_proc_find_elf(mod, userdata, name, base, fileName, elf);
+  if (fd >= 0) fcntl(fd, F_SETFD, FD_CLOEXEC);
+  return fd;
+}
+
 const Dwfl_Callbacks callbacks = {
-    .find_elf = dwfl_linux_proc_find_elf,
+    .find_elf = openModule,
     .find_debuginfo = noDebugFile,
     .section_address = nullptr,
     .debuginfo_path = nullptr,
