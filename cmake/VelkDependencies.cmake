@@ -3,6 +3,11 @@ find_package(Threads REQUIRED)
 find_package(fmt 9 REQUIRED CONFIG)
 find_package(Boost 1.81 REQUIRED CONFIG)
 
+# elfutils' libdw (libdwfl): the names of functions by address, read from
+# the symbol tables of the program's own modules.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
+
 find_path(UTF8PROC_INCLUDE_DIR utf8proc.h REQUIRED)
 find_library(UTF8PROC_LIBRARY utf8proc REQUIRED)
 add_library(velk_utf8proc INTERFACE)

@@ -6,14 +6,6 @@ function(velk_set_warnings target)
   endif()
 endfunction()
 
-# velk_export_symbols(target): an executable exports its symbols, so that
-# velk finds the names of its functions by address at run time (readable
-# names of user functions in messages). Set per target, so that nothing
-# changes for the executables of a project that adds velk.
-function(velk_export_symbols target)
-  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
-endfunction()
-
 # velk_library(NAME n SRCS ... HDRS ... DEPS ...)
 # A static library rooted at the project directory, so that every header is
 # included as "velk/...". Internal headers are listed as sources. Its users
@@ -54,7 +46,6 @@ function(velk_test)
   add_executable(${VT_NAME} ${VT_SRCS})
   target_link_libraries(${VT_NAME} PRIVATE ${VT_DEPS} GTest::gmock GTest::gtest_main)
   velk_set_warnings(${VT_NAME})
-  velk_export_symbols(${VT_NAME})
   gtest_discover_tests(${VT_NAME} DISCOVERY_TIMEOUT 60)
 endfunction()
 

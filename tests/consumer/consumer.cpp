@@ -1,4 +1,6 @@
-// Compares two values of a described struct and checks the whole report.
+// Compares two values of a described struct and checks the whole report,
+// then checks that a failure names a function of this executable, which
+// exports no symbols, by its readable name.
 #include <boost/describe.hpp>
 #include <iostream>
 #include <string>
@@ -11,6 +13,12 @@ struct Item {
   int Count = 0;
 };
 BOOST_DESCRIBE_STRUCT(Item, (), (Name, Count))
+
+// Gives a new result at each call: a transformer velk refuses.
+static int drift(const int& n) {
+  static int calls = 0;
+  return n + ++calls;
+}
 }  // namespace shop
 
 int main() {
@@ -25,6 +33,18 @@ int main() {
       "  }\n";
   if (report != want) {
     std::cerr << "consumer: unexpected report:\n" << report << "want:\n" << want;
+    return 1;
+  }
+
+  const std::string wantFailure = "non-deterministic function detected: shop.drift";
+  std::string failure;
+  try {
+    velk::Diff(1, 1, velk::Transformer("Drift", &shop::drift));
+  } catch (const velk::Failure& f) {
+    failure = f.what();
+  }
+  if (failure != wantFailure) {
+    std::cerr << "consumer: unexpected failure: \"" << failure << "\", want \"" << wantFailure << "\"\n";
     return 1;
   }
   return 0;

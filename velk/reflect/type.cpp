@@ -9,6 +9,7 @@
 
 #include "velk/internal/format/quote.h"
 #include "velk/reflect/detail/names.h"
+#include "velk/reflect/detail/symbols.h"
 #include "velk/reflect/type_of.h"
 
 namespace velk::reflect {

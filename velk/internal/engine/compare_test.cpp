@@ -167,6 +167,21 @@ int drift(const int& v) {
   return v + ++n;
 }
 std::vector<bool> wrapBit(const bool& b) { return {b}; }
+// Functions only the full symbol table names: internal linkage, an
+// anonymous namespace, a lambda.
+static int halve(const int& v) { return v / 2; }
+namespace {
+int wander(const int& v) {
+  static int n = 0;
+  return v - ++n;
+}
+}  // namespace
+int (*driftingLambda())(const int&) {
+  return +[](const int& v) {
+    static int n = 0;
+    return v * 2 + ++n;
+  };
+}
 velk::reflect::Any same(const velk::reflect::Any& v) { return v; }
 
 // Calls of user functions, in order, with whether each ran on the thread
@@ -656,6 +671,14 @@ TEST(Options, TransformersOfPlainFunctionsAreNamedByTheirSymbol) {
             "demo.negate)\nconsider using filters to ensure at most one Comparer or Transformer may apply");
   EXPECT_EQ(FailureOf([] { Diff(1, 1, Transformer("Drift", &demo::drift)); }),
             "non-deterministic function detected: demo.drift");
+
+  EXPECT_EQ(FailureOf([] { Diff(1, 2, Transformer("Half", &demo::halve), Transformer("Neg", &demo::negate)); }),
+            "ambiguous set of applicable options at {int}:\n\tTransformer(Half, demo.halve)\n\tTransformer(Neg, "
+            "demo.negate)\nconsider using filters to ensure at most one Comparer or Transformer may apply");
+  EXPECT_EQ(FailureOf([] { Diff(1, 1, Transformer("Wander", &demo::wander)); }),
+            "non-deterministic function detected: demo.wander");
+  EXPECT_THAT(FailureOf([] { Diff(1, 1, Transformer("Drift", demo::driftingLambda())); }),
+              ::testing::MatchesRegex("non-deterministic function detected: demo\\.driftingLambda\\.func[0-9]+"));
 }
 
 TEST(Options, RecursiveTransformers) {

@@ -3,15 +3,29 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <fcntl.h>
+
+#include <exception>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "velk/reflect/type_of.h"
 
 namespace demo {
 
-// External linkage, so the executable's symbol table names it.
 int ParseInt(const std::string& s) { return static_cast<int>(s.size()); }
+
+// Internal linkage: only the executable's full symbol table names it.
+static int counted(int x) { return x + 2; }
+
+int (*LambdaPointer())(int) {
+  return +[](int x) { return x * 3; };
+}
 
 std::function<int(int)> MakeAdder(int n) {
   return [n](int x) { return x + n; };
@@ -30,7 +44,6 @@ struct Doubler {
 }  // namespace demo
 
 namespace {
-// Internal linkage: not in the executable's symbol table.
 int hidden(int x) { return x + 1; }
 }  // namespace
 
@@ -189,8 +202,17 @@ TEST(NameOfSymbol, EveryPrefixGivesAName) {
 }
 
 TEST(NameOf, FunctionValues) {
+  // The executable exports nothing: every name below comes from its full
+  // symbol table, internal linkage or not.
   int (*parse)(const std::string&) = &demo::ParseInt;
+  int (*counted)(int) = &demo::counted;
+  int (*helper)(int) = &hidden;
   EXPECT_EQ(NameOf(reflect::ValueOf(parse)), "demo.ParseInt");
+  EXPECT_EQ(NameOf(reflect::ValueOf(counted)), "demo.counted");
+  EXPECT_EQ(NameOf(reflect::ValueOf(helper)), "hidden");
+  // Clang numbers the lambdas of a file together, GCC those of each scope.
+  EXPECT_THAT(NameOf(reflect::ValueOf(demo::LambdaPointer())),
+              testing::MatchesRegex("demo\\.LambdaPointer\\.func[0-9]+"));
 
   std::function<int(const std::string&)> wrapped = &demo::ParseInt;
   EXPECT_EQ(NameOf(reflect::ValueOf(wrapped)), "demo.ParseInt");
@@ -200,16 +222,81 @@ TEST(NameOf, FunctionValues) {
 
   std::function<int(int)> functor = demo::Doubler{};
   EXPECT_EQ(NameOf(reflect::ValueOf(functor)), "demo.Doubler");
+
+  // A function of a system library, whose file keeps its exported symbols
+  // only (and that no sanitizer replaces).
+  void (*terminate)() = &std::terminate;
+  EXPECT_EQ(NameOf(reflect::ValueOf(terminate)), "std.terminate");
+}
+
+TEST(NameOf, LibraryLoadedAfterTheFirstName) {
+  int (*parse)(const std::string&) = &demo::ParseInt;
+  ASSERT_EQ(NameOf(reflect::ValueOf(parse)), "demo.ParseInt");
+
+  // Not closed: its code stays where its names were read.
+  void* lib = dlopen(VELK_FUNCTION_TESTLIB, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr) << dlerror();
+  using Getter = int (*(*)())(int);
+  struct Case {
+    const char* getter;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {"velk_testlib_exported", "testlib.Exported"},
+      {"velk_testlib_local", "testlib.local"},
+      {"velk_testlib_lambda", "testlib.Lambda.func1"},
+  };
+  for (const Case& c : cases) {
+    auto get = reinterpret_cast<Getter>(dlsym(lib, c.getter));
+    ASSERT_NE(get, nullptr) << c.getter;
+    EXPECT_EQ(NameOf(reflect::ValueOf(get())), c.want) << c.getter;
+    EXPECT_EQ(NameOf(reflect::ValueOf(get())), c.want) << c.getter << ", read again";
+  }
+}
+
+TEST(NameOf, ManyThreadsAtOnce) {
+  // The first names are read by all the threads together.
+  std::vector<std::thread> threads;
+  std::vector<std::string> names(8);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    threads.emplace_back([&names, i] {
+      int (*counted)(int) = &demo::counted;
+      int (*lambda)(int) = demo::LambdaPointer();
+      names[i] = NameOf(reflect::ValueOf(counted)) + " " + NameOf(reflect::ValueOf(lambda));
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (const std::string& n : names) EXPECT_EQ(n, names[0]);
+  EXPECT_THAT(names[0], testing::MatchesRegex("demo\\.counted demo\\.LambdaPointer\\.func[0-9]+"));
+}
+
+TEST(NameOf, ModuleFilesAreNotInherited) {
+  // The executable's file stays open once its names were read, but closes
+  // in the programs this one starts.
+  int (*counted)(int) = &demo::counted;
+  ASSERT_EQ(NameOf(reflect::ValueOf(counted)), "demo.counted");
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+  int open = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink(entry.path(), ec) != self) continue;
+    ++open;
+    const int fd = std::stoi(entry.path().filename().string());
+    EXPECT_TRUE(fcntl(fd, F_GETFD) & FD_CLOEXEC) << "fd " << fd;
+  }
+  EXPECT_GT(open, 0);
 }
 
 TEST(NameOf, UnknownFunctions) {
   std::function<int(int)> empty;
   int (*null)(int) = nullptr;
-  int (*unnamed)(int) = &hidden;
+  // An address in no module's code: the heap.
+  auto heap = std::make_unique<char[]>(64);
+  auto* nowhere = reinterpret_cast<int (*)(int)>(heap.get() + 8);
   int notAFunction = 0;
   EXPECT_EQ(NameOf(reflect::ValueOf(empty)), "<unknown>");
   EXPECT_EQ(NameOf(reflect::ValueOf(null)), "<unknown>");
-  EXPECT_EQ(NameOf(reflect::ValueOf(unnamed)), "<unknown>");
+  EXPECT_EQ(NameOf(reflect::ValueOf(nowhere)), "<unknown>");
   EXPECT_EQ(NameOf(reflect::ValueOf(notAFunction)), "<unknown>");
   EXPECT_EQ(NameOf(reflect::Value()), "<unknown>");
 }

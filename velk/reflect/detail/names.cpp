@@ -1,7 +1,6 @@
 #include "velk/reflect/detail/names.h"
 
 #include <cxxabi.h>
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <memory>
@@ -47,12 +46,6 @@ void SplitQualifiedName(std::string_view q, std::string& pkgPath, std::string& n
 std::string_view PackageName(std::string_view pkgPath) {
   std::size_t i = pkgPath.rfind("::");
   return i == std::string_view::npos ? pkgPath : pkgPath.substr(i + 2);
-}
-
-std::string SymbolAt(const void* addr) {
-  Dl_info info{};
-  if (addr == nullptr || dladdr(addr, &info) == 0 || info.dli_sname == nullptr) return "";
-  return Demangle(info.dli_sname);
 }
 
 }  // namespace velk::reflect::detail

@@ -31,10 +31,6 @@ constexpr bool InStandardLibrary() {
   return at != std::string_view::npos && signature.substr(at + 4).starts_with("std::");
 }
 
-// SymbolAt is the demangled name of the function whose code is at `addr`,
-// or "" when the address has no symbol.
-std::string SymbolAt(const void* addr);
-
 }  // namespace velk::reflect::detail
 
 #endif  // VELK_REFLECT_DETAIL_NAMES_H_

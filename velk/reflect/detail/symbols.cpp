@@ -1,0 +1,129 @@
+#include "velk/reflect/detail/symbols.h"
+
+#include <dlfcn.h>
+#include <elfutils/libdwfl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <shared_mutex>
+#include <string_view>
+#include <unordered_map>
+
+#include "velk/reflect/detail/names.h"
+
+namespace velk::reflect::detail {
+namespace {
+
+// Only mangled names are demangled: the demangler also reads type codes,
+// and would turn a C function named "i" into "int".
+std::string readable(const char* name) {
+  if (name == nullptr) return "";
+  return std::string_view(name).starts_with("_Z") ? Demangle(name) : std::string(name);
+}
+
+// No separate debug file is looked for (see symbols.h): a module's own
+// symbol tables are all that is read.
+int noDebugFile(Dwfl_Module*, void**, const char*, Dwarf_Addr, const char*, const char*, GElf_Word, char**) {
+  return -1;
+}
+
+// The module files stay open for later lookups; the programs this one
+// starts are not to inherit them.
+int openModule(Dwfl_Module* mod, void** userdata, const char* name, Dwarf_Addr base, char** fileName, Elf** elf) {
+  const int fd = dwfl_linux_proc_find_elf(mod, userdata, name, base, fileName, elf);
+  if (fd >= 0) fcntl(fd, F_SETFD, FD_CLOEXEC);
+  return fd;
+}
+
+const Dwfl_Callbacks callbacks = {
+    .find_elf = openModule,
+    .find_debuginfo = noDebugFile,
+    .section_address = nullptr,
+    .debuginfo_path = nullptr,
+};
+
+// moduleTable knows the modules mapped into this process, as libdwfl reads
+// them from /proc/self/maps, and the names already found. libdwfl is not
+// thread-safe: the session is used under the exclusive lock only.
+class moduleTable {
+ public:
+  std::string Symbol(const void* addr) {
+    {
+      std::shared_lock read(mu_);
+      if (auto it = names_.find(addr); it != names_.end()) return it->second;
+    }
+    std::unique_lock write(mu_);
+    if (auto it = names_.find(addr); it != names_.end()) return it->second;
+    std::string name = fromSymtab(reinterpret_cast<Dwarf_Addr>(addr));
+    if (name.empty()) name = fromLoader(addr);
+    return names_.emplace(addr, std::move(name)).first->second;
+  }
+
+ private:
+  // fromSymtab reads the symbol that contains `addr` in its module's symbol
+  // table. A module mapped since the last reading of the module list (a
+  // dlopen) is not known yet, or its address is taken for part of the
+  // module before it: the list is read again once for such an address.
+  std::string fromSymtab(Dwarf_Addr addr) {
+    if (dwfl_ == nullptr) {
+      dwfl_ = dwfl_begin(&callbacks);
+      if (dwfl_ == nullptr || !report()) return "";
+    }
+    Dwfl_Module* mod = moduleOf(addr);
+    if (mod == nullptr) {
+      if (!report()) return "";
+      mod = moduleOf(addr);
+      if (mod == nullptr) return "";
+    }
+    GElf_Off offset = 0;
+    GElf_Sym sym{};
+    const char* name = dwfl_module_addrinfo(mod, addr, &offset, &sym, nullptr, nullptr, nullptr);
+    // A symbol without a size is taken only where it starts: past its start
+    // the address may well belong to code that has no symbol.
+    if (name == nullptr || (offset != 0 && offset >= sym.st_size)) return "";
+    return readable(name);
+  }
+
+  // moduleOf is the known module whose mapped range holds `addr`.
+  Dwfl_Module* moduleOf(Dwarf_Addr addr) {
+    Dwfl_Module* mod = dwfl_addrmodule(dwfl_, addr);
+    Dwarf_Addr low = 0, high = 0;
+    if (mod == nullptr || dwfl_module_info(mod, nullptr, &low, &high, nullptr, nullptr, nullptr, nullptr) == nullptr) {
+      return nullptr;
+    }
+    return addr >= low && addr < high ? mod : nullptr;
+  }
+
+  // report reads the module list again. Modules read before and still
+  // mapped keep their loaded symbol tables.
+  bool report() {
+    dwfl_report_begin(dwfl_);
+    const int failed = dwfl_linux_proc_report(dwfl_, getpid());
+    return dwfl_report_end(dwfl_, nullptr, nullptr) == 0 && failed == 0;
+  }
+
+  // fromLoader asks the dynamic loader, which knows exported symbols only,
+  // but needs no /proc and no readable module file.
+  static std::string fromLoader(const void* addr) {
+    Dl_info info{};
+    if (dladdr(addr, &info) == 0) return "";
+    return readable(info.dli_sname);
+  }
+
+  std::shared_mutex mu_;
+  Dwfl* dwfl_ = nullptr;
+  std::unordered_map<const void*, std::string> names_;
+};
+
+}  // namespace
+
+std::string SymbolAt(const void* addr) {
+  if (addr == nullptr) return "";
+  // Never destroyed, so that names can still be read while static objects
+  // are destroyed.
+  static moduleTable* const table = new moduleTable;
+  return table->Symbol(addr);
+}
+
+}  // namespace velk::reflect::detail
