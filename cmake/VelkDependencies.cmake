@@ -17,6 +17,24 @@ macro(velk_dependency)
   endif()
 endmacro()
 
+# velk_pkg_config_dependency(<module>): a library known by its pkg-config
+# module alone, as the imported target PkgConfig::<module>: found here
+# (REQUIRED) and by the installed velkConfig.cmake alike; velk.pc requires it.
+macro(velk_pkg_config_dependency module)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(${module} REQUIRED IMPORTED_TARGET ${module})
+  set_property(GLOBAL APPEND_STRING PROPERTY VELK_CONFIG_DEPENDENCIES "\
+find_dependency(PkgConfig)
+pkg_check_modules(${module} QUIET IMPORTED_TARGET ${module})
+if(NOT ${module}_FOUND)
+  set(velk_FOUND FALSE)
+  set(velk_NOT_FOUND_MESSAGE \"velk needs ${module}, whose pkg-config module was not found\")
+  return()
+endif()
+")
+  set_property(GLOBAL APPEND PROPERTY VELK_PC_REQUIRES ${module})
+endmacro()
+
 velk_dependency(Threads)
 velk_dependency(fmt 9 CONFIG PC fmt)
 velk_dependency(Boost 1.81 CONFIG)
