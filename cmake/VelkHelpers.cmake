@@ -6,17 +6,29 @@ function(velk_set_warnings target)
   endif()
 endfunction()
 
-# velk_library(NAME n SRCS ... HDRS ... DEPS ...)
+# velk_public_headers(target INTERFACE|PUBLIC header...): the headers of
+# `target` that users include, installed with it under the include
+# directory (velk/... as in the source tree).
+function(velk_public_headers target scope)
+  target_sources(${target} ${scope} FILE_SET HEADERS BASE_DIRS ${velk_SOURCE_DIR} FILES ${ARGN})
+endfunction()
+
+# velk_library(NAME n SRCS ... HDRS ... PUBLIC_HDRS ... DEPS ...)
 # A static library rooted at the project directory, so that every header is
-# included as "velk/...". Internal headers are listed as sources. Its users
-# are compiled as C++20 too. With VELK_OPTIMIZE_CORE it is compiled with -O2
-# in the configurations that do not optimise (Debug, none, or any other
-# than Release, RelWithDebInfo and MinSizeRel), so that a user's debug build
-# of their tests does not run velk unoptimised.
+# included as "velk/...". Internal headers (HDRS) are listed as sources;
+# PUBLIC_HDRS are the ones users include, installed with the library. Its
+# users are compiled as C++20 too. With VELK_OPTIMIZE_CORE it is compiled
+# with -O2 in the configurations that do not optimise (Debug, none, or any
+# other than Release, RelWithDebInfo and MinSizeRel), so that a user's debug
+# build of their tests does not run velk unoptimised.
 function(velk_library)
-  cmake_parse_arguments(VL "" "NAME" "SRCS;HDRS;DEPS" ${ARGN})
+  cmake_parse_arguments(VL "" "NAME" "SRCS;HDRS;PUBLIC_HDRS;DEPS" ${ARGN})
   add_library(${VL_NAME} STATIC ${VL_SRCS} ${VL_HDRS})
-  target_include_directories(${VL_NAME} PUBLIC $<BUILD_INTERFACE:${velk_SOURCE_DIR}>)
+  target_include_directories(${VL_NAME} PUBLIC $<BUILD_INTERFACE:${velk_SOURCE_DIR}>
+                                               $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  if(VL_PUBLIC_HDRS)
+    velk_public_headers(${VL_NAME} PUBLIC ${VL_PUBLIC_HDRS})
+  endif()
   target_compile_features(${VL_NAME} PUBLIC cxx_std_20)
   target_link_libraries(${VL_NAME} PUBLIC ${VL_DEPS})
   if(VELK_OPTIMIZE_CORE)
@@ -31,7 +43,8 @@ endfunction()
 # directory and C++20 come with its DEPS.
 function(velk_header_library)
   cmake_parse_arguments(VH "" "NAME;ALIAS" "HDRS;DEPS" ${ARGN})
-  add_library(${VH_NAME} INTERFACE ${VH_HDRS})
+  add_library(${VH_NAME} INTERFACE)
+  velk_public_headers(${VH_NAME} INTERFACE ${VH_HDRS})
   target_link_libraries(${VH_NAME} INTERFACE ${VH_DEPS})
   add_library(${VH_ALIAS} ALIAS ${VH_NAME})
 endfunction()
