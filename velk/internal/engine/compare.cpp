@@ -264,7 +264,7 @@ void state::processOption(const optionPtr& opt) {
   // any option) may do anything an ignore or a transformer can.
   if (opt->mayIgnore()) ignoring_.push_back(opt.get());
   if (opt->dependsOnPath()) pathDependent_ = true;
-  if (opt->mayTransform()) hasTransformer_ = true;
+  if (opt->mayTransformIntoReferences()) transformsIntoReferences_ = true;
 }
 
 bool state::mayBeIgnored(const reflect::Type* t) const {
@@ -280,54 +280,85 @@ state::typeFacts& state::factsOf(const reflect::Type* t) {
   return *recent.second;
 }
 
+const state::typeFacts& state::hereOf(const reflect::Type* t) {
+  typeFacts& facts = factsOf(t);
+  if (facts.hereKnown) return facts;
+  facts.hereKnown = true;
+  for (const option* o : userOptions_) {
+    if (!o->mayApplyTo(t)) continue;
+    facts.here = true;
+    // Only where some option may make references does a transformer make
+    // a cycle possible below a value that holds none.
+    facts.hereTransforms = facts.hereTransforms || (transformsIntoReferences_ && o->mayTransform());
+  }
+  return facts;
+}
+
+std::pair<bool, bool> state::belowOf(const reflect::Type* t) {
+  // The types a node of t may hold below itself, each visited once (a type
+  // may hold itself), and what the options may do at any of them.
+  bool any = false, transform = false;
+  std::vector<const reflect::Type*> todo;
+  std::vector<const reflect::Type*> seen;
+  auto add = [&](const reflect::Type* u) {
+    if (std::find(seen.begin(), seen.end(), u) != seen.end()) return;
+    seen.push_back(u);
+    todo.push_back(u);
+  };
+  auto addChildren = [&](const reflect::Type* u) {
+    switch (u->Kind()) {
+      case Kind::Interface:  // holds values of any type
+        any = any || !userOptions_.empty();
+        transform = transform || transformsIntoReferences_;
+        break;
+      case Kind::Slice: case Kind::Array: case Kind::Set: case Kind::Ptr: add(u->Elem()); break;
+      case Kind::Map:
+        add(u->Key());
+        add(u->Elem());
+        break;
+      case Kind::Struct:
+        for (int i = 0; i < u->NumField(); ++i) add(u->Field(i).Type);
+        break;
+      default: break;
+    }
+  };
+  addChildren(t);
+  while (!todo.empty() && !(any && transform)) {
+    const reflect::Type* u = todo.back();
+    todo.pop_back();
+    const typeFacts& f = hereOf(u);
+    any = any || f.here;
+    transform = transform || f.hereTransforms;
+    addChildren(u);
+  }
+  return {any, transform};
+}
+
 const state::typeFacts& state::reachOf(const reflect::Type* t) {
   // The map is node-based: a reference to its entry outlives the
   // insertions of the types below.
   typeFacts& facts = factsOf(t);
-  if (facts.reachKnown) return facts;  // known, or being found out (a type that holds itself)
+  if (facts.reachKnown) return facts;
+  hereOf(t);
+  auto [any, transform] = belowOf(t);
+  facts.reach = facts.here || any;
+  facts.transformReach = facts.hereTransforms || transform;
   facts.reachKnown = true;
-  bool any = false, transform = false;
-  for (const option* o : userOptions_) {
-    if (!o->mayApplyTo(t)) continue;
-    facts.here = true;
-    any = true;
-    transform = transform || o->mayTransform();
-  }
-  auto add = [&](const reflect::Type* u) {
-    const typeFacts& f = reachOf(u);
-    any = any || f.reach;
-    transform = transform || f.transformReach;
-  };
-  switch (t->Kind()) {
-    case Kind::Interface:  // holds values of any type
-      any = any || !userOptions_.empty();
-      transform = transform || hasTransformer_;
-      break;
-    case Kind::Slice:
-    case Kind::Array:
-    case Kind::Set:
-    case Kind::Ptr: add(t->Elem()); break;
-    case Kind::Map:
-      add(t->Key());
-      add(t->Elem());
-      break;
-    case Kind::Struct:
-      for (int i = 0; i < t->NumField(); ++i) add(t->Field(i).Type);
-      break;
-    default: break;
-  }
-  facts.reach = any;
-  facts.transformReach = transform;
   return facts;
 }
 
 const state::typeFacts& state::directFields(const reflect::Type* t) {
   typeFacts& facts = factsOf(t);
   if (facts.fieldsKnown) return facts;
-  facts.fieldWays.assign(static_cast<std::size_t>(t->NumField()), typeFacts::walked);
+  facts.fields.assign(static_cast<std::size_t>(t->NumField()), typeFacts::field{});
   for (int i = 0; i < t->NumField(); ++i) {
     const reflect::Field& f = t->Field(i);
     const reflect::Type* ft = f.Type;
+    typeFacts::field& fact = facts.fields[static_cast<std::size_t>(i)];
+    if (!onlyValidator_) {
+      for (const option* o : userOptions_) fact.here = fact.here || o->mayApplyToField(t, i);
+      fact.reach = fact.here || belowOf(ft).first;
+    }
     if (!f.IsExported() || f.Name == "_") continue;
     switch (ft->Kind()) {
       case Kind::Struct: case Kind::Slice: case Kind::Array: case Kind::Map: case Kind::Set: case Kind::Ptr:
@@ -336,12 +367,12 @@ const state::typeFacts& state::directFields(const reflect::Type* t) {
       default: break;
     }
     if (ft->Ops().equal != nullptr || ft->Ops().leafEqual != nullptr) continue;
-    if (!onlyValidator_ && reachOf(ft).reach) {
-      facts.fieldWays[static_cast<std::size_t>(i)] = typeFacts::optionLeaf;
+    if (fact.here) {
+      fact.way = typeFacts::optionLeaf;
       continue;
     }
     facts.leaves.push_back({f.Addr, ft, value::LeafRuleOf(ft)});
-    facts.fieldWays[static_cast<std::size_t>(i)] = typeFacts::direct;
+    fact.way = typeFacts::direct;
   }
   facts.fieldsKnown = true;
   return facts;

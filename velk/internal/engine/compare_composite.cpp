@@ -43,6 +43,10 @@ void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& 
   // method of its own decides, counts as the walk of its node would count
   // it: first all of those, then the walk of the others.
   const typeFacts* direct = nullptr;
+  // The fields' own facts, where options take part: a field no option can
+  // reach is walked as without options, even where its type is reached
+  // elsewhere.
+  const typeFacts* fields = optionsCannotApply(nullptr) ? nullptr : &directFields(t);
   if (reporters.empty() && !vx.IsReadOnly() && !vy.IsReadOnly() && recursion.Skips(curPath.size() + 1)) {
     direct = &directFields(t);
     void* px = const_cast<void*>(vx.UnsafeAddr());
@@ -50,7 +54,7 @@ void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& 
     for (const directLeaf& l : direct->leaves) ++(l.equal(l.type, l.addr(px), l.addr(py)) ? result.NumSame : result.NumDiff);
   }
   for (int i = 0; i < t->NumField(); ++i) {
-    const typeFacts::fieldWay way = direct != nullptr ? direct->fieldWays[static_cast<std::size_t>(i)] : typeFacts::walked;
+    const typeFacts::fieldWay way = direct != nullptr ? direct->fields[static_cast<std::size_t>(i)].way : typeFacts::walked;
     if (way == typeFacts::direct) continue;
     const reflect::Field& f = t->Field(i);
     if (way == typeFacts::walked && f.Name == "_") continue;  // a blank field is never compared
@@ -68,11 +72,16 @@ void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& 
       // decide it, with the path where it is.
       curPath.push(PathStep(&step));
       onExit pop([&] { curPath.pop(); });
-      if (!tryOptions(f.Type, step.vx, step.vy, reachOf(f.Type).here)) {
+      if (!tryOptions(f.Type, step.vx, step.vy, !untouched_)) {
         report(value::LeafRuleOf(f.Type)(f.Type, step.vx.UnsafeAddr(), step.vy.UnsafeAddr()), 0);
       }
       continue;
     }
+    const bool enterUntouched = fields != nullptr && !fields->fields[static_cast<std::size_t>(i)].reach;
+    if (enterUntouched) untouched_ = true;
+    onExit leaveUntouched([&] {
+      if (enterUntouched) untouched_ = false;
+    });
     if (!step.unexported) {
       compareAny(PathStep(&step));
       continue;
