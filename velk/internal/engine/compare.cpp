@@ -442,7 +442,45 @@ bool state::keepsVerdicts(const reflect::Type* elem) {
 }
 
 void state::compareAny(PathStep step) {
+  if (reporters.empty() && decidedAsLeaf(step)) return;
   stack::Deep([&] { compareNode(step); });
+}
+
+bool state::decidedAsLeaf(PathStep step) {
+  const reflect::Type* t = step.Type();
+  switch (t->Kind()) {
+    case Kind::Struct: case Kind::Slice: case Kind::Array: case Kind::Map: case Kind::Set: case Kind::Ptr:
+    case Kind::Interface: case Kind::Invalid:
+      return false;
+    default: break;
+  }
+  // A leaf is never entered in the cycle path (it is leafy, and a
+  // transformer that may apply to it makes it `here`), and its node sees
+  // only the options, its type's methods and the recursion scan.
+  if (t->Ops().equal != nullptr || t->Ops().leafEqual != nullptr) return false;
+  if (!recursion.Skips(curPath.size() + 1)) return false;
+  if (!onlyValidator_ && !untouched_ && reachOf(t).here) return false;
+  auto [vx, vy] = step.Values();
+  if (validator::applies(vx, vy)) return false;
+  report(value::LeafRuleOf(t)(t, vx.UnsafeAddr(), vy.UnsafeAddr()), 0);
+  return true;
+}
+
+diff::Result state::elementInPlace(PathStep step) {
+  // What decideNode does for such a pair: no cycle entry (the element holds
+  // no reference and no transformer may make one), no recursion scan at
+  // this depth, no untouched subtree (options reach the element).
+  const diff::Result saved = result;
+  result = {};
+  curPath.push(step);
+  onExit restore([&] {
+    curPath.pop();
+    result = saved;
+  });
+  const reflect::Type* t = step.Type();
+  auto [vx, vy] = step.Values();
+  if (!tryOptions(t, vx, vy, reachOf(t).here)) compareStruct(t, vx, vy);
+  return result;
 }
 
 void state::compareNode(PathStep step) {

@@ -191,6 +191,13 @@ class state {
  private:
   void processOption(const optionPtr& opt);
   void compareNode(PathStep step);
+  // decidedAsLeaf decides a node nobody listens to that is a leaf no
+  // option, method or check can take part in, as its walk would, without
+  // the walk's machinery; false where it does not apply.
+  bool decidedAsLeaf(PathStep step);
+  // elementInPlace is statelessCompare of a pair of struct elements that
+  // the slice's search found may be decided in place (sliceNode::inPlace).
+  diff::Result elementInPlace(PathStep step);
   // decideNode applies the options, the type's own Equal and the rule of
   // the kind; decideListenedNode wraps it in the reporters' PushStep and
   // PopStep.

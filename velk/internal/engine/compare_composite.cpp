@@ -152,6 +152,11 @@ struct state::sliceNode {
   // keepVerdicts: the search keeps the verdict of each pair it compares,
   // and the walk reuses them (verdictOf).
   bool keepVerdicts = false;
+  // inPlace: nobody listens, and the elements are structs that hold no
+  // reference, with no method of their own, that options reach but no
+  // transformer into references: the search decides each pair in place
+  // (elementInPlace), without the walk of a node.
+  bool inPlace = false;
   // searched: where nobody listens, the last pair the search compared for
   // each element of x, with its verdict, for the walk that follows.
   std::vector<searchedPair>* searched = nullptr;
@@ -223,6 +228,10 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
   if (n.plan == nullptr && reporters.empty()) {
     buf.searched.assign(static_cast<std::size_t>(n.nx), searchedPair{});
     n.searched = &buf.searched;
+    const reflect::Type* et = t->Elem();
+    n.inPlace = !n.keepVerdicts && !elementsUntouched && et->Kind() == Kind::Struct && et->Ops().equal == nullptr &&
+                et->Ops().leafEqual == nullptr && et->Leafy() && !reachOf(et).transformReach && !vx.IsReadOnly() &&
+                !vy.IsReadOnly() && recursion.Skips(curPath.size() + 2);
   }
 
   searchEditScript(n, buf.script, buf.scratch);
@@ -277,7 +286,7 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
       [&](std::int64_t i, std::int64_t j) {
         const std::int64_t ix = n.indexX(i), iy = n.indexY(j);
         PathStep pair = n.at(ix, iy);
-        diff::Result r = n.keepVerdicts ? verdictOf(pair) : statelessCompare(pair);
+        diff::Result r = n.inPlace ? elementInPlace(pair) : n.keepVerdicts ? verdictOf(pair) : statelessCompare(pair);
         if (n.searched != nullptr) (*n.searched)[static_cast<std::size_t>(ix)] = {iy, r};
         return r;
       },
