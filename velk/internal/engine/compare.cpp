@@ -466,7 +466,7 @@ bool state::decidedAsLeaf(PathStep step) {
   return true;
 }
 
-diff::Result state::elementInPlace(PathStep step) {
+diff::Result state::elementInPlace(PathStep step, bool here) {
   // What decideNode does for such a pair: no cycle entry (the element holds
   // no reference and no transformer may make one), no recursion scan at
   // this depth, no untouched subtree (options reach the element).
@@ -479,7 +479,7 @@ diff::Result state::elementInPlace(PathStep step) {
   });
   const reflect::Type* t = step.Type();
   auto [vx, vy] = step.Values();
-  if (!tryOptions(t, vx, vy, reachOf(t).here)) compareStruct(t, vx, vy);
+  if (!tryOptions(t, vx, vy, here)) compareStruct(t, vx, vy);
   return result;
 }
 

@@ -196,8 +196,9 @@ class state {
   // the walk's machinery; false where it does not apply.
   bool decidedAsLeaf(PathStep step);
   // elementInPlace is statelessCompare of a pair of struct elements that
-  // the slice's search found may be decided in place (sliceNode::inPlace).
-  diff::Result elementInPlace(PathStep step);
+  // the slice's search found may be decided in place (sliceNode::inPlace);
+  // here: an option may apply to the element's node.
+  diff::Result elementInPlace(PathStep step, bool here);
   // decideNode applies the options, the type's own Equal and the rule of
   // the kind; decideListenedNode wraps it in the reporters' PushStep and
   // PopStep.

@@ -48,7 +48,7 @@ void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& 
   // elsewhere.
   const typeFacts* fields = optionsCannotApply(nullptr) ? nullptr : &directFields(t);
   if (reporters.empty() && !vx.IsReadOnly() && !vy.IsReadOnly() && recursion.Skips(curPath.size() + 1)) {
-    direct = &directFields(t);
+    direct = fields != nullptr ? fields : &directFields(t);
     void* px = const_cast<void*>(vx.UnsafeAddr());
     void* py = const_cast<void*>(vy.UnsafeAddr());
     for (const directLeaf& l : direct->leaves) ++(l.equal(l.type, l.addr(px), l.addr(py)) ? result.NumSame : result.NumDiff);
@@ -157,6 +157,7 @@ struct state::sliceNode {
   // transformer into references: the search decides each pair in place
   // (elementInPlace), without the walk of a node.
   bool inPlace = false;
+  bool elementHere = false;  // with inPlace: an option may apply to an element's node
   // searched: where nobody listens, the last pair the search compared for
   // each element of x, with its verdict, for the walk that follows.
   std::vector<searchedPair>* searched = nullptr;
@@ -232,6 +233,7 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
     n.inPlace = !n.keepVerdicts && !elementsUntouched && et->Kind() == Kind::Struct && et->Ops().equal == nullptr &&
                 et->Ops().leafEqual == nullptr && et->Leafy() && !reachOf(et).transformReach && !vx.IsReadOnly() &&
                 !vy.IsReadOnly() && recursion.Skips(curPath.size() + 2);
+    n.elementHere = n.inPlace && reachOf(et).here;
   }
 
   searchEditScript(n, buf.script, buf.scratch);
@@ -286,7 +288,7 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
       [&](std::int64_t i, std::int64_t j) {
         const std::int64_t ix = n.indexX(i), iy = n.indexY(j);
         PathStep pair = n.at(ix, iy);
-        diff::Result r = n.inPlace ? elementInPlace(pair) : n.keepVerdicts ? verdictOf(pair) : statelessCompare(pair);
+        diff::Result r = n.inPlace ? elementInPlace(pair, n.elementHere) : n.keepVerdicts ? verdictOf(pair) : statelessCompare(pair);
         if (n.searched != nullptr) (*n.searched)[static_cast<std::size_t>(ix)] = {iy, r};
         return r;
       },
