@@ -1,18 +1,21 @@
 // Options on the equal walk: velk::Equal of equal described structs with no
 // option, with an option for a type that does not occur, and with options
 // aimed at one field (an ignore, a tolerance, a transformer), each through
-// a path filter. Options may cost only where they can apply.
+// a path filter, the ignore also through a filter that names its field).
+// Options may cost only where they can apply.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/data.h"
 #include "bench/measure.h"
+#include "velk/internal/engine/options.h"
 #include "velk/velk.h"
 #include "velk/velkopts.h"
 
@@ -68,7 +71,16 @@ void BM_Options_None(benchmark::State& s) { run(s, velk::Options{}); }
 void BM_Options_TypeThatDoesNotOccur(benchmark::State& s) {
   run(s, velk::Comparer([](const float& a, const float& b) { return a == b; }));
 }
-void BM_Options_IgnoreOneField(benchmark::State& s) { run(s, velk::FilterPath(atField("Id"), velk::Ignore())); }
+// A filter that knows its field: the other fields keep their fast paths.
+void BM_Options_IgnoreOneField(benchmark::State& s) {
+  namespace engine = velk::internal::engine;
+  run(s, engine::asOption(std::make_shared<engine::oneFieldFilter>(velk::reflect::TypeOf<benchdata::Sample>(), 0,
+                                                                   engine::optionOf(velk::Ignore()))));
+}
+// A path filter's predicate is the user's: it is asked at every node.
+void BM_Options_IgnoreOneFieldByPath(benchmark::State& s) {
+  run(s, velk::FilterPath(atField("Id"), velk::Ignore()));
+}
 void BM_Options_IgnoreFields(benchmark::State& s) { run(s, velkopts::IgnoreFields<benchdata::Sample>("Id")); }
 void BM_Options_EquateApproxOnOneField(benchmark::State& s) {
   run(s, velk::FilterPath(atField("Score"), velkopts::EquateApprox(1e-9, 0)));
@@ -87,6 +99,7 @@ void BM_Options_TransformerOnOneField(benchmark::State& s) {
 BENCHMARK(BM_Options_None)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Options_TypeThatDoesNotOccur)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Options_IgnoreOneField)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Options_IgnoreOneFieldByPath)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Options_IgnoreFields)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Options_EquateApproxOnOneField)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Options_ToleranceOnOneField)->Unit(benchmark::kMillisecond);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <complex>
@@ -233,6 +234,30 @@ TEST(Arena, DestroysWhatItMadeNewestFirst) {
     order.clear();  // the temporaries the arguments were
   }
   EXPECT_EQ(order, (std::vector<int>{2, 1}));
+}
+
+TEST(Arena, KeepsObjectsOfAnySizeApartAndAligned) {
+  struct alignas(64) Wide {
+    char c[3];
+  };
+  struct Big {
+    char c[40000];
+  };
+  detail::Arena arena;
+  std::vector<std::pair<std::uintptr_t, std::size_t>> spans;
+  for (int i = 0; i < 3000; ++i) {
+    auto note = [&](const void* p, std::size_t size, std::size_t align) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % align, 0u);
+      spans.emplace_back(reinterpret_cast<std::uintptr_t>(p), size);
+    };
+    note(arena.Make<char>(static_cast<char>(i)), 1, 1);
+    note(arena.Make<std::uint64_t>(static_cast<std::uint64_t>(i)), 8, alignof(std::uint64_t));
+    if (i % 100 == 0) note(arena.Make<Wide>(), sizeof(Wide), 64);
+    if (i % 1000 == 0) note(arena.Make<Big>(), sizeof(Big), alignof(Big));
+    note(arena.Make<std::string>(std::to_string(i)), sizeof(std::string), alignof(std::string));
+  }
+  std::sort(spans.begin(), spans.end());
+  for (std::size_t i = 1; i < spans.size(); ++i) EXPECT_LE(spans[i - 1].first + spans[i - 1].second, spans[i].first);
 }
 
 }  // namespace

@@ -264,7 +264,7 @@ void state::processOption(const optionPtr& opt) {
   // any option) may do anything an ignore or a transformer can.
   if (opt->mayIgnore()) ignoring_.push_back(opt.get());
   if (opt->dependsOnPath()) pathDependent_ = true;
-  if (opt->mayTransform()) hasTransformer_ = true;
+  if (opt->mayTransformIntoReferences()) transformsIntoReferences_ = true;
 }
 
 bool state::mayBeIgnored(const reflect::Type* t) const {
@@ -280,82 +280,85 @@ state::typeFacts& state::factsOf(const reflect::Type* t) {
   return *recent.second;
 }
 
-namespace {
-
-// forEachPart calls f with each type a value of type t holds directly.
-template <class F>
-void forEachPart(const reflect::Type* t, F&& f) {
-  switch (t->Kind()) {
-    case Kind::Slice:
-    case Kind::Array:
-    case Kind::Set:
-    case Kind::Ptr: f(t->Elem()); break;
-    case Kind::Map:
-      f(t->Key());
-      f(t->Elem());
-      break;
-    case Kind::Struct:
-      for (int i = 0; i < t->NumField(); ++i) f(t->Field(i).Type);
-      break;
-    default: break;
+const state::typeFacts& state::hereOf(const reflect::Type* t) {
+  typeFacts& facts = factsOf(t);
+  if (facts.hereKnown) return facts;
+  facts.hereKnown = true;
+  for (const option* o : userOptions_) {
+    if (!o->mayApplyTo(t)) continue;
+    facts.here = true;
+    // Only where some option may make references does a transformer make
+    // a cycle possible below a value that holds none.
+    facts.hereTransforms = facts.hereTransforms || (transformsIntoReferences_ && o->mayTransform());
   }
+  return facts;
 }
 
-}  // namespace
+std::pair<bool, bool> state::belowOf(const reflect::Type* t) {
+  // The types a node of t may hold below itself, each visited once (a type
+  // may hold itself), and what the options may do at any of them.
+  bool any = false, transform = false;
+  std::vector<const reflect::Type*> todo;
+  std::vector<const reflect::Type*> seen;
+  auto add = [&](const reflect::Type* u) {
+    if (std::find(seen.begin(), seen.end(), u) != seen.end()) return;
+    seen.push_back(u);
+    todo.push_back(u);
+  };
+  auto addChildren = [&](const reflect::Type* u) {
+    switch (u->Kind()) {
+      case Kind::Interface:  // holds values of any type
+        any = any || !userOptions_.empty();
+        transform = transform || transformsIntoReferences_;
+        break;
+      case Kind::Slice: case Kind::Array: case Kind::Set: case Kind::Ptr: add(u->Elem()); break;
+      case Kind::Map:
+        add(u->Key());
+        add(u->Elem());
+        break;
+      case Kind::Struct:
+        for (int i = 0; i < u->NumField(); ++i) add(u->Field(i).Type);
+        break;
+      default: break;
+    }
+  };
+  addChildren(t);
+  while (!todo.empty() && !(any && transform)) {
+    const reflect::Type* u = todo.back();
+    todo.pop_back();
+    const typeFacts& f = hereOf(u);
+    any = any || f.here;
+    transform = transform || f.hereTransforms;
+    addChildren(u);
+  }
+  return {any, transform};
+}
 
 const state::typeFacts& state::reachOf(const reflect::Type* t) {
-  // The map is node-based: references to its entries outlive insertions.
+  // The map is node-based: a reference to its entry outlives the
+  // insertions of the types below.
   typeFacts& facts = factsOf(t);
   if (facts.reachKnown) return facts;
-
-  // The types t leads to that are not known yet, each with what the
-  // options may do at a node of it.
-  std::vector<const reflect::Type*> found;
-  std::vector<const reflect::Type*> pending{t};
-  while (!pending.empty()) {
-    const reflect::Type* u = pending.back();
-    pending.pop_back();
-    typeFacts& f = factsOf(u);
-    if (f.reachKnown || f.found) continue;
-    f.found = true;
-    found.push_back(u);
-    for (const option* o : userOptions_) {
-      if (!o->mayApplyTo(u)) continue;
-      f.here = true;
-      f.reach = true;
-      f.transformReach = f.transformReach || o->mayTransform();
-    }
-    if (u->Kind() == Kind::Interface) {  // holds values of any type
-      f.reach = f.reach || !userOptions_.empty();
-      f.transformReach = f.transformReach || hasTransformer_;
-    }
-    forEachPart(u, [&](const reflect::Type* part) { pending.push_back(part); });
-  }
-  // A type's subtree is reached where a part's is: spread the flags along
-  // the parts until nothing changes, which also settles types that hold
-  // themselves.
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (const reflect::Type* u : found) {
-      typeFacts& f = factsOf(u);
-      forEachPart(u, [&](const reflect::Type* part) {
-        const typeFacts& p = factsOf(part);
-        if (p.reach && !f.reach) f.reach = changed = true;
-        if (p.transformReach && !f.transformReach) f.transformReach = changed = true;
-      });
-    }
-  }
-  for (const reflect::Type* u : found) factsOf(u).reachKnown = true;
+  hereOf(t);
+  auto [any, transform] = belowOf(t);
+  facts.reach = facts.here || any;
+  facts.transformReach = facts.hereTransforms || transform;
+  facts.reachKnown = true;
   return facts;
 }
 
 const state::typeFacts& state::directFields(const reflect::Type* t) {
   typeFacts& facts = factsOf(t);
   if (facts.fieldsKnown) return facts;
-  facts.fieldWays.assign(static_cast<std::size_t>(t->NumField()), typeFacts::walked);
+  facts.fields.assign(static_cast<std::size_t>(t->NumField()), typeFacts::field{});
   for (int i = 0; i < t->NumField(); ++i) {
     const reflect::Field& f = t->Field(i);
     const reflect::Type* ft = f.Type;
+    typeFacts::field& fact = facts.fields[static_cast<std::size_t>(i)];
+    if (!onlyValidator_) {
+      for (const option* o : userOptions_) fact.here = fact.here || o->mayApplyToField(t, i);
+      fact.reach = fact.here || belowOf(ft).first;
+    }
     if (!f.IsExported() || f.Name == "_") continue;
     switch (ft->Kind()) {
       case Kind::Struct: case Kind::Slice: case Kind::Array: case Kind::Map: case Kind::Set: case Kind::Ptr:
@@ -364,12 +367,12 @@ const state::typeFacts& state::directFields(const reflect::Type* t) {
       default: break;
     }
     if (ft->Ops().equal != nullptr || ft->Ops().leafEqual != nullptr) continue;
-    if (!onlyValidator_ && reachOf(ft).reach) {
-      facts.fieldWays[static_cast<std::size_t>(i)] = typeFacts::optionLeaf;
+    if (fact.here) {
+      fact.way = typeFacts::optionLeaf;
       continue;
     }
     facts.leaves.push_back({f.Addr, ft, value::LeafRuleOf(ft)});
-    facts.fieldWays[static_cast<std::size_t>(i)] = typeFacts::direct;
+    fact.way = typeFacts::direct;
   }
   facts.fieldsKnown = true;
   return facts;
@@ -439,7 +442,45 @@ bool state::keepsVerdicts(const reflect::Type* elem) {
 }
 
 void state::compareAny(PathStep step) {
+  if (reporters.empty() && decidedAsLeaf(step)) return;
   stack::Deep([&] { compareNode(step); });
+}
+
+bool state::decidedAsLeaf(PathStep step) {
+  const reflect::Type* t = step.Type();
+  switch (t->Kind()) {
+    case Kind::Struct: case Kind::Slice: case Kind::Array: case Kind::Map: case Kind::Set: case Kind::Ptr:
+    case Kind::Interface: case Kind::Invalid:
+      return false;
+    default: break;
+  }
+  // A leaf is never entered in the cycle path (it is leafy, and a
+  // transformer that may apply to it makes it `here`), and its node sees
+  // only the options, its type's methods and the recursion scan.
+  if (t->Ops().equal != nullptr || t->Ops().leafEqual != nullptr) return false;
+  if (!recursion.Skips(curPath.size() + 1)) return false;
+  if (!onlyValidator_ && !untouched_ && reachOf(t).here) return false;
+  auto [vx, vy] = step.Values();
+  if (validator::applies(vx, vy)) return false;
+  report(value::LeafRuleOf(t)(t, vx.UnsafeAddr(), vy.UnsafeAddr()), 0);
+  return true;
+}
+
+diff::Result state::elementInPlace(PathStep step, bool here) {
+  // What decideNode does for such a pair: no cycle entry (the element holds
+  // no reference and no transformer may make one), no recursion scan at
+  // this depth, no untouched subtree (options reach the element).
+  const diff::Result saved = result;
+  result = {};
+  curPath.push(step);
+  onExit restore([&] {
+    curPath.pop();
+    result = saved;
+  });
+  const reflect::Type* t = step.Type();
+  auto [vx, vy] = step.Values();
+  if (!tryOptions(t, vx, vy, here)) compareStruct(t, vx, vy);
+  return result;
 }
 
 void state::compareNode(PathStep step) {

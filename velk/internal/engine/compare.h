@@ -191,6 +191,14 @@ class state {
  private:
   void processOption(const optionPtr& opt);
   void compareNode(PathStep step);
+  // decidedAsLeaf decides a node nobody listens to that is a leaf no
+  // option, method or check can take part in, as its walk would, without
+  // the walk's machinery; false where it does not apply.
+  bool decidedAsLeaf(PathStep step);
+  // elementInPlace is statelessCompare of a pair of struct elements that
+  // the slice's search found may be decided in place (sliceNode::inPlace);
+  // here: an option may apply to the element's node.
+  diff::Result elementInPlace(PathStep step, bool here);
   // decideNode applies the options, the type's own Equal and the rule of
   // the kind; decideListenedNode wraps it in the reporters' PushStep and
   // PopStep.
@@ -240,7 +248,7 @@ class state {
   walk::reportStyle style_;
   bool onlyValidator_ = true;  // no user core options: the filter is the validator's test
   bool pathDependent_ = false; // some option chooses by the path
-  bool hasTransformer_ = false;
+  bool transformsIntoReferences_ = false;  // some option may (mayTransformIntoReferences)
   // The user's core options.
   std::vector<const option*> userOptions_;
   // ignoring_: those that may ignore; mayBeIgnored tells whether one of
@@ -249,8 +257,9 @@ class state {
   bool mayBeIgnored(const reflect::Type* t) const;
   // typeFacts is what the walk decides once per type: whether a user
   // option may apply to a node of the type (here), or anywhere in its
-  // subtree (reach), a transformer among them (transformReach); and for a
-  // struct, which fields are leaves that may be counted directly where
+  // subtree (reach), a transformer whose results may hold references among
+  // them (transformReach); and for a struct, what each field's node may
+  // meet, and which fields are leaves that may be counted directly where
   // nobody listens.
   struct directLeaf {
     void* (*addr)(void* parent);
@@ -258,19 +267,33 @@ class state {
     value::LeafRule equal;
   };
   struct typeFacts {
-    bool reachKnown = false, found = false;  // found: being worked out by reachOf
-    bool here = false, reach = false, transformReach = false;
+    bool hereKnown = false, reachKnown = false;
+    bool here = false, hereTransforms = false;  // hereTransforms: one that applies here transforms into references
+    bool reach = false, transformReach = false;
     bool fieldsKnown = false;
     std::vector<directLeaf> leaves;  // the fields counted directly
-    // By field index: counted directly, or a public leaf that options may
-    // decide (decided without the walk of a node where nobody listens).
+    // By field index: counted directly, a public leaf that options may
+    // decide (decided without the walk of a node where nobody listens), or
+    // walked; whether an option may apply at the field's node (here, which
+    // an option may narrow by the field, mayApplyToField) or in its
+    // subtree (reach).
     enum fieldWay : std::uint8_t { walked, direct, optionLeaf };
-    std::vector<fieldWay> fieldWays;
+    struct field {
+      fieldWay way = walked;
+      bool here = false, reach = false;
+    };
+    std::vector<field> fields;
   };
   typeFacts& factsOf(const reflect::Type* t);
+  // hereOf gives the facts of t with here and hereTransforms known.
+  const typeFacts& hereOf(const reflect::Type* t);
   // reachOf gives the facts of t with here, reach and transformReach known.
   const typeFacts& reachOf(const reflect::Type* t);
-  // directFields gives the facts of struct t with its direct leaves known.
+  // belowOf: whether some option may apply below a node of type t (in its
+  // subtree, not at the node), and a transformer into references among
+  // them.
+  std::pair<bool, bool> belowOf(const reflect::Type* t);
+  // directFields gives the facts of struct t with its fields known.
   const typeFacts& directFields(const reflect::Type* t);
   std::unordered_map<const reflect::Type*, typeFacts> facts_;
   // recentFacts_: the facts of the types factsOf gave last, by a hash of

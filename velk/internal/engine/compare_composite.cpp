@@ -43,14 +43,18 @@ void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& 
   // method of its own decides, counts as the walk of its node would count
   // it: first all of those, then the walk of the others.
   const typeFacts* direct = nullptr;
+  // The fields' own facts, where options take part: a field no option can
+  // reach is walked as without options, even where its type is reached
+  // elsewhere.
+  const typeFacts* fields = optionsCannotApply(nullptr) ? nullptr : &directFields(t);
   if (reporters.empty() && !vx.IsReadOnly() && !vy.IsReadOnly() && recursion.Skips(curPath.size() + 1)) {
-    direct = &directFields(t);
+    direct = fields != nullptr ? fields : &directFields(t);
     void* px = const_cast<void*>(vx.UnsafeAddr());
     void* py = const_cast<void*>(vy.UnsafeAddr());
     for (const directLeaf& l : direct->leaves) ++(l.equal(l.type, l.addr(px), l.addr(py)) ? result.NumSame : result.NumDiff);
   }
   for (int i = 0; i < t->NumField(); ++i) {
-    const typeFacts::fieldWay way = direct != nullptr ? direct->fieldWays[static_cast<std::size_t>(i)] : typeFacts::walked;
+    const typeFacts::fieldWay way = direct != nullptr ? direct->fields[static_cast<std::size_t>(i)].way : typeFacts::walked;
     if (way == typeFacts::direct) continue;
     const reflect::Field& f = t->Field(i);
     if (way == typeFacts::walked && f.Name == "_") continue;  // a blank field is never compared
@@ -68,11 +72,16 @@ void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& 
       // decide it, with the path where it is.
       curPath.push(PathStep(&step));
       onExit pop([&] { curPath.pop(); });
-      if (!tryOptions(f.Type, step.vx, step.vy, reachOf(f.Type).here)) {
+      if (!tryOptions(f.Type, step.vx, step.vy, !untouched_)) {
         report(value::LeafRuleOf(f.Type)(f.Type, step.vx.UnsafeAddr(), step.vy.UnsafeAddr()), 0);
       }
       continue;
     }
+    const bool enterUntouched = fields != nullptr && !fields->fields[static_cast<std::size_t>(i)].reach;
+    if (enterUntouched) untouched_ = true;
+    onExit leaveUntouched([&] {
+      if (enterUntouched) untouched_ = false;
+    });
     if (!step.unexported) {
       compareAny(PathStep(&step));
       continue;
@@ -143,6 +152,12 @@ struct state::sliceNode {
   // keepVerdicts: the search keeps the verdict of each pair it compares,
   // and the walk reuses them (verdictOf).
   bool keepVerdicts = false;
+  // inPlace: nobody listens, and the elements are structs that hold no
+  // reference, with no method of their own, that options reach but no
+  // transformer into references: the search decides each pair in place
+  // (elementInPlace), without the walk of a node.
+  bool inPlace = false;
+  bool elementHere = false;  // with inPlace: an option may apply to an element's node
   // searched: where nobody listens, the last pair the search compared for
   // each element of x, with its verdict, for the walk that follows.
   std::vector<searchedPair>* searched = nullptr;
@@ -214,6 +229,11 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
   if (n.plan == nullptr && reporters.empty()) {
     buf.searched.assign(static_cast<std::size_t>(n.nx), searchedPair{});
     n.searched = &buf.searched;
+    const reflect::Type* et = t->Elem();
+    n.inPlace = !n.keepVerdicts && !elementsUntouched && et->Kind() == Kind::Struct && et->Ops().equal == nullptr &&
+                et->Ops().leafEqual == nullptr && et->Leafy() && !reachOf(et).transformReach && !vx.IsReadOnly() &&
+                !vy.IsReadOnly() && recursion.Skips(curPath.size() + 2);
+    n.elementHere = n.inPlace && reachOf(et).here;
   }
 
   searchEditScript(n, buf.script, buf.scratch);
@@ -268,7 +288,7 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
       [&](std::int64_t i, std::int64_t j) {
         const std::int64_t ix = n.indexX(i), iy = n.indexY(j);
         PathStep pair = n.at(ix, iy);
-        diff::Result r = n.keepVerdicts ? verdictOf(pair) : statelessCompare(pair);
+        diff::Result r = n.inPlace ? elementInPlace(pair, n.elementHere) : n.keepVerdicts ? verdictOf(pair) : statelessCompare(pair);
         if (n.searched != nullptr) (*n.searched)[static_cast<std::size_t>(ix)] = {iy, r};
         return r;
       },

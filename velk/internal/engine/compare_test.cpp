@@ -203,6 +203,47 @@ struct LoggedPair {
 };
 BOOST_DESCRIBE_STRUCT(LoggedPair, (), (L, N))
 
+// Rows of leaves, for options aimed at some fields; Nested holds a struct,
+// Blanked a blank field, Sealed a private member, Loop a value whose
+// transformer leads back to it.
+struct Row {
+  std::int64_t Id = 0;
+  std::string Name;
+  double Score = 0;
+  int Count = 0;
+};
+BOOST_DESCRIBE_STRUCT(Row, (), (Id, Name, Score, Count))
+
+struct Nested {
+  int K = 0;
+  Row In;
+};
+BOOST_DESCRIBE_STRUCT(Nested, (), (K, In))
+
+struct Blanked {
+  int A = 0;
+  int _ = 0;
+  std::string B;
+};
+BOOST_DESCRIBE_STRUCT(Blanked, (), (A, _, B))
+
+class Sealed {
+ public:
+  Sealed() = default;
+  Sealed(int a, int b) : A(a), b_(b) {}
+  int A = 0;
+
+ private:
+  int b_ = 0;
+  BOOST_DESCRIBE_CLASS(Sealed, (), (A), (), (b_))
+};
+
+struct Loop {
+  int V = 0;
+  std::string S;
+};
+BOOST_DESCRIBE_STRUCT(Loop, (), (V, S))
+
 }  // namespace demo
 
 namespace velk::internal::engine {
@@ -854,6 +895,96 @@ TEST(Diff, ShortcutsKeepTheCounts) {
                  [](const std::string& e) { return e.starts_with("push ["); });
     EXPECT_EQ(pushes, keys);
   }
+}
+
+// The counts, verdicts and aborts with options, walked with or without a
+// reporter listening (which turns every shortcut off): shortcuts taken
+// where an option reaches some fields or some values only count what the
+// full walk counts, and abort where it aborts.
+template <class X>
+std::string walkWith(const X& x, const X& y, const std::vector<Option>& given, bool withReporter) {
+  recorder r;
+  std::vector<Option> opts = given;
+  if (withReporter) opts.push_back(Reporter(r));
+  diff::Result got;
+  std::string failure = FailureOf([&] {
+    state s(opts);
+    pathStep root;
+    rootStep(s, root, reflect::ValueOf(x), reflect::ValueOf(y));
+    s.compareAny(PathStep(&root));
+    got = s.result;
+  });
+  return failure + " same=" + std::to_string(got.NumSame) + " diff=" + std::to_string(got.NumDiff);
+}
+
+template <class T>
+Option onField(int field, Option opt) {
+  return asOption(std::make_shared<oneFieldFilter>(reflect::TypeOf<T>(), field, optionOf(opt)));
+}
+
+TEST(Diff, ShortcutsWithOptionsKeepTheCounts) {
+  std::mt19937 rng(5);
+  auto small = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  auto text = [&] { return std::string(1 + small(2), static_cast<char>('a' + small(3))); };
+  const auto near = Comparer([](const double& a, const double& b) { return std::abs(a - b) < 0.6; });
+  const auto length = Transformer("Len", [](const std::string& s) { return s.size(); });
+  const std::vector<std::pair<const char*, std::vector<Option>>> options = {
+      {"ignore one field", {onField<demo::Row>(0, Ignore())}},
+      {"ignore one field by path", {FilterPath([](const Path& p) { return p.Last().Is<StructField>() && p.Last().As<StructField>().Name() == "Id"; }, Ignore())}},
+      {"tolerance on some values", {FilterValues([](const double& a, const double& b) { return a > 1 && b > 1; }, near)}},
+      {"tolerance on one field", {onField<demo::Row>(2, near)}},
+      {"transformer on one field", {onField<demo::Row>(1, length)}},
+      {"transformer into references", {onField<demo::Row>(1, Transformer("Chars", [](const std::string& s) {
+                                          return std::vector<char>(s.begin(), s.end());
+                                        }))}},
+      {"ignore some rows", {FilterValues([](const demo::Row& a, const demo::Row& b) { return a.Id == 0 && b.Id == 0; }, Ignore())}},
+      {"ignore in nested", {onField<demo::Nested>(0, Ignore()), onField<demo::Row>(3, Ignore())}},
+      {"blank and sealed", {onField<demo::Blanked>(0, Ignore()), onField<demo::Sealed>(0, near)}},
+      {"exported sealed", {onField<demo::Sealed>(0, Ignore()), AllowUnexported<demo::Sealed>()}},
+      {"two comparers on one field", {onField<demo::Row>(3, Comparer([](const int& a, const int& b) { return a == b; })),
+                                      FilterValues([](const int& a, const int& b) { return a > 0 && b > 0; }, Comparer([](const int&, const int&) { return true; }))}},
+  };
+  for (int round = 0; round < 60; ++round) {
+    auto size = [&] { return static_cast<std::size_t>(small(6)); };
+    std::vector<demo::Row> rx(size()), ry(size());
+    for (auto* side : {&rx, &ry}) {
+      for (auto& r : *side) r = {small(2), text(), small(4) * 0.5, small(2)};
+    }
+    std::vector<demo::Nested> nx(size()), ny(size());
+    for (auto* side : {&nx, &ny}) {
+      for (auto& n : *side) n = {small(2), {small(2), text(), 1, small(2)}};
+    }
+    std::vector<demo::Blanked> bx(size()), by(size());
+    for (auto* side : {&bx, &by}) {
+      for (auto& b : *side) b = {small(2), small(2), text()};
+    }
+    std::vector<demo::Sealed> sx, sy;
+    for (auto* side : {&sx, &sy}) {
+      for (std::size_t k = size(); k > 0; --k) side->emplace_back(small(2), small(2));
+    }
+    const std::map<int, std::vector<demo::Row>> mx{{0, rx}, {1, ry}}, my{{0, ry}, {2, rx}};
+    for (const auto& [what, opts] : options) {
+      EXPECT_EQ(walkWith(rx, ry, opts, false), walkWith(rx, ry, opts, true)) << what;
+      EXPECT_EQ(walkWith(mx, my, opts, false), walkWith(mx, my, opts, true)) << what;
+      EXPECT_EQ(walkWith(nx, ny, opts, false), walkWith(nx, ny, opts, true)) << what;
+      EXPECT_EQ(walkWith(bx, by, opts, false), walkWith(bx, by, opts, true)) << what;
+      EXPECT_EQ(walkWith(sx, sy, opts, false), walkWith(sx, sy, opts, true)) << what;
+    }
+  }
+  // A transformer that leads back to its own value: the cycle closes where
+  // the full walk closes it.
+  std::vector<demo::Loop> lx{{1, "a"}, {2, "b"}, {3, "c"}}, ly{{1, "a"}, {2, "x"}, {4, "c"}};
+  const std::vector<Option> self{Transformer("Self", [](const demo::Loop& l) { return &l; })};
+  EXPECT_EQ(walkWith(lx, ly, self, false), walkWith(lx, ly, self, true));
+  const std::vector<Option> selfByText{
+      FilterPath([](const Path& p) { return p.Last().Is<StructField>(); },
+                 Transformer("Self", [](const std::string& s) { return &s; }))};
+  EXPECT_EQ(walkWith(lx, ly, selfByText, false), walkWith(lx, ly, selfByText, true));
+  // The element is on the path itself: the transformer's first result
+  // already returns to it.
+  const std::vector<demo::Loop> one{{1, "a"}}, other{{1, "b"}};
+  EXPECT_THAT(eventsOf(one, other, self[0]),
+              ElementsAre("push {[]demo.Loop}", "push [0]", "push Self()", "equal cycle", "pop", "pop", "pop"));
 }
 
 TEST(Deep, LongChainsOfPointers) {

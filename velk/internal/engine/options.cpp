@@ -19,6 +19,24 @@ std::string option::String() const { return "{}"; }
 
 bool option::mayApplyTo(const reflect::Type*) const { return true; }
 
+bool option::mayApplyToField(const reflect::Type* structType, int field) const {
+  return mayApplyTo(structType->Field(field).Type);
+}
+
+bool optionList::mayApplyToField(const reflect::Type* structType, int field) const {
+  for (const optionPtr& e : elems_) {
+    if (e && e->mayApplyToField(structType, field)) return true;
+  }
+  return false;
+}
+
+bool optionList::mayTransformIntoReferences() const {
+  for (const optionPtr& e : elems_) {
+    if (e && e->mayTransformIntoReferences()) return true;
+  }
+  return false;
+}
+
 bool optionList::mayApplyTo(const reflect::Type* t) const {
   for (const optionPtr& e : elems_) {
     if (e && e->mayApplyTo(t)) return true;
@@ -184,6 +202,21 @@ const option* pathFilter::filter(state& s, const reflect::Type* t, const reflect
 
 std::string pathFilter::String() const {
   return Sprintf("FilterPath(%s, %v)", function::NameOfSymbol(pred_->symbol()), opt_->String());
+}
+
+const option* oneFieldFilter::filter(state& s, const reflect::Type* t, const reflect::Value& vx,
+                                     const reflect::Value& vy) const {
+  if (s.curPath.size() < 2) return nullptr;
+  const walk::pathStep* last = s.curPath.Last().record();
+  if (last->kind != walk::stepKind::structField || static_cast<const walk::structField*>(last)->idx != field_) {
+    return nullptr;
+  }
+  if (s.curPath.Index(-2).Type() != struct_) return nullptr;
+  return opt_->filter(s, t, vx, vy);
+}
+
+std::string oneFieldFilter::String() const {
+  return Sprintf("FilterField(%v.%s, %v)", fmtType(struct_), struct_->Field(field_).Name, opt_->String());
 }
 
 const option* exporter::filter(state&, const reflect::Type*, const reflect::Value&, const reflect::Value&) const {

@@ -53,11 +53,21 @@ class option {
   // mayApplyTo: whether filter can ever choose an option at a node of type t
   // (an answer from the type alone, so true where it cannot tell).
   virtual bool mayApplyTo(const reflect::Type* t) const;
+  // mayApplyToField: whether filter can ever choose an option at the node
+  // of field `field` of struct type `structType`. It may be narrower than
+  // mayApplyTo of the field's type (a filter that knows the field), never
+  // wider: true here implies mayApplyTo(structType->Field(field).Type).
+  virtual bool mayApplyToField(const reflect::Type* structType, int field) const;
   // dependsOnPath: whether what it chooses depends on the path to the node,
   // not only on the two values.
   virtual bool dependsOnPath() const { return true; }
   // mayTransform: whether it may compare other values in place of the pair.
   virtual bool mayTransform() const { return true; }
+  // mayTransformIntoReferences: whether a value it compares in place of
+  // the pair may hold references (a transformer whose results are of a
+  // type that is not leafy). Where no option may, a leafy value leads to
+  // no reference however it is transformed.
+  virtual bool mayTransformIntoReferences() const { return mayTransform(); }
   // mayIgnore: whether what it chooses may be an ignore.
   virtual bool mayIgnore() const { return true; }
   // String is the option's text for %v.
@@ -78,8 +88,10 @@ class optionList final : public option {
   void apply(state& s, const reflect::Value& vx, const reflect::Value& vy) const override;
   std::string String() const override;
   bool mayApplyTo(const reflect::Type* t) const override;
+  bool mayApplyToField(const reflect::Type* structType, int field) const override;
   bool dependsOnPath() const override;
   bool mayTransform() const override;
+  bool mayTransformIntoReferences() const override;
   bool mayIgnore() const override;
   const std::vector<optionPtr>& elems() const { return elems_; }
   void append(optionPtr o) { elems_.push_back(std::move(o)); }
@@ -134,6 +146,7 @@ class transformer final : public option, public walk::transformInfo {
   bool isFiltered() const override { return typ_ != nullptr; }
   bool mayApplyTo(const reflect::Type* t) const override { return typ_ == nullptr || t->AssignableTo(typ_); }
   bool dependsOnPath() const override { return false; }
+  bool mayTransformIntoReferences() const override { return out_ == nullptr || !out_->Leafy(); }
   bool mayIgnore() const override { return false; }
   std::string String() const override;
 
@@ -181,8 +194,12 @@ class valuesFilter final : public option {
   bool isCore() const override { return true; }
   bool canSayFiltered() const override { return true; }
   bool mayApplyTo(const reflect::Type* t) const override { return t->AssignableTo(typ_) && opt_->mayApplyTo(t); }
+  bool mayApplyToField(const reflect::Type* structType, int field) const override {
+    return structType->Field(field).Type->AssignableTo(typ_) && opt_->mayApplyToField(structType, field);
+  }
   bool dependsOnPath() const override { return opt_->dependsOnPath(); }
   bool mayTransform() const override { return opt_->mayTransform(); }
+  bool mayTransformIntoReferences() const override { return opt_->mayTransformIntoReferences(); }
   bool mayIgnore() const override { return opt_->mayIgnore(); }
   std::string String() const override;
 
@@ -203,12 +220,48 @@ class pathFilter final : public option {
   bool isCore() const override { return true; }
   bool canSayFiltered() const override { return true; }
   bool mayApplyTo(const reflect::Type* t) const override { return opt_->mayApplyTo(t); }
+  bool mayApplyToField(const reflect::Type* structType, int field) const override {
+    return opt_->mayApplyToField(structType, field);
+  }
   bool mayTransform() const override { return opt_->mayTransform(); }
+  bool mayTransformIntoReferences() const override { return opt_->mayTransformIntoReferences(); }
   bool mayIgnore() const override { return opt_->mayIgnore(); }
   std::string String() const override;
 
  private:
   std::unique_ptr<const pathPredicate> pred_;
+  optionPtr opt_;
+};
+
+// oneFieldFilter restricts an option to the nodes of one field of one
+// struct type, and says so precisely (mayApplyToField), so that the other
+// fields keep their fast paths. An internal filter for the tests and the
+// benchmarks:
+//
+//   asOption(std::make_shared<oneFieldFilter>(reflect::TypeOf<S>(), 0, optionOf(Ignore())))
+class oneFieldFilter final : public option {
+ public:
+  oneFieldFilter(const reflect::Type* structType, int field, optionPtr opt)
+      : struct_(structType), field_(field), opt_(std::move(opt)) {}
+  optionKind kind() const override { return optionKind::other; }
+  const option* filter(state& s, const reflect::Type* t, const reflect::Value& vx,
+                       const reflect::Value& vy) const override;
+  bool isCore() const override { return true; }
+  bool canSayFiltered() const override { return true; }
+  bool mayApplyTo(const reflect::Type* t) const override {
+    return t == struct_->Field(field_).Type && opt_->mayApplyTo(t);
+  }
+  bool mayApplyToField(const reflect::Type* structType, int field) const override {
+    return structType == struct_ && field == field_ && opt_->mayApplyToField(structType, field);
+  }
+  bool mayTransform() const override { return opt_->mayTransform(); }
+  bool mayTransformIntoReferences() const override { return opt_->mayTransformIntoReferences(); }
+  bool mayIgnore() const override { return opt_->mayIgnore(); }
+  std::string String() const override;
+
+ private:
+  const reflect::Type* struct_;
+  int field_;
   optionPtr opt_;
 };
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -204,6 +205,41 @@ TEST(Options, SubtreesNoOptionReachesAreComparedAsWithout) {
     velk::Equal(mx, my, velk::Reporter(without));
     ASSERT_EQ(with.seen.size(), without.seen.size());
   }
+}
+
+}  // namespace
+
+namespace demo {
+
+struct Link {
+  int V = 0;
+  std::unique_ptr<Link> Next;
+};
+BOOST_DESCRIBE_STRUCT(Link, (), (V, Next))
+
+}  // namespace demo
+
+namespace {
+
+// An option for a type that holds itself reaches the nodes of that type
+// below the first: where it applies there, it decides them.
+TEST(Options, ReachTypesThatHoldThemselvesBelowTheFirstNode) {
+  auto chain = [](int last) {
+    demo::Link head;
+    head.Next = std::make_unique<demo::Link>();
+    head.Next->V = 1;
+    head.Next->Next = std::make_unique<demo::Link>();
+    head.Next->Next->V = last;
+    return head;
+  };
+  const demo::Link x = chain(2), y = chain(3);
+  const auto belowTheHead = velk::FilterValues([](const demo::Link& a, const demo::Link& b) { return a.V > 0 && b.V > 0; },
+                                               velk::Comparer([](const demo::Link&, const demo::Link&) { return true; }));
+  EXPECT_FALSE(velk::Equal(x, y));
+  EXPECT_TRUE(velk::Equal(x, y, belowTheHead));
+  const auto onNext = velk::FilterPath([](const velk::Path& p) { return isField(p, "Next") && p.size() > 3; },
+                                       velk::Ignore());
+  EXPECT_TRUE(velk::Equal(x, y, onNext));
 }
 
 }  // namespace

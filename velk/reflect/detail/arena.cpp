@@ -1,20 +1,44 @@
 #include "velk/reflect/detail/arena.h"
 
-#include "velk/failure.h"
+#include <algorithm>
 
 namespace velk::reflect::detail {
 
+namespace {
+
+constexpr std::size_t kFirstChunk = 1024;
+constexpr std::size_t kLargestChunk = 64 * 1024;
+
+}  // namespace
+
 Arena::~Arena() {
-  for (auto it = blocks_.rbegin(); it != blocks_.rend(); ++it) {
-    if (it->destroy) it->destroy(it->p);
-    release(it->p, it->align);
-  }
+  for (auto it = destroys_.rbegin(); it != destroys_.rend(); ++it) it->destroy(it->p);
+  for (auto it = chunks_.rbegin(); it != chunks_.rend(); ++it) ::operator delete(it->p, std::align_val_t(it->align));
+}
+
+void* Arena::allocateChunk(std::size_t size, std::size_t align) {
+  chunks_.reserve(chunks_.size() + 1);  // so that the chunk is listed once made
+  char* p = static_cast<char*>(::operator new(size, std::align_val_t(align)));
+  chunks_.push_back({p, size, align});
+  return p;
 }
 
 void* Arena::allocate(std::size_t size, std::size_t align) {
-  return ::operator new(size == 0 ? 1 : size, std::align_val_t(align));
+  if (size == 0) size = 1;
+  if (align <= alignof(std::max_align_t) && size <= kLargestChunk / 4) {
+    const std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(next_) + (align - 1)) & ~(std::uintptr_t(align) - 1);
+    if (next_ != nullptr && at + size <= reinterpret_cast<std::uintptr_t>(end_)) {
+      next_ = reinterpret_cast<char*>(at + size);
+      return reinterpret_cast<char*>(at);
+    }
+    chunkSize_ = chunkSize_ == 0 ? kFirstChunk : std::min(chunkSize_ * 2, kLargestChunk);
+    char* p = static_cast<char*>(allocateChunk(chunkSize_, alignof(std::max_align_t)));
+    next_ = p + size;
+    end_ = p + chunkSize_;
+    return p;
+  }
+  // A large or over-aligned object has storage of its own.
+  return allocateChunk(size, align);
 }
-
-void Arena::release(void* p, std::size_t align) { ::operator delete(p, std::align_val_t(align)); }
 
 }  // namespace velk::reflect::detail

@@ -9,7 +9,10 @@
 #ifndef VELK_REFLECT_DETAIL_ARENA_H_
 #define VELK_REFLECT_DETAIL_ARENA_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -24,30 +27,38 @@ class Arena {
   Arena& operator=(const Arena&) = delete;
   ~Arena();
 
+  // Make builds a T in the arena's storage: small objects share chunks
+  // (cut from the front, never given back before the arena goes), and only
+  // objects with a destructor to run are listed for it.
   template <class T, class... A>
   T* Make(A&&... args) {
+    if constexpr (!std::is_trivially_destructible_v<T>) destroys_.reserve(destroys_.size() + 1);
     void* p = allocate(sizeof(T), alignof(T));
-    T* obj;
-    try {
-      obj = new (p) T(std::forward<A>(args)...);
-    } catch (...) {
-      release(p, alignof(T));
-      throw;
+    // Storage of an object whose construction throws stays with the arena.
+    T* obj = new (p) T(std::forward<A>(args)...);
+    if constexpr (!std::is_trivially_destructible_v<T>) {
+      destroys_.push_back({obj, [](void* q) { static_cast<T*>(q)->~T(); }});
     }
-    blocks_.push_back({obj, alignof(T), [](void* q) { static_cast<T*>(q)->~T(); }});
     return obj;
   }
 
  private:
-  struct Block {
+  struct Destroy {
     void* p;
-    std::size_t align;
     void (*destroy)(void*);
   };
-  static void* allocate(std::size_t size, std::size_t align);
-  static void release(void* p, std::size_t align);
+  struct Chunk {
+    char* p;
+    std::size_t size, align;
+  };
+  void* allocate(std::size_t size, std::size_t align);
+  void* allocateChunk(std::size_t size, std::size_t align);
 
-  std::vector<Block> blocks_;
+  std::vector<Destroy> destroys_;
+  std::vector<Chunk> chunks_;
+  char* next_ = nullptr;  // the free part of the last shared chunk
+  char* end_ = nullptr;
+  std::size_t chunkSize_ = 0;
 };
 
 }  // namespace velk::reflect::detail
