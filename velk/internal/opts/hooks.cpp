@@ -28,6 +28,9 @@ class placeFilter final : public option {
   bool isCore() const override { return true; }
   bool canSayFiltered() const override { return true; }
   bool mayApplyTo(const reflect::Type* t) const override { return test_->mayReach(t) && opt_->mayApplyTo(t); }
+  bool mayApplyToField(const reflect::Type* owner, int field) const override {
+    return test_->mayReachField(owner, field) && opt_->mayApplyToField(owner, field);
+  }
   bool dependsOnPath() const override { return test_->byPath() || opt_->dependsOnPath(); }
   bool mayTransform() const override { return opt_->mayTransform(); }
   bool mayIgnore() const override { return opt_->mayIgnore(); }

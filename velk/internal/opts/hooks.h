@@ -45,6 +45,9 @@ class placeTest {
   // mayReach: whether accepts can hold at a node of type t, answered from
   // the type alone (true where it cannot tell).
   virtual bool mayReach(const reflect::Type* t) const = 0;
+  // mayReachField: the same for the node of field `field` of a struct of
+  // type owner; never wider than mayReach of the field's type.
+  virtual bool mayReachField(const reflect::Type* owner, int field) const { return mayReach(owner->Field(field).Type); }
   virtual bool accepts(const place& p) const = 0;
   // byPath: whether the answer depends on more than the node's type and
   // values (on the kind of its step, its parent, the steps above).

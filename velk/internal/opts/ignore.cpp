@@ -88,6 +88,11 @@ class fieldsTest final : public placeTest {
   bool mayReach(const reflect::Type* t) const override {
     return std::any_of(routes_.begin(), routes_.end(), [t](const fieldRoute& r) { return r.leaf == t; });
   }
+  bool mayReachField(const reflect::Type* owner, int field) const override {
+    return std::any_of(routes_.begin(), routes_.end(), [&](const fieldRoute& r) {
+      return r.links.back().owner == owner && r.links.back().index == field;
+    });
+  }
   bool accepts(const place& p) const override {
     return std::any_of(routes_.begin(), routes_.end(),
                        [&](const fieldRoute& r) { return r.leaf == p.type && routeEnds(p.path, r); });
@@ -119,6 +124,9 @@ class unexportedTest final : public placeTest {
   }
   bool mayReach(const reflect::Type* t) const override {
     return std::find(fieldTypes_.begin(), fieldTypes_.end(), t) != fieldTypes_.end();
+  }
+  bool mayReachField(const reflect::Type* owner, int field) const override {
+    return std::find(owners_.begin(), owners_.end(), owner) != owners_.end() && !owner->Field(field).IsExported();
   }
   bool accepts(const place& p) const override {
     const PathStep last = p.path.Last();

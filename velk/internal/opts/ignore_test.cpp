@@ -225,6 +225,12 @@ TEST(Ignore, ReachOnlyTheirTypes) {
   for (const auto& c : cases) {
     EXPECT_EQ(velk::internal::engine::optionOf(c.opt)->mayApplyTo(c.type), c.reaches) << "line " << c.line;
   }
+  // A named field is reached only as that field: Meta's other long, and
+  // fields of its type elsewhere, keep the fast paths.
+  const auto created = velk::internal::engine::optionOf(velkopts::IgnoreFields<demo::Order>("Info.CreatedAt"));
+  EXPECT_TRUE(created->mayApplyToField(TypeOf<demo::Meta>(), 1));
+  EXPECT_FALSE(created->mayApplyToField(TypeOf<demo::Meta>(), 0));
+  EXPECT_FALSE(created->mayApplyToField(TypeOf<demo::Order>(), 0));
 }
 
 }  // namespace
