@@ -20,14 +20,9 @@ using velk::testing_child::runChild;
 
 std::string self;  // the path of this program
 
-const shop::Item pen{"pen", 2}, dearPen{"pen", 3};
-
-const std::string penReport =
-    "  shop.Item{\n"
-    "  \tName:  \"pen\",\n"
-    "- \tPrice: 2,\n"
-    "+ \tPrice: 3,\n"
-    "  }\n";
+using shop::dearPen;
+using shop::pen;
+const std::string penReport(shop::penReport);
 
 TEST_CASE("Equals explains a mismatch by the report") {
   ScopedSpacingFlavour flavour(true);

@@ -41,14 +41,9 @@ std::string explain(const T& got, const W& want, const O&... opts) {
   return (matched ? "match: " : "mismatch: ") + listener.str();
 }
 
-const shop::Item pen{"pen", 2}, dearPen{"pen", 3};
-
-constexpr std::string_view penReport =
-    "  shop.Item{\n"
-    "  \tName:  \"pen\",\n"
-    "- \tPrice: 2,\n"
-    "+ \tPrice: 3,\n"
-    "  }\n";
+using shop::dearPen;
+using shop::pen;
+using shop::penReport;
 
 TEST(Equals, ExplainsAMismatchByTheReport) {
   EXPECT_EQ(explain(pen, pen), "match: ");

@@ -6,6 +6,7 @@
 #include <boost/describe.hpp>
 
 #include <string>
+#include <string_view>
 
 namespace shop {
 
@@ -25,6 +26,16 @@ class Till {
   long cash_;
   BOOST_DESCRIBE_CLASS(Till, (), (), (), (cash_))
 };
+
+// pen and dearPen differ in their price; penReport is the report of
+// velk::Diff(pen, dearPen) with ordinary spaces.
+inline const Item pen{"pen", 2}, dearPen{"pen", 3};
+inline constexpr std::string_view penReport =
+    "  shop.Item{\n"
+    "  \tName:  \"pen\",\n"
+    "- \tPrice: 2,\n"
+    "+ \tPrice: 3,\n"
+    "  }\n";
 
 }  // namespace shop
 
