@@ -1059,17 +1059,21 @@ void checkWithThrower(const T& x, const T& y, const std::vector<velk::Option>& o
   // exception must not end the process (see regressions/README.md).
   const auto where = static_cast<Thrower::Where>(at % 3);
   Thrower t(1 + 2 * at, where);
-  bool caught = false;
+  bool caught = false, failed = false;
   try {
     (void)velk::Diff(x, y, velk::Options(opts), velk::Reporter(t));
   } catch (const Thrown&) {
     caught = true;
   } catch (const velk::Failure& f) {
     if (!xy.failed) violated("a reporter that throws makes the comparison fail", f.what());
+    failed = true;
   } catch (...) {
     violated("a reporter's exception changed on its way out");
   }
-  if (t.threw() != caught) violated("a reporter's exception did not reach the caller");
+  // A PopStep that throws while the walk leaves by a failure meets an
+  // exception already on its way: the failure goes on, and the reporter's
+  // is dropped.
+  if (t.threw() != caught && !failed) violated("a reporter's exception did not reach the caller");
   Outcome again = run([&](Outcome& out) { out.text = velk::Diff(x, y, velk::Options(opts)); });
   if (again.failed != xy.failed || again.text != xy.text) {
     violated("a comparison after a reporter's exception differs", again.text + "\n---\n" + xy.text);
