@@ -378,6 +378,28 @@ const state::typeFacts& state::directFields(const reflect::Type* t) {
   return facts;
 }
 
+const state::mixedPlan* state::mixedFields(const reflect::Type* t, const void* sample) {
+  typeFacts& facts = factsOf(t);
+  if (facts.mixedKnown) return facts.mixed.get();
+  directFields(t);
+  facts.mixedKnown = true;
+  auto plan = std::make_unique<mixedPlan>();
+  char* base = static_cast<char*>(const_cast<void*>(sample));
+  for (int i = 0; i < t->NumField(); ++i) {
+    const reflect::Field& f = t->Field(i);
+    const std::ptrdiff_t offset = static_cast<char*>(f.Addr(base)) - base;
+    switch (facts.fields[static_cast<std::size_t>(i)].way) {
+      case typeFacts::direct: plan->direct.push_back({offset, f.Type, value::LeafRuleOf(f.Type)}); break;
+      case typeFacts::optionLeaf: plan->reached.push_back({&f, i, offset, value::LeafRuleOf(f.Type)}); break;
+      case typeFacts::walked:
+        if (f.Name != "_") return nullptr;  // a blank field is never compared
+        break;
+    }
+  }
+  facts.mixed = std::move(plan);
+  return facts.mixed.get();
+}
+
 const option* state::keep(optionPtr o) {
   held_.push_back(std::move(o));
   return held_.back().get();
@@ -480,6 +502,40 @@ diff::Result state::elementInPlace(PathStep step, bool here) {
   const reflect::Type* t = step.Type();
   auto [vx, vy] = step.Values();
   if (!tryOptions(t, vx, vy, here)) compareStruct(t, vx, vy);
+  return result;
+}
+
+diff::Result state::mixedElement(PathStep step, const mixedPlan& plan) {
+  // elementInPlace and compareStruct for such a pair: the element's node
+  // is no option's (not here) and its values are valid and readable, so
+  // neither the options nor the validator take it; its fields are leaves.
+  const diff::Result saved = result;
+  result = {};
+  curPath.push(step);
+  onExit restore([&] {
+    curPath.pop();
+    result = saved;
+  });
+  auto [vx, vy] = step.Values();
+  const char* px = static_cast<const char*>(vx.UnsafeAddr());
+  const char* py = static_cast<const char*>(vy.UnsafeAddr());
+  for (const simplePlan::leaf& l : plan.direct) {
+    ++(l.equal(l.type, px + l.offset, py + l.offset) ? result.NumSame : result.NumDiff);
+  }
+  structField fs;
+  for (const mixedPlan::optionField& o : plan.reached) {
+    const reflect::Field& f = *o.field;
+    // As Value::Field gives an exported field: the element's flags.
+    fs.typ = f.Type;
+    fs.vx = Value(f.Type, px + o.offset, vx.Flags());
+    fs.vy = Value(f.Type, py + o.offset, vy.Flags());
+    fs.name = f.Name;
+    fs.idx = o.index;
+    fs.field = &f;
+    curPath.push(PathStep(&fs));
+    onExit pop([&] { curPath.pop(); });
+    if (!tryOptions(f.Type, fs.vx, fs.vy, true)) ++(o.equal(f.Type, px + o.offset, py + o.offset) ? result.NumSame : result.NumDiff);
+  }
   return result;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <unordered_map>
 #include <span>
 #include <utility>
@@ -199,6 +200,11 @@ class state {
   // the slice's search found may be decided in place (sliceNode::inPlace);
   // here: an option may apply to the element's node.
   diff::Result elementInPlace(PathStep step, bool here);
+  // mixedElement is elementInPlace of a pair of struct elements whose
+  // fields are all leaves (mixedFields): those no option reaches compared
+  // by their offsets, the others decided by the options at their place.
+  struct mixedPlan;
+  diff::Result mixedElement(PathStep step, const mixedPlan& plan);
   // decideNode applies the options, the type's own Equal and the rule of
   // the kind; decideListenedNode wraps it in the reporters' PushStep and
   // PopStep.
@@ -283,7 +289,24 @@ class state {
       bool here = false, reach = false;
     };
     std::vector<field> fields;
+    // mixed: the plan of mixedElement, made once (mixedKnown) where every
+    // field that is compared at all is a direct or an option leaf.
+    bool mixedKnown = false;
+    std::unique_ptr<mixedPlan> mixed;
   };
+  struct mixedPlan {
+    std::vector<simplePlan::leaf> direct;  // the direct leaves, by offset
+    struct optionField {
+      const reflect::Field* field;
+      int index;
+      std::ptrdiff_t offset;
+      value::LeafRule equal;
+    };
+    std::vector<optionField> reached;  // the option leaves, in field order
+  };
+  // mixedFields gives the mixed plan of struct t, measured on the value at
+  // `sample`, or null where some field is walked.
+  const mixedPlan* mixedFields(const reflect::Type* t, const void* sample);
   typeFacts& factsOf(const reflect::Type* t);
   // hereOf gives the facts of t with here and hereTransforms known.
   const typeFacts& hereOf(const reflect::Type* t);

@@ -158,6 +158,8 @@ struct state::sliceNode {
   // (elementInPlace), without the walk of a node.
   bool inPlace = false;
   bool elementHere = false;  // with inPlace: an option may apply to an element's node
+  // mixed: with inPlace, not elementHere, the elements' fields all leaves.
+  const mixedPlan* mixed = nullptr;
   // searched: where nobody listens, the last pair the search compared for
   // each element of x, with its verdict, for the walk that follows.
   std::vector<searchedPair>* searched = nullptr;
@@ -234,6 +236,7 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
                 et->Ops().leafEqual == nullptr && et->Leafy() && !reachOf(et).transformReach && !vx.IsReadOnly() &&
                 !vy.IsReadOnly() && recursion.Skips(curPath.size() + 2);
     n.elementHere = n.inPlace && reachOf(et).here;
+    if (n.inPlace && !n.elementHere && (n.nx > 0 || n.ny > 0)) n.mixed = mixedFields(et, n.nx > 0 ? n.ex.Addr(0) : n.ey.Addr(0));
   }
 
   searchEditScript(n, buf.script, buf.scratch);
@@ -288,7 +291,10 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
       [&](std::int64_t i, std::int64_t j) {
         const std::int64_t ix = n.indexX(i), iy = n.indexY(j);
         PathStep pair = n.at(ix, iy);
-        diff::Result r = n.inPlace ? elementInPlace(pair, n.elementHere) : n.keepVerdicts ? verdictOf(pair) : statelessCompare(pair);
+        diff::Result r = n.mixed != nullptr ? mixedElement(pair, *n.mixed)
+                         : n.inPlace   ? elementInPlace(pair, n.elementHere)
+                         : n.keepVerdicts ? verdictOf(pair)
+                                          : statelessCompare(pair);
         if (n.searched != nullptr) (*n.searched)[static_cast<std::size_t>(ix)] = {iy, r};
         return r;
       },
