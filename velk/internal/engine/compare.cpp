@@ -534,7 +534,15 @@ diff::Result state::mixedElement(PathStep step, const mixedPlan& plan) {
     fs.field = &f;
     curPath.push(PathStep(&fs));
     onExit pop([&] { curPath.pop(); });
-    if (!tryOptions(f.Type, fs.vx, fs.vy, true)) ++(o.equal(f.Type, px + o.offset, py + o.offset) ? result.NumSame : result.NumDiff);
+    // The validator takes no valid readable pair, so the user's options
+    // alone choose, by the same rule.
+    if (validator::applies(fs.vx, fs.vy)) {
+      if (tryOptions(f.Type, fs.vx, fs.vy, true)) continue;
+    } else if (const option* chosen = chooseOption(*this, userOptions_, f.Type, fs.vx, fs.vy)) {
+      chosen->apply(*this, fs.vx, fs.vy);
+      continue;
+    }
+    ++(o.equal(f.Type, px + o.offset, py + o.offset) ? result.NumSame : result.NumDiff);
   }
   return result;
 }
