@@ -470,21 +470,28 @@ void state::compareAny(PathStep step) {
 
 bool state::decidedAsLeaf(PathStep step) {
   const reflect::Type* t = step.Type();
-  switch (t->Kind()) {
-    case Kind::Struct: case Kind::Slice: case Kind::Array: case Kind::Map: case Kind::Set: case Kind::Ptr:
-    case Kind::Interface: case Kind::Invalid:
-      return false;
-    default: break;
+  typeFacts& facts = factsOf(t);
+  if (!facts.leafKnown) {
+    // A leaf is never entered in the cycle path (it is leafy, and a
+    // transformer that may apply to it makes it `here`), and its node sees
+    // only the options, its type's methods and the recursion scan.
+    switch (t->Kind()) {
+      case Kind::Struct: case Kind::Slice: case Kind::Array: case Kind::Map: case Kind::Set: case Kind::Ptr:
+      case Kind::Interface: case Kind::Invalid:
+        break;
+      default:
+        if (t->Ops().equal == nullptr && t->Ops().leafEqual == nullptr) facts.leaf = value::LeafRuleOf(t);
+    }
+    if (!onlyValidator_) hereOf(t);
+    facts.leafKnown = true;
   }
-  // A leaf is never entered in the cycle path (it is leafy, and a
-  // transformer that may apply to it makes it `here`), and its node sees
-  // only the options, its type's methods and the recursion scan.
-  if (t->Ops().equal != nullptr || t->Ops().leafEqual != nullptr) return false;
+  if (facts.leaf == nullptr) return false;
   if (!recursion.Skips(curPath.size() + 1)) return false;
-  if (!onlyValidator_ && !untouched_ && reachOf(t).here) return false;
+  if (!onlyValidator_ && !untouched_ && facts.here) return false;
   auto [vx, vy] = step.Values();
   if (validator::applies(vx, vy)) return false;
-  report(value::LeafRuleOf(t)(t, vx.UnsafeAddr(), vy.UnsafeAddr()), 0);
+  // report(eq, 0) where no reporter listens: the count alone.
+  ++(facts.leaf(t, vx.UnsafeAddr(), vy.UnsafeAddr()) ? result.NumSame : result.NumDiff);
   return true;
 }
 
@@ -662,8 +669,7 @@ bool state::tryMethod(const reflect::Type* t, const Value& vx, const Value& vy) 
   return true;
 }
 
-reflect::Value state::callTRFunc(const transformer& f, const Value& v, transform& step) {
-  if (!dyn.Next()) return f.call(v, arena);
+reflect::Value state::checkTRFunc(const transformer& f, const Value& v, transform& step) {
   Value got = callOnAnotherThread<Value>([&] { return f.call(v, arena); }, Value());
   Value want = f.call(v, arena);
   step.vx = got;
@@ -690,8 +696,7 @@ bool state::callTTBFunc(const reflect::Type* t, const Value& x, const Value& y) 
   return want;
 }
 
-bool state::callPairPredicate(const pairPredicate& f, const Value& x, const Value& y) {
-  if (!dyn.Next()) return f.call(x, y);
+bool state::checkPairPredicate(const pairPredicate& f, const Value& x, const Value& y) {
   int got = callOnAnotherThread<int>([&] { return f.call(y, x) ? 1 : 0; }, -1);
   bool want = f.call(x, y);
   if (got < 0 || (got == 1) != want) {

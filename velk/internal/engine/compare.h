@@ -166,11 +166,15 @@ class state {
   void compareAny(PathStep step);
   void report(bool eq, resultFlags rf);
   diff::Result statelessCompare(PathStep step);
-  reflect::Value callTRFunc(const transformer& f, const reflect::Value& v, transform& step);
+  reflect::Value callTRFunc(const transformer& f, const reflect::Value& v, transform& step) {
+    return dyn.Next() ? checkTRFunc(f, v, step) : f.call(v, arena);
+  }
   bool callTTBFunc(const reflect::Type* t, const reflect::Value& x, const reflect::Value& y);
   // callPairPredicate calls a user function of two values (a comparer, a
   // value filter) guarded as callTTBFunc is.
-  bool callPairPredicate(const pairPredicate& f, const reflect::Value& x, const reflect::Value& y);
+  bool callPairPredicate(const pairPredicate& f, const reflect::Value& x, const reflect::Value& y) {
+    return dyn.Next() ? checkPairPredicate(f, x, y) : f.call(x, y);
+  }
   // keep holds an option made during the walk (an ambiguity list) alive.
   const option* keep(optionPtr o);
   // asOneText: x and y are texts of two of the C++ text types without names
@@ -191,6 +195,10 @@ class state {
 
  private:
   void processOption(const optionPtr& opt);
+  // The calls of user functions that the checks take (dyn): the call on
+  // the other thread, then the one here, set against each other.
+  reflect::Value checkTRFunc(const transformer& f, const reflect::Value& v, transform& step);
+  bool checkPairPredicate(const pairPredicate& f, const reflect::Value& x, const reflect::Value& y);
   void compareNode(PathStep step);
   // decidedAsLeaf decides a node nobody listens to that is a leaf no
   // option, method or check can take part in, as its walk would, without
@@ -289,6 +297,10 @@ class state {
       bool here = false, reach = false;
     };
     std::vector<field> fields;
+    // leaf: for a type whose nodes decidedAsLeaf may decide, the rule of
+    // its kind (null for the others), known once (leafKnown).
+    bool leafKnown = false;
+    value::LeafRule leaf = nullptr;
     // mixed: the plan of mixedElement, made once (mixedKnown) where every
     // field that is compared at all is a direct or an option leaf.
     bool mixedKnown = false;
