@@ -216,16 +216,6 @@ void recChecker::scan(const Path& p) {
                "consider using velkopts.AcyclicTransformer"));
 }
 
-bool dynChecker::Next() {
-  bool ok = curr == next;
-  if (ok) {
-    curr = 0;
-    ++next;
-  }
-  ++curr;
-  return ok;
-}
-
 // ---- state -----------------------------------------------------------------
 
 state::state(std::span<const Option> given) {
@@ -512,7 +502,7 @@ diff::Result state::elementInPlace(PathStep step, bool here) {
   return result;
 }
 
-diff::Result state::mixedElement(PathStep step, const mixedPlan& plan) {
+diff::Result state::mixedElement(PathStep step, const mixedPlan& plan, structField& fs) {
   // elementInPlace and compareStruct for such a pair: the element's node
   // is no option's (not here) and its values are valid and readable, so
   // neither the options nor the validator take it; its fields are leaves.
@@ -529,7 +519,6 @@ diff::Result state::mixedElement(PathStep step, const mixedPlan& plan) {
   for (const simplePlan::leaf& l : plan.direct) {
     ++(l.equal(l.type, px + l.offset, py + l.offset) ? result.NumSame : result.NumDiff);
   }
-  structField fs;
   for (const mixedPlan::optionField& o : plan.reached) {
     const reflect::Field& f = *o.field;
     // As Value::Field gives an exported field: the element's flags.
@@ -545,7 +534,8 @@ diff::Result state::mixedElement(PathStep step, const mixedPlan& plan) {
     // alone choose, by the same rule.
     if (validator::applies(fs.vx, fs.vy)) {
       if (tryOptions(f.Type, fs.vx, fs.vy, true)) continue;
-    } else if (const option* chosen = chooseOption(*this, userOptions_, f.Type, fs.vx, fs.vy)) {
+    } else if (const option* chosen = userOptions_.size() == 1 ? userOptions_[0]->filter(*this, f.Type, fs.vx, fs.vy)
+                                                                : chooseOption(*this, userOptions_, f.Type, fs.vx, fs.vy)) {
       chosen->apply(*this, fs.vx, fs.vy);
       continue;
     }

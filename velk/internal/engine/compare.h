@@ -139,7 +139,17 @@ struct recChecker {
 
 struct dynChecker {
   std::int64_t curr = 0, next = 0;
-  bool Next();
+  // Next: whether this call is one to check (the 1st, 2nd, 4th... of
+  // each run).
+  bool Next() {
+    bool ok = curr == next;
+    if (ok) {
+      curr = 0;
+      ++next;
+    }
+    ++curr;
+    return ok;
+  }
 };
 
 class state {
@@ -212,7 +222,8 @@ class state {
   // fields are all leaves (mixedFields): those no option reaches compared
   // by their offsets, the others decided by the options at their place.
   struct mixedPlan;
-  diff::Result mixedElement(PathStep step, const mixedPlan& plan);
+  // fs is the record of the fields' steps, one for the whole sequence.
+  diff::Result mixedElement(PathStep step, const mixedPlan& plan, structField& fs);
   // decideNode applies the options, the type's own Equal and the rule of
   // the kind; decideListenedNode wraps it in the reporters' PushStep and
   // PopStep.

@@ -160,6 +160,7 @@ struct state::sliceNode {
   bool elementHere = false;  // with inPlace: an option may apply to an element's node
   // mixed: with inPlace, not elementHere, the elements' fields all leaves.
   const mixedPlan* mixed = nullptr;
+  structField fieldStep;  // with mixed: the fields' step record
   // searched: where nobody listens, the last pair the search compared for
   // each element of x, with its verdict, for the walk that follows.
   std::vector<searchedPair>* searched = nullptr;
@@ -291,7 +292,7 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
       [&](std::int64_t i, std::int64_t j) {
         const std::int64_t ix = n.indexX(i), iy = n.indexY(j);
         PathStep pair = n.at(ix, iy);
-        diff::Result r = n.mixed != nullptr ? mixedElement(pair, *n.mixed)
+        diff::Result r = n.mixed != nullptr ? mixedElement(pair, *n.mixed, n.fieldStep)
                          : n.inPlace   ? elementInPlace(pair, n.elementHere)
                          : n.keepVerdicts ? verdictOf(pair)
                                           : statelessCompare(pair);
