@@ -243,6 +243,10 @@ class state {
   void chooseSimplePlan(sliceNode& n, bool elementsUntouched);
   void searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch);
   void replayEditScript(sliceNode& n, const diff::EditScript& es);
+  // replaySearched is the replay where the search kept its verdicts
+  // (searched) and no element is ignored: a pair the search compared at
+  // its place adds the verdict it found.
+  void replaySearched(sliceNode& n, const diff::EditScript& es);
   void compareMap(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   struct keyBuffers;
   void compareMapByLookup(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy, mapIndex& step,

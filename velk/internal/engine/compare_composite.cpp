@@ -241,7 +241,11 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
   }
 
   searchEditScript(n, buf.script, buf.scratch);
-  replayEditScript(n, buf.script);
+  if (n.searched != nullptr && !n.filtered && !n.keepVerdicts) {
+    replaySearched(n, buf.script);
+  } else {
+    replayEditScript(n, buf.script);
+  }
 }
 
 void state::findIgnoredElements(sliceNode& n) {
@@ -300,6 +304,27 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
         return r;
       },
       es, scratch);
+}
+
+void state::replaySearched(sliceNode& n, const diff::EditScript& es) {
+  std::int64_t ix = 0, iy = 0;
+  for (const diff::EditType e : es) {
+    switch (e) {
+      case diff::EditType::UniqueX: compareAny(n.at(ix++, -1)); continue;
+      case diff::EditType::UniqueY: compareAny(n.at(-1, iy++)); continue;
+      default: break;
+    }
+    const searchedPair& seen = (*n.searched)[static_cast<std::size_t>(ix)];
+    if (seen.iy == iy) {
+      result.NumSame += seen.verdict.NumSame;
+      result.NumDiff += seen.verdict.NumDiff;
+    } else {
+      compareAny(n.at(ix, iy));
+    }
+    ++ix;
+    ++iy;
+  }
+  if (ix != n.nx || iy != n.ny) assertionFailure();
 }
 
 void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
