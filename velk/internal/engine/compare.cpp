@@ -478,7 +478,8 @@ bool state::decidedAsLeaf(PathStep step) {
   if (facts.leaf == nullptr) return false;
   if (!recursion.Skips(curPath.size() + 1)) return false;
   if (!onlyValidator_ && !untouched_ && facts.here) return false;
-  auto [vx, vy] = step.Values();
+  const Value& vx = step.record()->vx;
+  const Value& vy = step.record()->vy;
   if (validator::applies(vx, vy)) return false;
   // report(eq, 0) where no reporter listens: the count alone.
   ++(facts.leaf(t, vx.UnsafeAddr(), vy.UnsafeAddr()) ? result.NumSame : result.NumDiff);
