@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -374,12 +375,24 @@ const state::mixedPlan* state::mixedFields(const reflect::Type* t, const void* s
   directFields(t);
   facts.mixedKnown = true;
   auto plan = std::make_unique<mixedPlan>();
+  const value::LeafRule word = value::LeafRuleOf(reflect::TypeOf<std::uint64_t>());
+  const value::LeafRule real = value::LeafRuleOf(reflect::TypeOf<double>());
   char* base = static_cast<char*>(const_cast<void*>(sample));
   for (int i = 0; i < t->NumField(); ++i) {
     const reflect::Field& f = t->Field(i);
     const std::ptrdiff_t offset = static_cast<char*>(f.Addr(base)) - base;
     switch (facts.fields[static_cast<std::size_t>(i)].way) {
-      case typeFacts::direct: plan->direct.push_back({offset, f.Type, value::LeafRuleOf(f.Type)}); break;
+      case typeFacts::direct: {
+        const value::LeafRule rule = value::LeafRuleOf(f.Type);
+        if (rule == word) {
+          plan->words.push_back(offset);
+        } else if (rule == real) {
+          plan->reals.push_back(offset);
+        } else {
+          plan->direct.push_back({offset, f.Type, rule});
+        }
+        break;
+      }
       case typeFacts::optionLeaf: plan->reached.push_back({&f, i, offset, value::LeafRuleOf(f.Type)}); break;
       case typeFacts::walked:
         if (f.Name != "_") return nullptr;  // a blank field is never compared
@@ -517,6 +530,18 @@ diff::Result state::mixedElement(PathStep step, const mixedPlan& plan, structFie
   auto [vx, vy] = step.Values();
   const char* px = static_cast<const char*>(vx.UnsafeAddr());
   const char* py = static_cast<const char*>(vy.UnsafeAddr());
+  for (const std::ptrdiff_t at : plan.words) {
+    std::uint64_t a, b;
+    std::memcpy(&a, px + at, sizeof a);
+    std::memcpy(&b, py + at, sizeof b);
+    ++(a == b ? result.NumSame : result.NumDiff);
+  }
+  for (const std::ptrdiff_t at : plan.reals) {
+    double a, b;
+    std::memcpy(&a, px + at, sizeof a);
+    std::memcpy(&b, py + at, sizeof b);
+    ++(a == b ? result.NumSame : result.NumDiff);
+  }
   for (const simplePlan::leaf& l : plan.direct) {
     ++(l.equal(l.type, px + l.offset, py + l.offset) ? result.NumSame : result.NumDiff);
   }

@@ -322,7 +322,10 @@ class state {
     std::unique_ptr<mixedPlan> mixed;
   };
   struct mixedPlan {
-    std::vector<simplePlan::leaf> direct;  // the direct leaves, by offset
+    // The direct leaves, by offset: those whose rule compares 8-byte
+    // integers or doubles compared here, the others by their rules.
+    std::vector<std::ptrdiff_t> words, reals;
+    std::vector<simplePlan::leaf> direct;
     struct optionField {
       const reflect::Field* field;
       int index;
