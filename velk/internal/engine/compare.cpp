@@ -547,13 +547,16 @@ diff::Result state::mixedElement(PathStep step, const mixedPlan& plan, structFie
   }
   for (const mixedPlan::optionField& o : plan.reached) {
     const reflect::Field& f = *o.field;
-    // As Value::Field gives an exported field: the element's flags.
-    fs.typ = f.Type;
+    // As Value::Field gives an exported field: the element's flags. The
+    // record keeps the field it was last given, as with one reached field.
+    if (fs.field != &f) {
+      fs.typ = f.Type;
+      fs.name = f.Name;
+      fs.idx = o.index;
+      fs.field = &f;
+    }
     fs.vx = Value(f.Type, px + o.offset, vx.Flags());
     fs.vy = Value(f.Type, py + o.offset, vy.Flags());
-    fs.name = f.Name;
-    fs.idx = o.index;
-    fs.field = &f;
     curPath.push(PathStep(&fs));
     onExit pop([&] { curPath.pop(); });
     // The validator takes no valid readable pair, so the user's options
