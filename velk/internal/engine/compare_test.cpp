@@ -8,8 +8,10 @@
 #include <cctype>
 #include <cmath>
 #include <complex>
+#include <deque>
 #include <functional>
 #include <limits>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -979,8 +981,13 @@ TEST(Diff, ShortcutsWithOptionsKeepTheCounts) {
       for (std::size_t k = size(); k > 0; --k) side->emplace_back(small(2), small(2));
     }
     const std::map<int, std::vector<demo::Row>> mx{{0, rx}, {1, ry}}, my{{0, ry}, {2, rx}};
+    // Rows reached through the containers' own index and through a table.
+    const std::deque<demo::Row> dx(rx.begin(), rx.end()), dy(ry.begin(), ry.end());
+    const std::list<demo::Row> lx(rx.begin(), rx.end()), ly(ry.begin(), ry.end());
     for (const auto& [what, opts] : options) {
       EXPECT_EQ(walkWith(rx, ry, opts, false), walkWith(rx, ry, opts, true)) << what;
+      EXPECT_EQ(walkWith(dx, dy, opts, false), walkWith(dx, dy, opts, true)) << what;
+      EXPECT_EQ(walkWith(lx, ly, opts, false), walkWith(lx, ly, opts, true)) << what;
       EXPECT_EQ(walkWith(mx, my, opts, false), walkWith(mx, my, opts, true)) << what;
       EXPECT_EQ(walkWith(nx, ny, opts, false), walkWith(nx, ny, opts, true)) << what;
       EXPECT_EQ(walkWith(bx, by, opts, false), walkWith(bx, by, opts, true)) << what;
