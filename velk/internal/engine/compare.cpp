@@ -376,7 +376,6 @@ const state::mixedPlan* state::mixedFields(const reflect::Type* t, const void* s
   facts.mixedKnown = true;
   auto plan = std::make_unique<mixedPlan>();
   const value::LeafRule word = value::LeafRuleOf(reflect::TypeOf<std::uint64_t>());
-  const value::LeafRule real = value::LeafRuleOf(reflect::TypeOf<double>());
   char* base = static_cast<char*>(const_cast<void*>(sample));
   for (int i = 0; i < t->NumField(); ++i) {
     const reflect::Field& f = t->Field(i);
@@ -386,8 +385,6 @@ const state::mixedPlan* state::mixedFields(const reflect::Type* t, const void* s
         const value::LeafRule rule = value::LeafRuleOf(f.Type);
         if (rule == word) {
           plan->words.push_back(offset);
-        } else if (rule == real) {
-          plan->reals.push_back(offset);
         } else {
           plan->direct.push_back({offset, f.Type, rule});
         }
@@ -532,12 +529,6 @@ diff::Result state::mixedElement(PathStep step, const mixedPlan& plan, structFie
   const char* py = static_cast<const char*>(vy.UnsafeAddr());
   for (const std::ptrdiff_t at : plan.words) {
     std::uint64_t a, b;
-    std::memcpy(&a, px + at, sizeof a);
-    std::memcpy(&b, py + at, sizeof b);
-    ++(a == b ? result.NumSame : result.NumDiff);
-  }
-  for (const std::ptrdiff_t at : plan.reals) {
-    double a, b;
     std::memcpy(&a, px + at, sizeof a);
     std::memcpy(&b, py + at, sizeof b);
     ++(a == b ? result.NumSame : result.NumDiff);

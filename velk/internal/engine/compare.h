@@ -323,8 +323,8 @@ class state {
   };
   struct mixedPlan {
     // The direct leaves, by offset: those whose rule compares 8-byte
-    // integers or doubles compared here, the others by their rules.
-    std::vector<std::ptrdiff_t> words, reals;
+    // integers compared here, the others by their rules.
+    std::vector<std::ptrdiff_t> words;
     std::vector<simplePlan::leaf> direct;
     struct optionField {
       const reflect::Field* field;
