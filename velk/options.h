@@ -60,7 +60,7 @@ template <class R, class A, class Fn>
 class typedTransformFunc final : public transformFunc {
  public:
   template <class F>
-  explicit typedTransformFunc(F&& f) : fn_(makeFn(std::forward<F>(f))) {}
+  explicit typedTransformFunc(F&& f) : fn_(makeFn(std::forward<F>(f))), out_(reflect::TypeOf<R>()) {}
   reflect::Value fnc() const override { return reflect::Value(reflect::TypeOf<Fn>(), &fn_); }
   reflect::Value call(const reflect::Value& v, reflect::detail::Arena& arena) const override {
     R* r;
@@ -70,7 +70,7 @@ class typedTransformFunc final : public transformFunc {
     } else {
       r = arena.Make<R>(fn_(v.As<A>()));
     }
-    return reflect::Value(reflect::TypeOf<R>(), r);
+    return reflect::Value(out_, r);
   }
 
  private:
@@ -80,6 +80,7 @@ class typedTransformFunc final : public transformFunc {
     else return Fn{std::forward<F>(f)};
   }
   Fn fn_;
+  const reflect::Type* out_;  // the descriptor of R, made once
 };
 
 // typePredicate is an exporter's test of a struct type.

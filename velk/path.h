@@ -147,7 +147,12 @@ class Path {
   PathStep Last() const { return Index(-1); }
   // Index counts from the end for negative i (-1 is the last step); outside
   // the path it gives the empty root-step record.
-  PathStep Index(std::int64_t i) const;
+  PathStep Index(std::int64_t i) const {
+    auto n = static_cast<std::int64_t>(steps_.size());
+    if (i < 0) i += n;
+    if (i < 0 || i >= n) return PathStep();
+    return steps_[static_cast<std::size_t>(i)];
+  }
 
   // String is the short form: the struct field names joined by dots.
   std::string String() const;

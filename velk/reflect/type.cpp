@@ -345,10 +345,6 @@ const Method* Type::MethodByName(std::string_view name) const {
   return nullptr;
 }
 
-bool Type::AssignableTo(const Type* u) const {
-  return u != nullptr && (u == this || u->IsEmptyInterface());
-}
-
 // Made and unmade here, once, so that no program instantiates the code of
 // the descriptor's containers.
 Type::Type() = default;

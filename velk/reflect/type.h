@@ -109,7 +109,7 @@ class Type {
 
   // AssignableTo: a value of this type may be used where `u` is expected
   // (the same type, or the empty interface, which holds anything).
-  bool AssignableTo(const Type* u) const;
+  bool AssignableTo(const Type* u) const { return u != nullptr && (u == this || u->IsEmptyInterface()); }
   // IsEmptyInterface: the interface type that holds a value of any type.
   bool IsEmptyInterface() const { return kind_ == Kind::Interface && emptyInterface_; }
   // PtrTo is the raw pointer type to this type; null for pointer types.

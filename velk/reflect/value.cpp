@@ -168,7 +168,7 @@ const void* Elements::indexed(std::int64_t i) const {
   return seq_.Type()->Ops().index(seq_.UnsafeAddr(), i, &addressable);
 }
 
-Value Elements::At(std::int64_t i) const {
+Value Elements::atIndexed(std::int64_t i) const {
   if (i < 0 || i >= len_) internal::fail("index out of range");
   if (base_ != nullptr || table_ != nullptr) return Value(elem_, Addr(i), flags_);
   bool addressable = false;

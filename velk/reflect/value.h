@@ -134,10 +134,14 @@ class Elements {
     if (table_ != nullptr) return (*table_)[static_cast<std::size_t>(i)];
     return indexed(i);
   }
-  Value At(std::int64_t i) const;
+  Value At(std::int64_t i) const {
+    if (i >= 0 && i < len_ && (base_ != nullptr || table_ != nullptr)) return Value(elem_, Addr(i), flags_);
+    return atIndexed(i);
+  }
 
  private:
   const void* indexed(std::int64_t i) const;
+  Value atIndexed(std::int64_t i) const;
 
   Value seq_;
   const reflect::Type* elem_ = nullptr;

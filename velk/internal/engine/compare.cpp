@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -216,16 +217,6 @@ void recChecker::scan(const Path& p) {
                "consider using velkopts.AcyclicTransformer"));
 }
 
-bool dynChecker::Next() {
-  bool ok = curr == next;
-  if (ok) {
-    curr = 0;
-    ++next;
-  }
-  ++curr;
-  return ok;
-}
-
 // ---- state -----------------------------------------------------------------
 
 state::state(std::span<const Option> given) {
@@ -378,6 +369,37 @@ const state::typeFacts& state::directFields(const reflect::Type* t) {
   return facts;
 }
 
+const state::mixedPlan* state::mixedFields(const reflect::Type* t, const void* sample) {
+  typeFacts& facts = factsOf(t);
+  if (facts.mixedKnown) return facts.mixed.get();
+  directFields(t);
+  facts.mixedKnown = true;
+  auto plan = std::make_unique<mixedPlan>();
+  const value::LeafRule word = value::LeafRuleOf(reflect::TypeOf<std::uint64_t>());
+  char* base = static_cast<char*>(const_cast<void*>(sample));
+  for (int i = 0; i < t->NumField(); ++i) {
+    const reflect::Field& f = t->Field(i);
+    const std::ptrdiff_t offset = static_cast<char*>(f.Addr(base)) - base;
+    switch (facts.fields[static_cast<std::size_t>(i)].way) {
+      case typeFacts::direct: {
+        const value::LeafRule rule = value::LeafRuleOf(f.Type);
+        if (rule == word) {
+          plan->words.push_back(offset);
+        } else {
+          plan->direct.push_back({offset, f.Type, rule});
+        }
+        break;
+      }
+      case typeFacts::optionLeaf: plan->reached.push_back({&f, i, offset, value::LeafRuleOf(f.Type)}); break;
+      case typeFacts::walked:
+        if (f.Name != "_") return nullptr;  // a blank field is never compared
+        break;
+    }
+  }
+  facts.mixed = std::move(plan);
+  return facts.mixed.get();
+}
+
 const option* state::keep(optionPtr o) {
   held_.push_back(std::move(o));
   return held_.back().get();
@@ -448,21 +470,29 @@ void state::compareAny(PathStep step) {
 
 bool state::decidedAsLeaf(PathStep step) {
   const reflect::Type* t = step.Type();
-  switch (t->Kind()) {
-    case Kind::Struct: case Kind::Slice: case Kind::Array: case Kind::Map: case Kind::Set: case Kind::Ptr:
-    case Kind::Interface: case Kind::Invalid:
-      return false;
-    default: break;
+  typeFacts& facts = factsOf(t);
+  if (!facts.leafKnown) {
+    // A leaf is never entered in the cycle path (it is leafy, and a
+    // transformer that may apply to it makes it `here`), and its node sees
+    // only the options, its type's methods and the recursion scan.
+    switch (t->Kind()) {
+      case Kind::Struct: case Kind::Slice: case Kind::Array: case Kind::Map: case Kind::Set: case Kind::Ptr:
+      case Kind::Interface: case Kind::Invalid:
+        break;
+      default:
+        if (t->Ops().equal == nullptr && t->Ops().leafEqual == nullptr) facts.leaf = value::LeafRuleOf(t);
+    }
+    if (!onlyValidator_) hereOf(t);
+    facts.leafKnown = true;
   }
-  // A leaf is never entered in the cycle path (it is leafy, and a
-  // transformer that may apply to it makes it `here`), and its node sees
-  // only the options, its type's methods and the recursion scan.
-  if (t->Ops().equal != nullptr || t->Ops().leafEqual != nullptr) return false;
+  if (facts.leaf == nullptr) return false;
   if (!recursion.Skips(curPath.size() + 1)) return false;
-  if (!onlyValidator_ && !untouched_ && reachOf(t).here) return false;
-  auto [vx, vy] = step.Values();
+  if (!onlyValidator_ && !untouched_ && facts.here) return false;
+  const Value& vx = step.record()->vx;
+  const Value& vy = step.record()->vy;
   if (validator::applies(vx, vy)) return false;
-  report(value::LeafRuleOf(t)(t, vx.UnsafeAddr(), vy.UnsafeAddr()), 0);
+  // report(eq, 0) where no reporter listens: the count alone.
+  ++(facts.leaf(t, vx.UnsafeAddr(), vy.UnsafeAddr()) ? result.NumSame : result.NumDiff);
   return true;
 }
 
@@ -480,6 +510,57 @@ diff::Result state::elementInPlace(PathStep step, bool here) {
   const reflect::Type* t = step.Type();
   auto [vx, vy] = step.Values();
   if (!tryOptions(t, vx, vy, here)) compareStruct(t, vx, vy);
+  return result;
+}
+
+diff::Result state::mixedElement(PathStep step, const mixedPlan& plan, structField& fs) {
+  // elementInPlace and compareStruct for such a pair: the element's node
+  // is no option's (not here) and its values are valid and readable, so
+  // neither the options nor the validator take it; its fields are leaves.
+  const diff::Result saved = result;
+  result = {};
+  curPath.push(step);
+  onExit restore([&] {
+    curPath.pop();
+    result = saved;
+  });
+  auto [vx, vy] = step.Values();
+  const char* px = static_cast<const char*>(vx.UnsafeAddr());
+  const char* py = static_cast<const char*>(vy.UnsafeAddr());
+  for (const std::ptrdiff_t at : plan.words) {
+    std::uint64_t a, b;
+    std::memcpy(&a, px + at, sizeof a);
+    std::memcpy(&b, py + at, sizeof b);
+    ++(a == b ? result.NumSame : result.NumDiff);
+  }
+  for (const simplePlan::leaf& l : plan.direct) {
+    ++(l.equal(l.type, px + l.offset, py + l.offset) ? result.NumSame : result.NumDiff);
+  }
+  for (const mixedPlan::optionField& o : plan.reached) {
+    const reflect::Field& f = *o.field;
+    // As Value::Field gives an exported field: the element's flags. The
+    // record keeps the field it was last given, as with one reached field.
+    if (fs.field != &f) {
+      fs.typ = f.Type;
+      fs.name = f.Name;
+      fs.idx = o.index;
+      fs.field = &f;
+    }
+    fs.vx = Value(f.Type, px + o.offset, vx.Flags());
+    fs.vy = Value(f.Type, py + o.offset, vy.Flags());
+    curPath.push(PathStep(&fs));
+    onExit pop([&] { curPath.pop(); });
+    // The validator takes no valid readable pair, so the user's options
+    // alone choose, by the same rule.
+    if (validator::applies(fs.vx, fs.vy)) {
+      if (tryOptions(f.Type, fs.vx, fs.vy, true)) continue;
+    } else if (const option* chosen = userOptions_.size() == 1 ? userOptions_[0]->filter(*this, f.Type, fs.vx, fs.vy)
+                                                                : chooseOption(*this, userOptions_, f.Type, fs.vx, fs.vy)) {
+      chosen->apply(*this, fs.vx, fs.vy);
+      continue;
+    }
+    ++(o.equal(f.Type, px + o.offset, py + o.offset) ? result.NumSame : result.NumDiff);
+  }
   return result;
 }
 
@@ -598,8 +679,7 @@ bool state::tryMethod(const reflect::Type* t, const Value& vx, const Value& vy) 
   return true;
 }
 
-reflect::Value state::callTRFunc(const transformer& f, const Value& v, transform& step) {
-  if (!dyn.Next()) return f.call(v, arena);
+reflect::Value state::checkTRFunc(const transformer& f, const Value& v, transform& step) {
   Value got = callOnAnotherThread<Value>([&] { return f.call(v, arena); }, Value());
   Value want = f.call(v, arena);
   step.vx = got;
@@ -626,8 +706,7 @@ bool state::callTTBFunc(const reflect::Type* t, const Value& x, const Value& y) 
   return want;
 }
 
-bool state::callPairPredicate(const pairPredicate& f, const Value& x, const Value& y) {
-  if (!dyn.Next()) return f.call(x, y);
+bool state::checkPairPredicate(const pairPredicate& f, const Value& x, const Value& y) {
   int got = callOnAnotherThread<int>([&] { return f.call(y, x) ? 1 : 0; }, -1);
   bool want = f.call(x, y);
   if (got < 0 || (got == 1) != want) {

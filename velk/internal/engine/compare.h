@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <unordered_map>
 #include <span>
 #include <utility>
@@ -138,7 +139,17 @@ struct recChecker {
 
 struct dynChecker {
   std::int64_t curr = 0, next = 0;
-  bool Next();
+  // Next: whether this call is one to check (the 1st, 2nd, 4th... of
+  // each run).
+  bool Next() {
+    bool ok = curr == next;
+    if (ok) {
+      curr = 0;
+      ++next;
+    }
+    ++curr;
+    return ok;
+  }
 };
 
 class state {
@@ -165,11 +176,15 @@ class state {
   void compareAny(PathStep step);
   void report(bool eq, resultFlags rf);
   diff::Result statelessCompare(PathStep step);
-  reflect::Value callTRFunc(const transformer& f, const reflect::Value& v, transform& step);
+  reflect::Value callTRFunc(const transformer& f, const reflect::Value& v, transform& step) {
+    return dyn.Next() ? checkTRFunc(f, v, step) : f.call(v, arena);
+  }
   bool callTTBFunc(const reflect::Type* t, const reflect::Value& x, const reflect::Value& y);
   // callPairPredicate calls a user function of two values (a comparer, a
   // value filter) guarded as callTTBFunc is.
-  bool callPairPredicate(const pairPredicate& f, const reflect::Value& x, const reflect::Value& y);
+  bool callPairPredicate(const pairPredicate& f, const reflect::Value& x, const reflect::Value& y) {
+    return dyn.Next() ? checkPairPredicate(f, x, y) : f.call(x, y);
+  }
   // keep holds an option made during the walk (an ambiguity list) alive.
   const option* keep(optionPtr o);
   // asOneText: x and y are texts of two of the C++ text types without names
@@ -190,6 +205,10 @@ class state {
 
  private:
   void processOption(const optionPtr& opt);
+  // The calls of user functions that the checks take (dyn): the call on
+  // the other thread, then the one here, set against each other.
+  reflect::Value checkTRFunc(const transformer& f, const reflect::Value& v, transform& step);
+  bool checkPairPredicate(const pairPredicate& f, const reflect::Value& x, const reflect::Value& y);
   void compareNode(PathStep step);
   // decidedAsLeaf decides a node nobody listens to that is a leaf no
   // option, method or check can take part in, as its walk would, without
@@ -199,6 +218,12 @@ class state {
   // the slice's search found may be decided in place (sliceNode::inPlace);
   // here: an option may apply to the element's node.
   diff::Result elementInPlace(PathStep step, bool here);
+  // mixedElement is elementInPlace of a pair of struct elements whose
+  // fields are all leaves (mixedFields): those no option reaches compared
+  // by their offsets, the others decided by the options at their place.
+  struct mixedPlan;
+  // fs is the record of the fields' steps, one for the whole sequence.
+  diff::Result mixedElement(PathStep step, const mixedPlan& plan, structField& fs);
   // decideNode applies the options, the type's own Equal and the rule of
   // the kind; decideListenedNode wraps it in the reporters' PushStep and
   // PopStep.
@@ -218,6 +243,10 @@ class state {
   void chooseSimplePlan(sliceNode& n, bool elementsUntouched);
   void searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch);
   void replayEditScript(sliceNode& n, const diff::EditScript& es);
+  // replaySearched is the replay where the search kept its verdicts
+  // (searched) and no element is ignored: a pair the search compared at
+  // its place adds the verdict it found.
+  void replaySearched(sliceNode& n, const diff::EditScript& es);
   void compareMap(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   struct keyBuffers;
   void compareMapByLookup(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy, mapIndex& step,
@@ -283,7 +312,31 @@ class state {
       bool here = false, reach = false;
     };
     std::vector<field> fields;
+    // leaf: for a type whose nodes decidedAsLeaf may decide, the rule of
+    // its kind (null for the others), known once (leafKnown).
+    bool leafKnown = false;
+    value::LeafRule leaf = nullptr;
+    // mixed: the plan of mixedElement, made once (mixedKnown) where every
+    // field that is compared at all is a direct or an option leaf.
+    bool mixedKnown = false;
+    std::unique_ptr<mixedPlan> mixed;
   };
+  struct mixedPlan {
+    // The direct leaves, by offset: those whose rule compares 8-byte
+    // integers compared here, the others by their rules.
+    std::vector<std::ptrdiff_t> words;
+    std::vector<simplePlan::leaf> direct;
+    struct optionField {
+      const reflect::Field* field;
+      int index;
+      std::ptrdiff_t offset;
+      value::LeafRule equal;
+    };
+    std::vector<optionField> reached;  // the option leaves, in field order
+  };
+  // mixedFields gives the mixed plan of struct t, measured on the value at
+  // `sample`, or null where some field is walked.
+  const mixedPlan* mixedFields(const reflect::Type* t, const void* sample);
   typeFacts& factsOf(const reflect::Type* t);
   // hereOf gives the facts of t with here and hereTransforms known.
   const typeFacts& hereOf(const reflect::Type* t);

@@ -158,6 +158,9 @@ struct state::sliceNode {
   // (elementInPlace), without the walk of a node.
   bool inPlace = false;
   bool elementHere = false;  // with inPlace: an option may apply to an element's node
+  // mixed: with inPlace, not elementHere, the elements' fields all leaves.
+  const mixedPlan* mixed = nullptr;
+  structField fieldStep;  // with mixed: the fields' step record
   // searched: where nobody listens, the last pair the search compared for
   // each element of x, with its verdict, for the walk that follows.
   std::vector<searchedPair>* searched = nullptr;
@@ -234,10 +237,15 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
                 et->Ops().leafEqual == nullptr && et->Leafy() && !reachOf(et).transformReach && !vx.IsReadOnly() &&
                 !vy.IsReadOnly() && recursion.Skips(curPath.size() + 2);
     n.elementHere = n.inPlace && reachOf(et).here;
+    if (n.inPlace && !n.elementHere && (n.nx > 0 || n.ny > 0)) n.mixed = mixedFields(et, n.nx > 0 ? n.ex.Addr(0) : n.ey.Addr(0));
   }
 
   searchEditScript(n, buf.script, buf.scratch);
-  replayEditScript(n, buf.script);
+  if (n.searched != nullptr && !n.filtered && !n.keepVerdicts) {
+    replaySearched(n, buf.script);
+  } else {
+    replayEditScript(n, buf.script);
+  }
 }
 
 void state::findIgnoredElements(sliceNode& n) {
@@ -288,11 +296,35 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
       [&](std::int64_t i, std::int64_t j) {
         const std::int64_t ix = n.indexX(i), iy = n.indexY(j);
         PathStep pair = n.at(ix, iy);
-        diff::Result r = n.inPlace ? elementInPlace(pair, n.elementHere) : n.keepVerdicts ? verdictOf(pair) : statelessCompare(pair);
+        diff::Result r = n.mixed != nullptr ? mixedElement(pair, *n.mixed, n.fieldStep)
+                         : n.inPlace   ? elementInPlace(pair, n.elementHere)
+                         : n.keepVerdicts ? verdictOf(pair)
+                                          : statelessCompare(pair);
         if (n.searched != nullptr) (*n.searched)[static_cast<std::size_t>(ix)] = {iy, r};
         return r;
       },
       es, scratch);
+}
+
+void state::replaySearched(sliceNode& n, const diff::EditScript& es) {
+  std::int64_t ix = 0, iy = 0;
+  for (const diff::EditType e : es) {
+    switch (e) {
+      case diff::EditType::UniqueX: compareAny(n.at(ix++, -1)); continue;
+      case diff::EditType::UniqueY: compareAny(n.at(-1, iy++)); continue;
+      default: break;
+    }
+    const searchedPair& seen = (*n.searched)[static_cast<std::size_t>(ix)];
+    if (seen.iy == iy) {
+      result.NumSame += seen.verdict.NumSame;
+      result.NumDiff += seen.verdict.NumDiff;
+    } else {
+      compareAny(n.at(ix, iy));
+    }
+    ++ix;
+    ++iy;
+  }
+  if (ix != n.nx || iy != n.ny) assertionFailure();
 }
 
 void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {

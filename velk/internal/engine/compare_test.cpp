@@ -8,8 +8,10 @@
 #include <cctype>
 #include <cmath>
 #include <complex>
+#include <deque>
 #include <functional>
 #include <limits>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -943,12 +945,28 @@ TEST(Diff, ShortcutsWithOptionsKeepTheCounts) {
       {"exported sealed", {onField<demo::Sealed>(0, Ignore()), AllowUnexported<demo::Sealed>()}},
       {"two comparers on one field", {onField<demo::Row>(3, Comparer([](const int& a, const int& b) { return a == b; })),
                                       FilterValues([](const int& a, const int& b) { return a > 0 && b > 0; }, Comparer([](const int&, const int&) { return true; }))}},
+      // Predicates that read the path above the field: the element's step,
+      // with its values and keys, and the field's own values.
+      {"ignore by the row's values", {FilterPath([](const Path& p) {
+                                        if (!p.Last().Is<StructField>() || p.Last().As<StructField>().Name() != "Name") return false;
+                                        auto [x, y] = p.Index(-2).Values();
+                                        return x.IsValid() && y.IsValid() && x.Field(0).Int() == 0 && y.Field(0).Int() == 0;
+                                      }, Ignore())}},
+      {"tolerance by the row's keys", {FilterPath([](const Path& p) {
+                                         return p.Index(-2).Is<SliceIndex>() && p.Index(-2).As<SliceIndex>().Key() == 1 &&
+                                                p.Last().Values().first.Type() == reflect::TypeOf<double>();
+                                       }, near)}},
+      {"comparer that looks at NaN", {onField<demo::Row>(2, Comparer([](const double& a, const double& b) {
+                                        return (std::isnan(a) && std::isnan(b)) || a == b;
+                                      }))}},
+      {"ignore and comparer on two fields", {onField<demo::Row>(0, Ignore()), onField<demo::Row>(2, near)}},
+      {"ambiguous on one field", {onField<demo::Row>(2, near), onField<demo::Row>(2, near)}},
   };
   for (int round = 0; round < 60; ++round) {
     auto size = [&] { return static_cast<std::size_t>(small(6)); };
     std::vector<demo::Row> rx(size()), ry(size());
     for (auto* side : {&rx, &ry}) {
-      for (auto& r : *side) r = {small(2), text(), small(4) * 0.5, small(2)};
+      for (auto& r : *side) r = {small(2), text(), small(5) == 4 ? std::nan("") : small(4) * 0.5, small(2)};
     }
     std::vector<demo::Nested> nx(size()), ny(size());
     for (auto* side : {&nx, &ny}) {
@@ -963,8 +981,13 @@ TEST(Diff, ShortcutsWithOptionsKeepTheCounts) {
       for (std::size_t k = size(); k > 0; --k) side->emplace_back(small(2), small(2));
     }
     const std::map<int, std::vector<demo::Row>> mx{{0, rx}, {1, ry}}, my{{0, ry}, {2, rx}};
+    // Rows reached through the containers' own index and through a table.
+    const std::deque<demo::Row> dx(rx.begin(), rx.end()), dy(ry.begin(), ry.end());
+    const std::list<demo::Row> lx(rx.begin(), rx.end()), ly(ry.begin(), ry.end());
     for (const auto& [what, opts] : options) {
       EXPECT_EQ(walkWith(rx, ry, opts, false), walkWith(rx, ry, opts, true)) << what;
+      EXPECT_EQ(walkWith(dx, dy, opts, false), walkWith(dx, dy, opts, true)) << what;
+      EXPECT_EQ(walkWith(lx, ly, opts, false), walkWith(lx, ly, opts, true)) << what;
       EXPECT_EQ(walkWith(mx, my, opts, false), walkWith(mx, my, opts, true)) << what;
       EXPECT_EQ(walkWith(nx, ny, opts, false), walkWith(nx, ny, opts, true)) << what;
       EXPECT_EQ(walkWith(bx, by, opts, false), walkWith(bx, by, opts, true)) << what;

@@ -67,14 +67,21 @@ bool optionList::mayTransform() const {
 
 std::string option::typeName() const { return dottedTypeName(reflect::detail::Demangle(typeid(*this).name())); }
 
+namespace {
+
+const option* rawOf(const optionPtr& o) { return o.get(); }
+const option* rawOf(const option* o) { return o; }
+
 // The precedence rule: an ignore wins at once, the validator replaces any
 // earlier choice and keeps its place against later comparers and
 // transformers, and two of those make a list whose apply reports them.
-const option* optionList::filter(state& s, const reflect::Type* t, const reflect::Value& vx,
-                                 const reflect::Value& vy) const {
+template <class Options>
+const option* chooseAmong(state& s, const Options& elems, const reflect::Type* t, const reflect::Value& vx,
+                          const reflect::Value& vy) {
   const option* out = nullptr;
-  for (const optionPtr& e : elems_) {
-    const option* r = e ? e->filter(s, t, vx, vy) : nullptr;
+  for (const auto& e : elems) {
+    const option* o = rawOf(e);
+    const option* r = o != nullptr ? o->filter(s, t, vx, vy) : nullptr;
     if (r == nullptr) continue;
     switch (r->kind()) {
       case optionKind::ignore: return r;
@@ -91,6 +98,19 @@ const option* optionList::filter(state& s, const reflect::Type* t, const reflect
     }
   }
   return out;
+}
+
+}  // namespace
+
+const option* optionList::filter(state& s, const reflect::Type* t, const reflect::Value& vx,
+                                 const reflect::Value& vy) const {
+  return chooseAmong(s, elems_, t, vx, vy);
+}
+
+const option* chooseOption(state& s, std::span<const option* const> opts, const reflect::Type* t,
+                           const reflect::Value& vx, const reflect::Value& vy) {
+  if (opts.size() == 1) return opts[0]->filter(s, t, vx, vy);  // what the rule keeps of one choice
+  return chooseAmong(s, opts, t, vx, vy);
 }
 
 void optionList::apply(state& s, const reflect::Value&, const reflect::Value&) const {

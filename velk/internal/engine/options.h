@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -302,6 +303,11 @@ class notation final : public option {
  private:
   bool cpp_;
 };
+
+// chooseOption is the option the precedence rule keeps of what opts choose
+// at the pair (vx, vy) of type t, as optionList::filter of those options.
+const option* chooseOption(state& s, std::span<const option* const> opts, const reflect::Type* t,
+                           const reflect::Value& vx, const reflect::Value& vy);
 
 // flattenOptions appends the core options of src to dst, flattening lists.
 std::vector<const option*>& flattenOptions(std::vector<const option*>& dst, const option* src);

@@ -42,13 +42,6 @@ std::string PathStep::String() const {
   return "";
 }
 
-PathStep Path::Index(std::int64_t i) const {
-  auto n = static_cast<std::int64_t>(steps_.size());
-  if (i < 0) i += n;
-  if (i < 0 || i >= n) return PathStep();
-  return steps_[static_cast<std::size_t>(i)];
-}
-
 std::string Path::String() const {
   std::string out;
   for (const PathStep& s : steps_) {

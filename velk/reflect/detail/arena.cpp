@@ -7,7 +7,6 @@ namespace velk::reflect::detail {
 namespace {
 
 constexpr std::size_t kFirstChunk = 1024;
-constexpr std::size_t kLargestChunk = 64 * 1024;
 
 }  // namespace
 
@@ -23,9 +22,9 @@ void* Arena::allocateChunk(std::size_t size, std::size_t align) {
   return p;
 }
 
-void* Arena::allocate(std::size_t size, std::size_t align) {
+void* Arena::allocateSlow(std::size_t size, std::size_t align) {
   if (size == 0) size = 1;
-  if (align <= alignof(std::max_align_t) && size <= kLargestChunk / 4) {
+  if (align <= alignof(std::max_align_t) && size <= kLargestShared) {
     const std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(next_) + (align - 1)) & ~(std::uintptr_t(align) - 1);
     if (next_ != nullptr && at + size <= reinterpret_cast<std::uintptr_t>(end_)) {
       next_ = reinterpret_cast<char*>(at + size);

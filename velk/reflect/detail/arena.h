@@ -51,7 +51,23 @@ class Arena {
     char* p;
     std::size_t size, align;
   };
-  void* allocate(std::size_t size, std::size_t align);
+  // allocate cuts small objects from the free part of the last chunk,
+  // inline; the rest is allocateSlow's.
+  void* allocate(std::size_t size, std::size_t align) {
+    if (size != 0 && size <= kLargestShared && align <= alignof(std::max_align_t) && next_ != nullptr) {
+      const std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(next_) + (align - 1)) & ~(std::uintptr_t(align) - 1);
+      if (size <= reinterpret_cast<std::uintptr_t>(end_) - reinterpret_cast<std::uintptr_t>(next_) &&
+          at + size <= reinterpret_cast<std::uintptr_t>(end_)) {
+        next_ = reinterpret_cast<char*>(at + size);
+        return reinterpret_cast<char*>(at);
+      }
+    }
+    return allocateSlow(size, align);
+  }
+  void* allocateSlow(std::size_t size, std::size_t align);
+  // The largest chunk, and the largest object that shares one.
+  static constexpr std::size_t kLargestChunk = 64 * 1024;
+  static constexpr std::size_t kLargestShared = kLargestChunk / 4;
   void* allocateChunk(std::size_t size, std::size_t align);
 
   std::vector<Destroy> destroys_;
