@@ -170,6 +170,7 @@ namespace {
 
 using fuzzcont::Box;
 using fuzzcont::Plain;
+using fuzzutil::Outcome;
 using fuzzutil::violated;
 
 constexpr std::string_view namePool[] = {"", "a", "A", "ab", "b", "\xff"};
@@ -273,31 +274,14 @@ class Builder {
   bool nanInSet_ = false;
 };
 
-struct Outcome {
-  bool failed = false;
-  std::string text;
-  bool equal = false;
-};
-
 bool knownFailure(const std::string& m) {
   return m.find("has set element with NaNs\nconsider providing a Comparer to compare the set") != std::string::npos;
 }
 
+// run makes one call, whose only failures are the target's known ones.
 template <class F>
 Outcome run(F&& f) {
-  Outcome o;
-  try {
-    f(o);
-  } catch (const velk::Failure& e) {
-    o.failed = true;
-    o.text = e.what();
-    if (!knownFailure(o.text)) violated("velk::Failure with an unexpected message", o.text);
-  } catch (const std::exception& e) {
-    violated("an exception other than velk::Failure escaped", e.what());
-  } catch (...) {
-    violated("a non-standard exception escaped");
-  }
-  return o;
+  return fuzzutil::run(std::forward<F>(f), knownFailure);
 }
 
 // Balance counts a reporter's events.

@@ -283,6 +283,7 @@ using fuzzdemo::Plain;
 using fuzzdemo::Record;
 using fuzzdemo::Tree;
 using fuzzutil::Stream;
+using fuzzutil::Outcome;
 using fuzzutil::violated;
 
 // Settings read once from the environment.
@@ -917,13 +918,6 @@ class Thrower : public velk::reporterIface {
   bool threw_ = false;
 };
 
-// Outcome of one Diff or Equal call.
-struct Outcome {
-  bool failed = false;
-  std::string text;  // the report, or the failure's message
-  bool equal = false;
-};
-
 bool nanKeyFailure(const std::string& m) {
   return m.find("has map key with NaNs\nconsider providing a Comparer to compare the map") != std::string::npos;
 }
@@ -937,21 +931,10 @@ bool showReports() {
   return show;
 }
 
+// run makes one call, whose only failures are the target's known ones.
 template <class F>
 Outcome run(F&& f) {
-  Outcome o;
-  try {
-    f(o);
-  } catch (const velk::Failure& e) {
-    o.failed = true;
-    o.text = e.what();
-    if (!knownFailure(o.text)) violated("velk::Failure with an unexpected message", o.text);
-  } catch (const std::exception& e) {
-    violated("an exception other than velk::Failure escaped", e.what());
-  } catch (...) {
-    violated("a non-standard exception escaped");
-  }
-  return o;
+  return fuzzutil::run(std::forward<F>(f), knownFailure);
 }
 
 void checkReport(const Outcome& d) {

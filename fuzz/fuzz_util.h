@@ -12,9 +12,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "velk/failure.h"
 
 namespace fuzzutil {
 
@@ -22,6 +25,33 @@ namespace fuzzutil {
   std::fprintf(stderr, "INVARIANT VIOLATED: %s\n%s\n", what, detail.c_str());
   std::fflush(stderr);
   std::abort();
+}
+
+// Outcome is what one Diff or Equal call gave: the report, or the
+// failure's message.
+struct Outcome {
+  bool failed = false;
+  std::string text;
+  bool equal = false;
+};
+
+// run makes the call f(outcome), where the only exception allowed out is a
+// velk::Failure whose message `known` takes for one of the target's.
+template <class F, class Known>
+Outcome run(F&& f, Known known) {
+  Outcome o;
+  try {
+    f(o);
+  } catch (const velk::Failure& e) {
+    o.failed = true;
+    o.text = e.what();
+    if (!known(o.text)) violated("velk::Failure with an unexpected message", o.text);
+  } catch (const std::exception& e) {
+    violated("an exception other than velk::Failure escaped", e.what());
+  } catch (...) {
+    violated("a non-standard exception escaped");
+  }
+  return o;
 }
 
 inline std::string hexOf(std::string_view s) {

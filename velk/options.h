@@ -187,89 +187,78 @@ struct typeSet {
 // newCppNotation makes the option that spells the report in C++.
 Option newCppNotation();
 
-// callableArg gives the argument and result types of a callable of one
-// argument of a fixed type (`fixed`): a function pointer, or a class with
-// one call operator that is not a template. Anything else is not `fixed`:
-// a generic lambda, an overloaded call operator, another number of
-// arguments, a value that cannot be called.
+// callSignature is the signature R(A...) (`type`) of a callable with one
+// fixed signature: a function pointer, or a class with one call operator
+// that is not a template. Anything else (a generic lambda, an overloaded
+// call operator, a value that cannot be called) has `type` void.
 template <class M>
-struct callOperatorArg {
-  static constexpr bool fixed = false;
+struct callOperatorSignature {
+  using type = void;
 };
-template <class C, class R, class A>
-struct callOperatorArg<R (C::*)(A) const> {
-  static constexpr bool fixed = true;
-  using arg = A;
-  using result = R;
+template <class C, class R, class... A>
+struct callOperatorSignature<R (C::*)(A...) const> {
+  using type = R(A...);
 };
-template <class C, class R, class A>
-struct callOperatorArg<R (C::*)(A) const noexcept> : callOperatorArg<R (C::*)(A) const> {};
-template <class C, class R, class A>
-struct callOperatorArg<R (C::*)(A)> : callOperatorArg<R (C::*)(A) const> {};
-template <class C, class R, class A>
-struct callOperatorArg<R (C::*)(A) noexcept> : callOperatorArg<R (C::*)(A) const> {};
+template <class C, class R, class... A>
+struct callOperatorSignature<R (C::*)(A...) const noexcept> : callOperatorSignature<R (C::*)(A...) const> {};
+template <class C, class R, class... A>
+struct callOperatorSignature<R (C::*)(A...)> : callOperatorSignature<R (C::*)(A...) const> {};
+template <class C, class R, class... A>
+struct callOperatorSignature<R (C::*)(A...) noexcept> : callOperatorSignature<R (C::*)(A...) const> {};
 
 template <class F>
-struct callableArg {
-  static constexpr bool fixed = false;
-};
-template <class F>
-  requires std::is_class_v<F> && requires { &F::operator(); }
-struct callableArg<F> : callOperatorArg<decltype(&F::operator())> {
+struct callSignature {
+  using type = void;
   static constexpr bool plainFunction = false;
 };
+template <class F>
+  requires std::is_class_v<F> && requires { &F::operator(); }
+struct callSignature<F> : callOperatorSignature<decltype(&F::operator())> {
+  static constexpr bool plainFunction = false;
+};
+template <class R, class... A>
+struct callSignature<R (*)(A...)> {
+  using type = R(A...);
+  static constexpr bool plainFunction = true;
+};
+template <class R, class... A>
+struct callSignature<R (*)(A...) noexcept> : callSignature<R (*)(A...)> {};
+
+// oneArgument and twoArguments read a signature of that many arguments
+// (`fixed`); twoArguments also says whether both have one type (cv and
+// references aside), which is then `arg`.
+template <class Sig>
+struct oneArgument {
+  static constexpr bool fixed = false;
+};
 template <class R, class A>
-struct callableArg<R (*)(A)> {
+struct oneArgument<R(A)> {
   static constexpr bool fixed = true;
   using arg = A;
   using result = R;
-  static constexpr bool plainFunction = true;
 };
-template <class R, class A>
-struct callableArg<R (*)(A) noexcept> : callableArg<R (*)(A)> {};
+template <class Sig>
+struct twoArguments {
+  static constexpr bool fixed = false;
+};
+template <class R, class A, class B>
+struct twoArguments<R(A, B)> {
+  static constexpr bool fixed = true;
+  static constexpr bool same = std::is_same_v<std::remove_cvref_t<A>, std::remove_cvref_t<B>>;
+  using arg = std::remove_cvref_t<A>;
+  using result = R;
+};
 
+// callableArgOf and callablePairOf describe a callable of one argument, or
+// of two, by the types of its fixed signature.
+template <class F>
+struct callableArg : oneArgument<typename callSignature<F>::type> {
+  static constexpr bool plainFunction = callSignature<F>::plainFunction;
+};
 template <class F>
 using callableArgOf = callableArg<std::decay_t<F>>;
-
-// callablePair is callableArg for callables of two arguments: `same` when
-// both have one type (cv and references aside), then `arg`.
-template <class M>
-struct callOperatorPair {
-  static constexpr bool fixed = false;
-};
-template <class C, class R, class A, class B>
-struct callOperatorPair<R (C::*)(A, B) const> {
-  static constexpr bool fixed = true;
-  static constexpr bool same = std::is_same_v<std::remove_cvref_t<A>, std::remove_cvref_t<B>>;
-  using arg = std::remove_cvref_t<A>;
-  using result = R;
-};
-template <class C, class R, class A, class B>
-struct callOperatorPair<R (C::*)(A, B) const noexcept> : callOperatorPair<R (C::*)(A, B) const> {};
-template <class C, class R, class A, class B>
-struct callOperatorPair<R (C::*)(A, B)> : callOperatorPair<R (C::*)(A, B) const> {};
-template <class C, class R, class A, class B>
-struct callOperatorPair<R (C::*)(A, B) noexcept> : callOperatorPair<R (C::*)(A, B) const> {};
-
 template <class F>
-struct callablePair {
-  static constexpr bool fixed = false;
-};
-template <class F>
-  requires std::is_class_v<F> && requires { &F::operator(); }
-struct callablePair<F> : callOperatorPair<decltype(&F::operator())> {};
-template <class R, class A, class B>
-struct callablePair<R (*)(A, B)> {
-  static constexpr bool fixed = true;
-  static constexpr bool same = std::is_same_v<std::remove_cvref_t<A>, std::remove_cvref_t<B>>;
-  using arg = std::remove_cvref_t<A>;
-  using result = R;
-};
-template <class R, class A, class B>
-struct callablePair<R (*)(A, B) noexcept> : callablePair<R (*)(A, B)> {};
-
-template <class F>
-using callablePairOf = callablePair<std::decay_t<F>>;
+using callablePairOf = twoArguments<typename callSignature<std::decay_t<F>>::type>;
 
 // isPairPredicate: F is a function of two values of one type that returns
 // a truth value.

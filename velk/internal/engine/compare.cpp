@@ -251,8 +251,8 @@ void state::processOption(const optionPtr& opt) {
   opts.append(opt);
   userOptions_.push_back(opt.get());
   onlyValidator_ = false;
-  // Options of kinds unknown to the engine (and filters, which may hold
-  // any option) may do anything an ignore or a transformer can.
+  // What each option may do, it says itself (an option of a kind unknown
+  // to the engine says it may do anything).
   if (opt->mayIgnore()) ignoring_.push_back(opt.get());
   if (opt->dependsOnPath()) pathDependent_ = true;
   if (opt->mayTransformIntoReferences()) transformsIntoReferences_ = true;
@@ -338,6 +338,18 @@ const state::typeFacts& state::reachOf(const reflect::Type* t) {
   return facts;
 }
 
+namespace {
+
+// kindRuleOf is the rule of the kind of t where a node of t is a leaf that
+// the rule alone decides (no Equal method, no operator== of the type's
+// own), null for any other type.
+value::LeafRule kindRuleOf(const reflect::Type* t) {
+  if (t->Ops().equal != nullptr || t->Ops().leafEqual != nullptr) return nullptr;
+  return value::LeafRuleOf(t);
+}
+
+}  // namespace
+
 const state::typeFacts& state::directFields(const reflect::Type* t) {
   typeFacts& facts = factsOf(t);
   if (facts.fieldsKnown) return facts;
@@ -351,18 +363,13 @@ const state::typeFacts& state::directFields(const reflect::Type* t) {
       fact.reach = fact.here || belowOf(ft).first;
     }
     if (!f.IsExported() || f.Name == "_") continue;
-    switch (ft->Kind()) {
-      case Kind::Struct: case Kind::Slice: case Kind::Array: case Kind::Map: case Kind::Set: case Kind::Ptr:
-      case Kind::Interface: case Kind::Invalid:
-        continue;
-      default: break;
-    }
-    if (ft->Ops().equal != nullptr || ft->Ops().leafEqual != nullptr) continue;
+    const value::LeafRule rule = kindRuleOf(ft);
+    if (rule == nullptr) continue;
     if (fact.here) {
       fact.way = typeFacts::optionLeaf;
       continue;
     }
-    facts.leaves.push_back({f.Addr, ft, value::LeafRuleOf(ft)});
+    facts.leaves.push_back({f.Addr, ft, rule});
     fact.way = typeFacts::direct;
   }
   facts.fieldsKnown = true;
@@ -475,13 +482,7 @@ bool state::decidedAsLeaf(PathStep step) {
     // A leaf is never entered in the cycle path (it is leafy, and a
     // transformer that may apply to it makes it `here`), and its node sees
     // only the options, its type's methods and the recursion scan.
-    switch (t->Kind()) {
-      case Kind::Struct: case Kind::Slice: case Kind::Array: case Kind::Map: case Kind::Set: case Kind::Ptr:
-      case Kind::Interface: case Kind::Invalid:
-        break;
-      default:
-        if (t->Ops().equal == nullptr && t->Ops().leafEqual == nullptr) facts.leaf = value::LeafRuleOf(t);
-    }
+    facts.leaf = kindRuleOf(t);
     if (!onlyValidator_) hereOf(t);
     facts.leafKnown = true;
   }
