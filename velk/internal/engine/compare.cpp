@@ -1,11 +1,11 @@
 #include "velk/internal/engine/compare.h"
 
 #include <algorithm>
-#include <condition_variable>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 #include <unistd.h>
@@ -30,49 +30,98 @@ namespace {
 // long-lived thread for each thread that checks, started at its first
 // check, so that a check costs a hand-over and not a thread's start. It
 // runs one call at a time, while the thread that hands it over waits.
+//
+// A hand-over that went through a sleeping thread would cost two wake-ups
+// (tens of microseconds each, far more on a loaded machine) for a call of
+// a few nanoseconds, and the checks of one comparison come close together
+// (the gaps of the schedule grow only by one call per check). So each side
+// spins a little before it sleeps: the caller while its job runs, the
+// checker between the jobs of one comparison, until the comparison says
+// it is over (rest) or its budget runs out. The flags say who sleeps, so a
+// side wakes the other only when it has to.
 class checkerThread {
  public:
   checkerThread() = default;
   checkerThread(const checkerThread&) = delete;
   checkerThread& operator=(const checkerThread&) = delete;
   ~checkerThread() {
-    {
-      std::lock_guard<std::mutex> lock(mu_);
-      stop_ = true;
-    }
-    cv_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    if (!thread_.joinable()) return;
+    stop_.store(true, std::memory_order_relaxed);
+    post();
+    thread_.join();
   }
 
   // run calls job(arg) on the checker's thread and returns when it is done.
   void run(void (*job)(void*), void* arg) {
-    std::unique_lock<std::mutex> lock(mu_);
     if (!thread_.joinable()) thread_ = std::thread([this] { serve(); });
     job_ = job;
     arg_ = arg;
-    cv_.notify_all();
-    cv_.wait(lock, [&] { return job_ == nullptr; });
+    resting_.store(false, std::memory_order_relaxed);
+    std::uint32_t n = post();
+    awaitChange(done_, n - 1, callerAsleep_, kCallerSpin);
   }
 
+  // rest lets the checker sleep at once instead of spinning for a job that
+  // will not come: the comparison that handed the jobs over has ended.
+  void rest() { resting_.store(true, std::memory_order_relaxed); }
+
  private:
+  using clock = std::chrono::steady_clock;
+  static constexpr auto kCallerSpin = std::chrono::microseconds(100);
+  static constexpr auto kCheckerSpin = std::chrono::milliseconds(1);
+
+  std::uint32_t post() {
+    std::uint32_t n = posted_.load(std::memory_order_relaxed) + 1;
+    posted_.store(n, std::memory_order_seq_cst);
+    if (checkerAsleep_.load(std::memory_order_seq_cst)) posted_.notify_one();
+    return n;
+  }
+
   void serve() {
-    std::unique_lock<std::mutex> lock(mu_);
+    std::uint32_t seen = 0;
     for (;;) {
-      cv_.wait(lock, [&] { return job_ != nullptr || stop_; });
-      if (job_ == nullptr) return;
-      lock.unlock();
+      awaitChange(posted_, seen, checkerAsleep_, kCheckerSpin, &resting_);
+      seen = posted_.load(std::memory_order_acquire);
+      if (stop_.load(std::memory_order_relaxed)) return;
       job_(arg_);
-      lock.lock();
-      job_ = nullptr;
-      cv_.notify_all();
+      done_.store(seen, std::memory_order_seq_cst);
+      if (callerAsleep_.load(std::memory_order_seq_cst)) done_.notify_one();
     }
   }
 
-  std::mutex mu_;
-  std::condition_variable cv_;
+  // awaitChange returns once a no longer holds old: it spins for at most
+  // budget (less when *stopSpinning turns true), then sleeps. The store of
+  // asleep and the other side's store of a are both sequentially
+  // consistent, so one of the two sides sees the other's: either this side
+  // sees the new value, or the other sees it asleep and wakes it.
+  static void awaitChange(std::atomic<std::uint32_t>& a, std::uint32_t old, std::atomic<bool>& asleep,
+                          clock::duration budget, const std::atomic<bool>* stopSpinning = nullptr) {
+    auto deadline = clock::now() + budget;
+    for (unsigned i = 1; a.load(std::memory_order_acquire) == old; ++i) {
+      pause();
+      if (i % 64 != 0) continue;
+      if (clock::now() >= deadline) break;
+      if (stopSpinning != nullptr && stopSpinning->load(std::memory_order_relaxed)) break;
+    }
+    while (a.load(std::memory_order_acquire) == old) {
+      asleep.store(true, std::memory_order_seq_cst);
+      if (a.load(std::memory_order_seq_cst) == old) a.wait(old, std::memory_order_acquire);
+      asleep.store(false, std::memory_order_relaxed);
+    }
+  }
+
+  static void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+  }
+
   void (*job_)(void*) = nullptr;
   void* arg_ = nullptr;
-  bool stop_ = false;
+  std::atomic<std::uint32_t> posted_{0}, done_{0};
+  std::atomic<bool> checkerAsleep_{false}, callerAsleep_{false}, resting_{false}, stop_{false};
   std::thread thread_;
 };
 
@@ -89,15 +138,21 @@ class checkerThread {
 // fork has none of its parent's threads: there the inherited checker is
 // left alone (its thread, mutex and condition belong to the parent) and a
 // new one is made.
+struct checkerOfThread {
+  std::unique_ptr<checkerThread> checker;
+  pid_t owner = 0;
+};
+thread_local checkerOfThread thisThreads;
+
 checkerThread& checkerOfThisThread() {
-  thread_local std::unique_ptr<checkerThread> checker;
-  thread_local pid_t owner = 0;
-  if (checker != nullptr && owner != getpid()) static_cast<void>(checker.release());
-  if (checker == nullptr) {
-    checker = std::make_unique<checkerThread>();
-    owner = getpid();
+  if (thisThreads.checker != nullptr && thisThreads.owner != getpid()) {
+    static_cast<void>(thisThreads.checker.release());
   }
-  return *checker;
+  if (thisThreads.checker == nullptr) {
+    thisThreads.checker = std::make_unique<checkerThread>();
+    thisThreads.owner = getpid();
+  }
+  return *thisThreads.checker;
 }
 
 template <class T, class F>
@@ -218,6 +273,11 @@ void recChecker::scan(const Path& p) {
 }
 
 // ---- state -----------------------------------------------------------------
+
+state::~state() {
+  // The checks of this comparison are over: the checker may sleep now.
+  if (dyn.next != 0 && thisThreads.checker != nullptr && thisThreads.owner == getpid()) thisThreads.checker->rest();
+}
 
 state::state(std::span<const Option> given) {
   opts.append(optionPtr(optionPtr(), &validator_));

@@ -155,6 +155,7 @@ struct dynChecker {
 class state {
  public:
   explicit state(std::span<const Option> opts);
+  ~state();
   state(const state&) = delete;
   state& operator=(const state&) = delete;
 
