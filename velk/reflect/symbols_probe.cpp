@@ -1,6 +1,7 @@
 // Reads the symbols of its own functions and checks them: built as a fully
-// static executable (`symbols_probe named`), and stripped (`symbols_probe
-// stripped`), where no symbol is left to find and every lookup gives "".
+// static executable and without libdw on its link line (`symbols_probe
+// named`), and stripped (`symbols_probe stripped`), where no symbol is left
+// to find and every lookup gives "".
 #include <cstdio>
 #include <string>
 #include <string_view>

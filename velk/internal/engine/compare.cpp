@@ -325,9 +325,9 @@ bool state::mayBeIgnored(const reflect::Type* t) const {
   return false;
 }
 
-state::typeFacts& state::factsOf(const reflect::Type* t) {
+state::typeFacts& state::factsMissed(const reflect::Type* t) {
   auto& recent = recentFacts_[(reinterpret_cast<std::uintptr_t>(t) >> 4) & 7];
-  if (recent.first != t) recent = {t, &facts_[t]};  // node-based: the entry stays where it is
+  recent = {t, &facts_[t]};  // node-based: the entry stays where it is
   return *recent.second;
 }
 
@@ -535,17 +535,19 @@ void state::compareAny(PathStep step) {
   stack::Deep([&] { compareNode(step); });
 }
 
+void state::learnLeaf(const reflect::Type* t, typeFacts& facts) {
+  // A leaf is never entered in the cycle path (it is leafy, and a
+  // transformer that may apply to it makes it `here`), and its node sees
+  // only the options, its type's methods and the recursion scan.
+  facts.leaf = kindRuleOf(t);
+  if (!onlyValidator_) hereOf(t);
+  facts.leafKnown = true;
+}
+
 bool state::decidedAsLeaf(PathStep step) {
   const reflect::Type* t = step.Type();
   typeFacts& facts = factsOf(t);
-  if (!facts.leafKnown) {
-    // A leaf is never entered in the cycle path (it is leafy, and a
-    // transformer that may apply to it makes it `here`), and its node sees
-    // only the options, its type's methods and the recursion scan.
-    facts.leaf = kindRuleOf(t);
-    if (!onlyValidator_) hereOf(t);
-    facts.leafKnown = true;
-  }
+  if (!facts.leafKnown) learnLeaf(t, facts);
   if (facts.leaf == nullptr) return false;
   if (!recursion.Skips(curPath.size() + 1)) return false;
   if (!onlyValidator_ && !untouched_ && facts.here) return false;

@@ -338,7 +338,14 @@ class state {
   // mixedFields gives the mixed plan of struct t, measured on the value at
   // `sample`, or null where some field is walked.
   const mixedPlan* mixedFields(const reflect::Type* t, const void* sample);
-  typeFacts& factsOf(const reflect::Type* t);
+  typeFacts& factsOf(const reflect::Type* t) {
+    auto& recent = recentFacts_[(reinterpret_cast<std::uintptr_t>(t) >> 4) & 7];
+    return recent.first == t ? *recent.second : factsMissed(t);
+  }
+  typeFacts& factsMissed(const reflect::Type* t);
+  // learnLeaf fills the leaf facts of t, once: kept out of decidedAsLeaf,
+  // which runs at every leaf.
+  void learnLeaf(const reflect::Type* t, typeFacts& facts);
   // hereOf gives the facts of t with here and hereTransforms known.
   const typeFacts& hereOf(const reflect::Type* t);
   // reachOf gives the facts of t with here, reach and transformReach known.

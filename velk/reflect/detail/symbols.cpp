@@ -8,12 +8,79 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include "velk/reflect/detail/names.h"
 
+// libdwfl is linked where the program is built with velk's link
+// dependencies (CMake, pkg-config). A program linked by hand against velk's
+// archives alone still builds: these references are weak, and the library
+// is then looked for when the first name is read.
+#pragma weak dwfl_begin
+#pragma weak dwfl_linux_proc_find_elf
+#pragma weak dwfl_linux_proc_report
+#pragma weak dwfl_report_begin
+#pragma weak dwfl_report_end
+#pragma weak dwfl_addrmodule
+#pragma weak dwfl_module_info
+#pragma weak dwfl_module_addrinfo
+// So is the loader's dlopen: a static executable has libdwfl linked in, and
+// needs no loading.
+#pragma weak dlopen
+#pragma weak dlsym
+
 namespace velk::reflect::detail {
 namespace {
+
+// dwflCalls are the libdwfl functions in use: the linked ones, else those of
+// the shared library found at run time; null where there is neither.
+struct dwflCalls {
+  decltype(&dwfl_begin) begin = nullptr;
+  decltype(&dwfl_linux_proc_find_elf) findElf = nullptr;
+  decltype(&dwfl_linux_proc_report) procReport = nullptr;
+  decltype(&dwfl_report_begin) reportBegin = nullptr;
+  decltype(&dwfl_report_end) reportEnd = nullptr;
+  decltype(&dwfl_addrmodule) addrModule = nullptr;
+  decltype(&dwfl_module_info) moduleInfo = nullptr;
+  decltype(&dwfl_module_addrinfo) moduleAddrInfo = nullptr;
+
+  bool complete() const {
+    return begin && findElf && procReport && reportBegin && reportEnd && addrModule && moduleInfo && moduleAddrInfo;
+  }
+
+  static dwflCalls linked() {
+    return {dwfl_begin,      dwfl_linux_proc_find_elf, dwfl_linux_proc_report, dwfl_report_begin,
+            dwfl_report_end, dwfl_addrmodule,          dwfl_module_info,       dwfl_module_addrinfo};
+  }
+
+  static dwflCalls loaded() {
+    dwflCalls c;
+    if (dlopen == nullptr || dlsym == nullptr) return c;
+    void* lib = dlopen("libdw.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) return c;
+    auto get = [lib](auto& fn, const char* name) { fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name)); };
+    get(c.begin, "dwfl_begin");
+    get(c.findElf, "dwfl_linux_proc_find_elf");
+    get(c.procReport, "dwfl_linux_proc_report");
+    get(c.reportBegin, "dwfl_report_begin");
+    get(c.reportEnd, "dwfl_report_end");
+    get(c.addrModule, "dwfl_addrmodule");
+    get(c.moduleInfo, "dwfl_module_info");
+    get(c.moduleAddrInfo, "dwfl_module_addrinfo");
+    return c;
+  }
+};
+
+const dwflCalls& dwfl() {
+  static const dwflCalls calls = [] {
+    dwflCalls c = dwflCalls::linked();
+    if (!c.complete()) c = dwflCalls::loaded();
+    if (!c.complete()) c = {};
+    return c;
+  }();
+  return calls;
+}
 
 // Only mangled names are demangled: the demangler also reads type codes,
 // and would turn a C function named "i" into "int".
@@ -31,7 +98,7 @@ int noDebugFile(Dwfl_Module*, void**, const char*, Dwarf_Addr, const char*, cons
 // The module files stay open for later lookups; the programs this one
 // starts are not to inherit them.
 int openModule(Dwfl_Module* mod, void** userdata, const char* name, Dwarf_Addr base, char** fileName, Elf** elf) {
-  const int fd = dwfl_linux_proc_find_elf(mod, userdata, name, base, fileName, elf);
+  const int fd = dwfl().findElf(mod, userdata, name, base, fileName, elf);
   if (fd >= 0) fcntl(fd, F_SETFD, FD_CLOEXEC);
   return fd;
 }
@@ -66,8 +133,9 @@ class moduleTable {
   // dlopen) is not known yet, or its address is taken for part of the
   // module before it: the list is read again once for such an address.
   std::string fromSymtab(Dwarf_Addr addr) {
+    if (dwfl().begin == nullptr) return "";
     if (dwfl_ == nullptr) {
-      dwfl_ = dwfl_begin(&callbacks);
+      dwfl_ = dwfl().begin(&callbacks);
       if (dwfl_ == nullptr || !report()) return "";
     }
     Dwfl_Module* mod = moduleOf(addr);
@@ -78,7 +146,7 @@ class moduleTable {
     }
     GElf_Off offset = 0;
     GElf_Sym sym{};
-    const char* name = dwfl_module_addrinfo(mod, addr, &offset, &sym, nullptr, nullptr, nullptr);
+    const char* name = dwfl().moduleAddrInfo(mod, addr, &offset, &sym, nullptr, nullptr, nullptr);
     // A symbol without a size is taken only where it starts: past its start
     // the address may well belong to code that has no symbol.
     if (name == nullptr || (offset != 0 && offset >= sym.st_size)) return "";
@@ -87,9 +155,9 @@ class moduleTable {
 
   // moduleOf is the known module whose mapped range holds `addr`.
   Dwfl_Module* moduleOf(Dwarf_Addr addr) {
-    Dwfl_Module* mod = dwfl_addrmodule(dwfl_, addr);
+    Dwfl_Module* mod = dwfl().addrModule(dwfl_, addr);
     Dwarf_Addr low = 0, high = 0;
-    if (mod == nullptr || dwfl_module_info(mod, nullptr, &low, &high, nullptr, nullptr, nullptr, nullptr) == nullptr) {
+    if (mod == nullptr || dwfl().moduleInfo(mod, nullptr, &low, &high, nullptr, nullptr, nullptr, nullptr) == nullptr) {
       return nullptr;
     }
     return addr >= low && addr < high ? mod : nullptr;
@@ -98,9 +166,9 @@ class moduleTable {
   // report reads the module list again. Modules read before and still
   // mapped keep their loaded symbol tables.
   bool report() {
-    dwfl_report_begin(dwfl_);
-    const int failed = dwfl_linux_proc_report(dwfl_, getpid());
-    return dwfl_report_end(dwfl_, nullptr, nullptr) == 0 && failed == 0;
+    dwfl().reportBegin(dwfl_);
+    const int failed = dwfl().procReport(dwfl_, getpid());
+    return dwfl().reportEnd(dwfl_, nullptr, nullptr) == 0 && failed == 0;
   }
 
   // fromLoader asks the dynamic loader, which knows exported symbols only,
