@@ -127,6 +127,9 @@ class Elements {
   Elements& operator=(const Elements&) = delete;
 
   std::int64_t Len() const { return len_; }
+  // Contiguous: the elements lie one after the other, Elem()->Size() apart,
+  // from Addr(0) on.
+  bool Contiguous() const { return base_ != nullptr; }
   // Addr is the address of element i; At the element as Value::Index has
   // it (addressable where the element is the container's own storage).
   const void* Addr(std::int64_t i) const {

@@ -21,6 +21,8 @@
 #ifndef VELK_INTERNAL_DIFF_DIFF_H_
 #define VELK_INTERNAL_DIFF_DIFF_H_
 
+#include <algorithm>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -95,6 +97,8 @@ class EditScript {
   EditType operator[](size_type i) const { return edits_[i]; }
   EditType back() const { return edits_.back(); }
   void push_back(EditType e) { edits_.push_back(e); }
+  // append adds n edits of type e.
+  void append(size_type n, EditType e) { edits_.insert(edits_.end(), n, e); }
   void pop_back() { edits_.pop_back(); }
   void clear() { edits_.clear(); }
   // appendReversed appends the edits of `other`, last first.
@@ -127,6 +131,32 @@ class EditScript {
 template <class F>
 concept EqualFunc = std::is_invocable_r_v<Result, F&, std::int64_t, std::int64_t>;
 
+// EqualRunFunc is an EqualFunc that also measures runs of equal pairs at
+// once: runForward(ix, iy, n) is the number k <= n of pairs (ix + i, iy + i),
+// i < k, that are all equal, and runBackward(ix, iy, n) the same for the
+// pairs (ix - 1 - i, iy - 1 - i). The search takes such runs in one call
+// where it would otherwise compare pair after pair; only a function without
+// side effects may offer them, since fewer calls are made.
+template <class F>
+concept EqualRunFunc = EqualFunc<F> && requires(F& f, std::int64_t i) {
+  { f.runForward(i, i, i) } -> std::convertible_to<std::int64_t>;
+  { f.runBackward(i, i, i) } -> std::convertible_to<std::int64_t>;
+};
+
+// WithRuns makes an EqualRunFunc of an equality function and its two run
+// measures.
+template <class Eq, class Forward, class Backward>
+struct WithRuns {
+  Eq eq;
+  Forward forward;
+  Backward backward;
+  Result operator()(std::int64_t ix, std::int64_t iy) { return eq(ix, iy); }
+  std::int64_t runForward(std::int64_t ix, std::int64_t iy, std::int64_t n) { return forward(ix, iy, n); }
+  std::int64_t runBackward(std::int64_t ix, std::int64_t iy, std::int64_t n) { return backward(ix, iy, n); }
+};
+template <class Eq, class Forward, class Backward>
+WithRuns(Eq, Forward, Backward) -> WithRuns<Eq, Forward, Backward>;
+
 // ForwardFirst is the direction Difference starts in on this thread: the one
 // drawn at start-up, unless a ScopedSearchDirection fixes it for the thread
 // (tests only: reports that depend on the direction are checked in both).
@@ -156,9 +186,31 @@ struct path {
   int dir = 0;
   point at;
   EditScript es;
+  std::int64_t dist = 0;  // the edits of es that are not Identity
+
+  // appendSame adds n Identity edits.
+  void appendSame(std::int64_t n) {
+    if (n <= 16) {
+      for (std::int64_t i = 0; i < n; ++i) es.push_back(EditType::Identity);
+    } else {
+      es.append(static_cast<std::size_t>(n), EditType::Identity);
+    }
+    at.add(dir * n, dir * n);
+  }
+
+  // takeRun adds the run of equal pairs that starts at `at`, up to `limit`
+  // pairs, where f can measure it; no edit where it cannot.
+  template <class F>
+  void takeRun(F& f, std::int64_t limit) {
+    // The search runs these in its innermost loops.
+    if constexpr (EqualRunFunc<F>) {
+      if (limit > 0) appendSame(dir > 0 ? f.runForward(at.X, at.Y, limit) : f.runBackward(at.X, at.Y, limit));
+    }
+  }
 
   void append(EditType t) {
     es.push_back(t);
+    dist += t != EditType::Identity;
     switch (t) {
       case EditType::Identity:
       case EditType::Modified: at.add(dir, dir); break;
@@ -174,6 +226,8 @@ struct path {
   void connect(point dst, F& f) {
     if (dir > 0) {
       while (at.X < dst.X && at.Y < dst.Y) {
+        takeRun(f, std::min(dst.X - at.X, dst.Y - at.Y));
+        if (at.X == dst.X || at.Y == dst.Y) break;
         Result r = std::invoke(f, at.X, at.Y);
         if (r.Equal()) {
           append(EditType::Identity);
@@ -189,6 +243,8 @@ struct path {
       while (at.Y < dst.Y) append(EditType::UniqueY);
     } else {
       while (at.X > dst.X && at.Y > dst.Y) {
+        takeRun(f, std::min(at.X - dst.X, at.Y - dst.Y));
+        if (at.X == dst.X || at.Y == dst.Y) break;
         Result r = std::invoke(f, at.X - 1, at.Y - 1);
         if (r.Equal()) {
           append(EditType::Identity);
@@ -221,10 +277,15 @@ constexpr std::int64_t saturatingSum(std::int64_t a, std::int64_t b) {
 // DifferenceInto is the same search writing into caller-owned storage: the
 // script ends in `out`, and `scratch` holds the reverse path meanwhile, so a
 // caller that keeps both between searches allocates only to grow them.
+namespace search {
+
+// run is the search of DifferenceInto. It stops early, with `out` left
+// incomplete, once the edits that are not Identity reach distLimit (the
+// paths only ever add edits, so the finished script would have as many at
+// least), and returns whether it did.
 template <class F>
-  requires EqualFunc<F>
-void DifferenceInto(bool forwardFirst, std::int64_t nx, std::int64_t ny, F&& f, EditScript& out,
-                    EditScript& scratch) {
+bool run(bool forwardFirst, std::int64_t nx, std::int64_t ny, F&& f, EditScript& out, EditScript& scratch,
+         std::int64_t distLimit) {
   using search::point;
   if (nx < 0 || ny < 0) assertionFailure();
   auto equal = [&f](std::int64_t ix, std::int64_t iy) {
@@ -247,6 +308,11 @@ void DifferenceInto(bool forwardFirst, std::int64_t nx, std::int64_t ny, F&& f, 
   for (bool forward = forwardFirst;
        fwdFrontier.X < revFrontier.X && fwdFrontier.Y < revFrontier.Y && searchBudget > 0;
        forward = !forward) {
+    if (fwd.dist + rev.dist >= distLimit) {
+      out = std::move(fwd.es);
+      scratch = std::move(rev.es);
+      return true;
+    }
     bool stop1 = false, stop2 = false;
     if (forward) {
       // Probe the diagonal through the forward frontier, nearest points first,
@@ -261,8 +327,12 @@ void DifferenceInto(bool forwardFirst, std::int64_t nx, std::int64_t ny, F&& f, 
         } else if (equal(p.X, p.Y)) {
           fwd.connect(p, f);
           fwd.append(EditType::Identity);
-          while (fwd.at.X < rev.at.X && fwd.at.Y < rev.at.Y && equal(fwd.at.X, fwd.at.Y)) {
-            fwd.append(EditType::Identity);
+          if constexpr (EqualRunFunc<F>) {
+            fwd.takeRun(f, std::min(rev.at.X - fwd.at.X, rev.at.Y - fwd.at.Y));
+          } else {
+            while (fwd.at.X < rev.at.X && fwd.at.Y < rev.at.Y && equal(fwd.at.X, fwd.at.Y)) {
+              fwd.append(EditType::Identity);
+            }
           }
           fwdFrontier = fwd.at;
           stop1 = stop2 = true;
@@ -286,8 +356,12 @@ void DifferenceInto(bool forwardFirst, std::int64_t nx, std::int64_t ny, F&& f, 
         } else if (equal(p.X - 1, p.Y - 1)) {
           rev.connect(p, f);
           rev.append(EditType::Identity);
-          while (fwd.at.X < rev.at.X && fwd.at.Y < rev.at.Y && equal(rev.at.X - 1, rev.at.Y - 1)) {
-            rev.append(EditType::Identity);
+          if constexpr (EqualRunFunc<F>) {
+            rev.takeRun(f, std::min(rev.at.X - fwd.at.X, rev.at.Y - fwd.at.Y));
+          } else {
+            while (fwd.at.X < rev.at.X && fwd.at.Y < rev.at.Y && equal(rev.at.X - 1, rev.at.Y - 1)) {
+              rev.append(EditType::Identity);
+            }
           }
           revFrontier = rev.at;
           stop1 = stop2 = true;
@@ -311,8 +385,30 @@ void DifferenceInto(bool forwardFirst, std::int64_t nx, std::int64_t ny, F&& f, 
   fwd.es.appendReversed(rev.es);
   fwd.at = point{nx, ny};
   rev.es.clear();
+  const bool reached = fwd.dist + rev.dist >= distLimit;
   out = std::move(fwd.es);
   scratch = std::move(rev.es);
+  return reached;
+}
+
+}  // namespace search
+
+template <class F>
+  requires EqualFunc<F>
+void DifferenceInto(bool forwardFirst, std::int64_t nx, std::int64_t ny, F&& f, EditScript& out,
+                    EditScript& scratch) {
+  search::run(forwardFirst, nx, ny, f, out, scratch, std::numeric_limits<std::int64_t>::max());
+}
+
+// DistReaches reports whether the script of DifferenceFrom(forwardFirst,
+// nx, ny, f) has at least `limit` edits that are not Identity, searching
+// only as far as it takes to know: for a caller that needs no more of the
+// script than that.
+template <class F>
+  requires EqualFunc<F>
+bool DistReaches(bool forwardFirst, std::int64_t nx, std::int64_t ny, F&& f, std::int64_t limit) {
+  EditScript out, scratch;
+  return search::run(forwardFirst, nx, ny, f, out, scratch, limit);
 }
 
 template <class F>

@@ -159,6 +159,77 @@ TEST(Difference, RandomInputsGiveSoundScriptsInLinearCalls) {
   }
 }
 
+// A function that measures runs of equal pairs gets the script of one that
+// does not, in both directions: with long runs, short ones, Modified pairs
+// and runs cut by the other path or by the end of a list. Run measures that
+// stop at the first unequal pair but are asked out of bounds would fail too.
+TEST(Difference, RunsOfEqualPairsGiveTheSameScript) {
+  std::mt19937 rng(20261220);
+  for (int round = 0; round < 600; ++round) {
+    const int alphabet = 1 + static_cast<int>(rng() % 12);
+    const std::size_t len = rng() % 200;
+    std::vector<int> x(len);
+    for (int& e : x) e = static_cast<int>(rng() % static_cast<unsigned>(alphabet));
+    // y is x with a few edits, so that runs are long.
+    std::vector<int> y = x;
+    for (int edits = static_cast<int>(rng() % 6); edits > 0 && !y.empty(); --edits) {
+      const std::size_t at = rng() % y.size();
+      switch (rng() % 3) {
+        case 0: y[at] = static_cast<int>(rng() % 50); break;
+        case 1: y.erase(y.begin() + static_cast<std::ptrdiff_t>(at)); break;
+        default: y.insert(y.begin() + static_cast<std::ptrdiff_t>(at), static_cast<int>(rng() % 50)); break;
+      }
+    }
+    const auto nx = std::ssize(x), ny = std::ssize(y);
+    auto f = [&](std::int64_t ix, std::int64_t iy) {
+      int d = std::abs(x[ix] - y[iy]);
+      return d == 0 ? Result{3, 0} : d == 1 ? Result{1, 2} : Result{1, 5};
+    };
+    bool inBounds = true;
+    auto forward = [&](std::int64_t ix, std::int64_t iy, std::int64_t n) {
+      inBounds = inBounds && n >= 0 && ix >= 0 && iy >= 0 && ix + n <= nx && iy + n <= ny;
+      std::int64_t k = 0;
+      while (k < n && x[ix + k] == y[iy + k]) ++k;
+      return k;
+    };
+    auto backward = [&](std::int64_t ix, std::int64_t iy, std::int64_t n) {
+      inBounds = inBounds && n >= 0 && ix <= nx && iy <= ny && ix - n >= 0 && iy - n >= 0;
+      std::int64_t k = 0;
+      while (k < n && x[ix - 1 - k] == y[iy - 1 - k]) ++k;
+      return k;
+    };
+    for (bool forwardFirst : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "round " << round << (forwardFirst ? " forward" : " reverse"));
+      const EditScript plain = DifferenceFrom(forwardFirst, nx, ny, f);
+      const EditScript withRuns = DifferenceFrom(forwardFirst, nx, ny, WithRuns{f, forward, backward});
+      ASSERT_TRUE(inBounds);
+      EXPECT_EQ(withRuns.String(), plain.String());
+    }
+  }
+}
+
+// DistReaches answers as the whole script would, for limits below, at and
+// above its distance, in both directions.
+TEST(Difference, DistReachesAgreesWithTheScript) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 300; ++round) {
+    const int alphabet = 1 + static_cast<int>(rng() % 8);
+    std::string x(rng() % 150, 'a'), y(rng() % 150, 'a');
+    for (char& c : x) c = static_cast<char>('a' + rng() % static_cast<unsigned>(alphabet));
+    for (char& c : y) c = static_cast<char>('a' + rng() % static_cast<unsigned>(alphabet));
+    for (bool forwardFirst : {true, false}) {
+      const std::int64_t dist = diffText(forwardFirst, x, y, byEquality).Dist();
+      for (std::int64_t limit : {std::int64_t{0}, dist / 2, dist - 1, dist, dist + 1, dist * 2 + 1}) {
+        SCOPED_TRACE(testing::Message() << x << " " << y << " limit " << limit);
+        const bool reaches = DistReaches(forwardFirst, std::ssize(x), std::ssize(y),
+                                         [&](std::int64_t ix, std::int64_t iy) { return byEquality(x[ix], y[iy]); },
+                                         limit);
+        EXPECT_EQ(reaches, dist >= limit);
+      }
+    }
+  }
+}
+
 TEST(Difference, BudgetBoundsCallsOnDisjointLists) {
   struct Case {
     std::int64_t nx, ny;

@@ -285,10 +285,16 @@ void state::chooseSimplePlan(sliceNode& n, bool elementsUntouched) {
 void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch) {
   if (n.plan != nullptr) {
     // No option takes part, so none ignores an element.
+    // Nothing observes the comparisons of simple elements, so runs of
+    // equal ones are measured at once.
     const simplePlan& plan = *n.plan;
     diff::DifferenceInto(
         diff::ForwardFirst(), n.nx, n.ny,
-        [&](std::int64_t i, std::int64_t j) { return plan.compare(n.ex.Addr(i), n.ey.Addr(j)); }, es, scratch);
+        diff::WithRuns{
+            [&](std::int64_t i, std::int64_t j) { return plan.compare(n.ex.Addr(i), n.ey.Addr(j)); },
+            [&](std::int64_t i, std::int64_t j, std::int64_t len) { return plan.runForward(n.ex, i, n.ey, j, len); },
+            [&](std::int64_t i, std::int64_t j, std::int64_t len) { return plan.runBackward(n.ex, i, n.ey, j, len); }},
+        es, scratch);
     return;
   }
   diff::DifferenceInto(

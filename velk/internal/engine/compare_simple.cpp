@@ -1,10 +1,12 @@
 #include "velk/internal/engine/compare_simple.h"
 
+#include <algorithm>
 #include <complex>
 #include <cstring>
 #include <string_view>
 
 #include "velk/failure.h"
+#include "velk/internal/diff/runs.h"
 
 namespace velk::internal::engine {
 
@@ -37,14 +39,66 @@ bool collect(const reflect::Type* t, const char* base, const char* at, std::vect
   }
 }
 
+// isBytewise: leaves of these kinds are equal exactly when their bytes are.
+bool isBytewise(Kind k) {
+  switch (k) {
+    case Kind::Bool: case Kind::Int: case Kind::Int8: case Kind::Int16: case Kind::Int32: case Kind::Int64:
+    case Kind::Uint: case Kind::Uint8: case Kind::Uint16: case Kind::Uint32: case Kind::Uint64: case Kind::Uintptr:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// bytewiseSize is the size of t when its leaves are all bytewise and cover
+// it without a gap, else 0.
+std::size_t bytewiseSize(const reflect::Type* t, std::vector<simplePlan::leaf> leaves) {
+  std::sort(leaves.begin(), leaves.end(), [](const auto& a, const auto& b) { return a.offset < b.offset; });
+  std::ptrdiff_t end = 0;
+  for (const simplePlan::leaf& l : leaves) {
+    if (!isBytewise(l.type->Kind()) || l.offset != end) return 0;
+    end += static_cast<std::ptrdiff_t>(l.type->Size());
+  }
+  return static_cast<std::size_t>(end) == t->Size() ? t->Size() : 0;
+}
+
 }  // namespace
+
+std::int64_t simplePlan::runForward(const reflect::Elements& x, std::int64_t ix, const reflect::Elements& y,
+                                    std::int64_t iy, std::int64_t n) const {
+  if (n <= 0) return 0;
+  if (bytewise_ != 0 && x.Contiguous() && y.Contiguous()) {
+    return diff::EqualBytesForward(static_cast<const char*>(x.Addr(ix)), static_cast<const char*>(y.Addr(iy)), bytewise_, n);
+  }
+  std::int64_t k = 0;
+  while (k < n && compare(x.Addr(ix + k), y.Addr(iy + k)).Equal()) ++k;
+  return k;
+}
+
+std::int64_t simplePlan::runBackward(const reflect::Elements& x, std::int64_t ix, const reflect::Elements& y,
+                                     std::int64_t iy, std::int64_t n) const {
+  if (n <= 0) return 0;
+  if (bytewise_ != 0 && x.Contiguous() && y.Contiguous()) {
+    // One past the last element of the run: computed from the element
+    // before it, which exists.
+    const char* ax = static_cast<const char*>(x.Addr(ix - 1)) + bytewise_;
+    const char* ay = static_cast<const char*>(y.Addr(iy - 1)) + bytewise_;
+    return diff::EqualBytesBackward(ax, ay, bytewise_, n);
+  }
+  std::int64_t k = 0;
+  while (k < n && compare(x.Addr(ix - 1 - k), y.Addr(iy - 1 - k)).Equal()) ++k;
+  return k;
+}
 
 const simplePlan* simplePlans::planFor(const reflect::Type* t, const void* sample) {
   auto [it, fresh] = plans_.try_emplace(t);
   if (fresh) {
     simplePlan plan;
     const char* base = static_cast<const char*>(sample);
-    if (collect(t, base, base, plan.leaves_)) it->second = std::move(plan);
+    if (collect(t, base, base, plan.leaves_)) {
+      plan.bytewise_ = bytewiseSize(t, plan.leaves_);
+      it->second = std::move(plan);
+    }
   }
   return it->second ? &*it->second : nullptr;
 }

@@ -21,6 +21,7 @@
 #include "velk/internal/diff/diff.h"
 #include "velk/internal/value/leaf.h"
 #include "velk/reflect/type.h"
+#include "velk/reflect/value.h"
 
 namespace velk::internal::engine {
 
@@ -46,9 +47,22 @@ class simplePlan {
   // leaves is the number of leaves of one value.
   std::int64_t leaves() const { return static_cast<std::int64_t>(leaves_.size()); }
 
+  // runForward is the number of equal pairs (x[ix + i], y[iy + i]), i < n,
+  // before the first unequal one; runBackward the same for the pairs
+  // (x[ix - 1 - i], y[iy - 1 - i]). The edit-script search takes equal runs
+  // with them in one call.
+  std::int64_t runForward(const reflect::Elements& x, std::int64_t ix, const reflect::Elements& y, std::int64_t iy,
+                          std::int64_t n) const;
+  std::int64_t runBackward(const reflect::Elements& x, std::int64_t ix, const reflect::Elements& y, std::int64_t iy,
+                           std::int64_t n) const;
+
  private:
   friend class simplePlans;
   std::vector<leaf> leaves_;
+  // bytewise: values are equal exactly when their first `bytewise` bytes
+  // are (integers and bools that fill the value without padding); 0 where
+  // the leaves must be compared each by its rule.
+  std::size_t bytewise_ = 0;
 };
 
 class simplePlans {

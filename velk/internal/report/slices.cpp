@@ -15,6 +15,7 @@
 
 #include "velk/failure.h"
 #include "velk/internal/diff/diff.h"
+#include "velk/internal/diff/runs.h"
 #include "velk/internal/format/hex.h"
 #include "velk/internal/format/quote.h"
 #include "velk/internal/unicode/unicode.h"
@@ -122,6 +123,7 @@ textCounts measureText(std::string_view sx, std::string_view sy) {
 double editDensity(const diff::EditScript& es) {
   return static_cast<double>(es.Dist()) / static_cast<double>(es.size());
 }
+
 
 textRecord lineRecord(diffMode d, std::string text, textComment comment = {}) {
   return textRecord{d, "", makeLine(std::move(text)), false, std::move(comment)};
@@ -239,13 +241,38 @@ void examineText(sliceData& d) {
   if (c.numValidRunes != c.numTotalRunes || c.numLines < minLineCount || c.maxLineLen > maxLineLength) return;
   d.linesX = splitLines(d.sx);
   d.linesY = splitLines(d.sy);
-  d.lineEdits = diff::Difference(std::ssize(d.linesX), std::ssize(d.linesY), [&](std::int64_t ix, std::int64_t iy) {
-    return diff::BoolResult(d.linesEqual(ix, iy));
-  });
-  const diff::EditScript byteEdits = diff::Difference(
-      std::ssize(d.sx), std::ssize(d.sy), [&](std::int64_t ix, std::int64_t iy) { return diff::BoolResult(d.bytesEqual(ix, iy)); });
-  // Lines pay only while they do not change much more than bytes do.
-  if (editDensity(d.lineEdits) < lineEfficiencyFactor * editDensity(byteEdits)) d.form = sliceForm::lines;
+  // Both searches compare without side effects, so they take runs of
+  // equal lines and bytes at once.
+  d.lineEdits = diff::Difference(
+      std::ssize(d.linesX), std::ssize(d.linesY),
+      diff::WithRuns{[&](std::int64_t ix, std::int64_t iy) { return diff::BoolResult(d.linesEqual(ix, iy)); },
+                     [&](std::int64_t ix, std::int64_t iy, std::int64_t n) {
+                       std::int64_t k = 0;
+                       while (k < n && d.linesEqual(ix + k, iy + k)) ++k;
+                       return k;
+                     },
+                     [&](std::int64_t ix, std::int64_t iy, std::int64_t n) {
+                       std::int64_t k = 0;
+                       while (k < n && d.linesEqual(ix - 1 - k, iy - 1 - k)) ++k;
+                       return k;
+                     }});
+  // Lines pay only while they do not change much more than bytes do: the
+  // lines are taken when the byte search's script has at least
+  // byteEditsForLines(...) edits, which the search finds out as soon as it
+  // has made that many; its script is needed no further.
+  const std::int64_t needed = byteEditsForLines(editDensity(d.lineEdits), std::ssize(d.sx) + std::ssize(d.sy));
+  if (needed < 0) return;
+  const bool lines = diff::DistReaches(
+      diff::ForwardFirst(), std::ssize(d.sx), std::ssize(d.sy),
+      diff::WithRuns{[&](std::int64_t ix, std::int64_t iy) { return diff::BoolResult(d.bytesEqual(ix, iy)); },
+                     [&](std::int64_t ix, std::int64_t iy, std::int64_t n) {
+                       return diff::EqualBytesForward(d.sx.data() + ix, d.sy.data() + iy, 1, n);
+                     },
+                     [&](std::int64_t ix, std::int64_t iy, std::int64_t n) {
+                       return diff::EqualBytesBackward(d.sx.data() + ix, d.sy.data() + iy, 1, n);
+                     }},
+      needed);
+  if (lines) d.form = sliceForm::lines;
 }
 
 // examineSlice gives the data of the two sides and the form they call for.
@@ -413,6 +440,23 @@ textNodePtr formatSliceDiff(formatSettings opts, const valueNode& v) {
                                    : d.form == sliceForm::hexDump  ? formatHexDump(opts, d)
                                                                    : formatElementList(opts, o);
   return wrapSliceForm(opts, o.t, d.form, std::move(list));
+}
+
+// A script of plain equality edits, dist of them not Identity, holds
+// (bytes + dist) / 2 edits: its density, computed as editDensity does, only
+// grows with dist, so the least dist is found by bisection.
+std::int64_t byteEditsForLines(double lineDensity, std::int64_t bytes) {
+  auto linesWin = [&](std::int64_t dist) {
+    const double density = static_cast<double>(dist) / static_cast<double>((bytes + dist) / 2);
+    return lineDensity < lineEfficiencyFactor * density;
+  };
+  if (bytes <= 0 || !linesWin(bytes)) return -1;
+  std::int64_t lo = 0, hi = bytes;  // linesWin(hi); the answer is in (lo, hi]
+  while (hi - lo > 1) {
+    const std::int64_t mid = lo + (hi - lo) / 2;
+    (linesWin(mid) ? hi : lo) = mid;
+  }
+  return linesWin(lo) ? lo : hi;
 }
 
 }  // namespace velk::internal::report

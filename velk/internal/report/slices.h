@@ -41,6 +41,12 @@ textNodePtr formatSliceDiff(formatSettings opts, const valueNode& v);
 // outside space..tilde replaced by ".".
 std::string formatASCII(std::string_view s);
 
+// byteEditsForLines is the least number of edits other than Identity that
+// the byte-wise script of two texts of `bytes` bytes in all must hold for
+// their lines, whose script has density lineDensity, to be shown instead;
+// -1 where no script can hold enough.
+std::int64_t byteEditsForLines(double lineDensity, std::int64_t bytes);
+
 }  // namespace velk::internal::report
 
 #endif  // VELK_INTERNAL_REPORT_SLICES_H_

@@ -61,6 +61,35 @@ std::string replaced(std::string s, const std::string& from, const std::string& 
 std::string repeat(char c, std::size_t n) { return std::string(n, c); }
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
+// The least byte distance that makes lines win, against a scan of every
+// distance with the density a script of that distance has.
+TEST(Lines, ByteEditsForLinesIsTheLeastDistanceThatWins) {
+  auto linesWin = [](double lineDensity, std::int64_t bytes, std::int64_t dist) {
+    diff::EditScript es;
+    const std::int64_t same = (bytes - dist) / 2;
+    for (std::int64_t i = 0; i < same; ++i) es.push_back(diff::EditType::Identity);
+    for (std::int64_t i = 0; i < dist; ++i) es.push_back(diff::EditType::UniqueX);
+    return lineDensity < 4 * (static_cast<double>(es.Dist()) / static_cast<double>(es.size()));
+  };
+  for (std::int64_t bytes : {1, 2, 7, 40, 101}) {
+    for (double lineDensity : {0.0, 0.01, 0.1, 0.25, 1.0 / 3, 0.5, 0.9, 1.0, 2.0, 4.0}) {
+      SCOPED_TRACE(testing::Message() << bytes << " bytes, line density " << lineDensity);
+      std::int64_t least = -1;
+      for (std::int64_t dist = bytes % 2; dist <= bytes && least < 0; dist += 2) {
+        if (linesWin(lineDensity, bytes, dist)) least = dist;
+      }
+      const std::int64_t got = report::byteEditsForLines(lineDensity, bytes);
+      if (least < 0) {
+        EXPECT_TRUE(got < 0 || got > bytes);
+      } else {
+        // Any distance of the right parity from got on wins, none below.
+        EXPECT_LE(got, least);
+        EXPECT_GT(got, least - 2);
+      }
+    }
+  }
+}
+
 TEST(TextChunks, OneChangedByteAmongLongRuns) {
   const std::string a = repeat('a', 200), b = repeat('b', 200);
   const std::string a64 = quoted(repeat('a', 64)), b64 = quoted(repeat('b', 64));
