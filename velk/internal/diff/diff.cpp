@@ -1,8 +1,41 @@
 #include "velk/internal/diff/diff.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace velk::internal::diff {
+
+void EditScript::appendReversed(const EditScript& other) {
+  // Eight edits at a time, a word with its bytes swapped: the reverse path
+  // of a search over long equal lists is as long as they are.
+  static_assert(sizeof(EditType) == 1);
+  const std::size_t at = edits_.size();
+  const std::size_t n = other.edits_.size();
+  edits_.resize(at + n);
+  EditType* dst = edits_.data() + at;
+  const EditType* src = other.edits_.data();
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, src + n - i - 8, 8);
+    word = __builtin_bswap64(word);
+    std::memcpy(dst + i, &word, 8);
+  }
+  for (; i < n; ++i) dst[i] = src[n - 1 - i];
+}
+
+EditScript::size_type EditScript::identityRun(size_type from) const {
+  // Identity is the zero byte: eight edits are looked at in one word.
+  static_assert(static_cast<std::uint8_t>(EditType::Identity) == 0);
+  size_type i = from;
+  const size_type n = edits_.size();
+  for (std::uint64_t word = 0; i + sizeof word <= n; i += sizeof word) {
+    std::memcpy(&word, edits_.data() + i, sizeof word);
+    if (word != 0) break;
+  }
+  while (i < n && edits_[i] == EditType::Identity) ++i;
+  return i - from;
+}
 
 EditStats EditScript::stats() const {
   // Whole-script passes: long scripts (one edit per byte of two texts) are

@@ -102,7 +102,10 @@ class EditScript {
   void pop_back() { edits_.pop_back(); }
   void clear() { edits_.clear(); }
   // appendReversed appends the edits of `other`, last first.
-  void appendReversed(const EditScript& other) { edits_.insert(edits_.end(), other.edits_.rbegin(), other.edits_.rend()); }
+  void appendReversed(const EditScript& other);
+  // identityRun is the number of Identity edits from edit `from` on, up to
+  // the first other one.
+  size_type identityRun(size_type from) const;
 
   iterator begin() { return edits_.begin(); }
   iterator end() { return edits_.end(); }

@@ -183,6 +183,17 @@ class editCursor {
 
   bool done() const { return ix_ >= nx_ && iy_ >= ny_; }
 
+  // skipSame moves past the equal pairs that come next, where no element
+  // is ignored, and gives their number.
+  std::int64_t skipSame() {
+    if (!ignoredX_.empty() || !ignoredY_.empty()) return 0;
+    const auto k = static_cast<std::int64_t>(es_.identityRun(next_));
+    next_ += static_cast<std::size_t>(k);
+    ix_ += k;
+    iy_ += k;
+    return k;
+  }
+
   move next() {
     diff::EditType e;
     if (ix_ < static_cast<std::int64_t>(ignoredX_.size()) && ignoredX_[static_cast<std::size_t>(ix_)]) {
@@ -343,6 +354,11 @@ void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
   const std::int64_t leaves = sumEqualPairs ? n.plan->leaves() : 0;
   std::int64_t same = 0;
   for (std::size_t walked = 0; !edits.done() && !(counting && walked >= walk::keptElements); ++walked) {
+    if (sumEqualPairs) {
+      // Runs of equal pairs at once.
+      same += leaves * edits.skipSame();
+      if (edits.done()) break;
+    }
     const editCursor::move m = edits.next();
     if (sumEqualPairs && m.edit == diff::EditType::Identity) {
       same += leaves;
