@@ -146,19 +146,39 @@ concept EqualRunFunc = EqualFunc<F> && requires(F& f, std::int64_t i) {
   { f.runBackward(i, i, i) } -> std::convertible_to<std::int64_t>;
 };
 
+// EqualTestFunc is an EqualFunc that can also tell whether a pair is equal
+// for less than its full Result: isEqual(ix, iy) == f(ix, iy).Equal(). The
+// search's probes, which need no more, ask that; only a function without
+// side effects may offer it.
+template <class F>
+concept EqualTestFunc = EqualFunc<F> && requires(F& f, std::int64_t i) {
+  { f.isEqual(i, i) } -> std::convertible_to<bool>;
+};
+
+// noEqualTest stands for the equality test a WithRuns does not have.
+struct noEqualTest {};
+
 // WithRuns makes an EqualRunFunc of an equality function and its two run
-// measures.
-template <class Eq, class Forward, class Backward>
+// measures, and an EqualTestFunc where an equality test is given too.
+template <class Eq, class Forward, class Backward, class Test = noEqualTest>
 struct WithRuns {
   Eq eq;
   Forward forward;
   Backward backward;
+  Test test = {};
   Result operator()(std::int64_t ix, std::int64_t iy) { return eq(ix, iy); }
   std::int64_t runForward(std::int64_t ix, std::int64_t iy, std::int64_t n) { return forward(ix, iy, n); }
   std::int64_t runBackward(std::int64_t ix, std::int64_t iy, std::int64_t n) { return backward(ix, iy, n); }
+  bool isEqual(std::int64_t ix, std::int64_t iy)
+    requires(!std::is_same_v<Test, noEqualTest>)
+  {
+    return test(ix, iy);
+  }
 };
 template <class Eq, class Forward, class Backward>
 WithRuns(Eq, Forward, Backward) -> WithRuns<Eq, Forward, Backward>;
+template <class Eq, class Forward, class Backward, class Test>
+WithRuns(Eq, Forward, Backward, Test) -> WithRuns<Eq, Forward, Backward, Test>;
 
 // ForwardFirst is the direction Difference starts in on this thread: the one
 // drawn at start-up, unless a ScopedSearchDirection fixes it for the thread
@@ -292,7 +312,11 @@ bool run(bool forwardFirst, std::int64_t nx, std::int64_t ny, F&& f, EditScript&
   using search::point;
   if (nx < 0 || ny < 0) assertionFailure();
   auto equal = [&f](std::int64_t ix, std::int64_t iy) {
-    return static_cast<Result>(std::invoke(f, ix, iy)).Equal();
+    if constexpr (EqualTestFunc<F>) {
+      return static_cast<bool>(f.isEqual(ix, iy));
+    } else {
+      return static_cast<Result>(std::invoke(f, ix, iy)).Equal();
+    }
   };
 
   const std::int64_t total = search::saturatingSum(nx, ny);

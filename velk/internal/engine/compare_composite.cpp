@@ -149,6 +149,10 @@ struct state::sliceNode {
   // past the first walk::keptElements, elements are counted, not walked.
   const simplePlan* plan = nullptr;
   bool counting = false;
+  // deep: where nobody listens and no option reaches the elements, but
+  // they are simple only but for sequences, equal pairs are found and
+  // counted by it without a walk.
+  const deepPlan* deep = nullptr;
   // keepVerdicts: the search keeps the verdict of each pair it compares,
   // and the walk reuses them (verdictOf).
   bool keepVerdicts = false;
@@ -237,6 +241,10 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
   const bool elementsUntouched = optionsCannotApply(t->Elem());
   if (!elementsUntouched && mayBeIgnored(t->Elem())) findIgnoredElements(n);
   chooseSimplePlan(n, elementsUntouched);
+  if (n.plan == nullptr && elementsUntouched && reporters.empty() && (n.nx > 0 || n.ny > 0) &&
+      recursion.Skips(curPath.size() + 2 * deepPlan::maxDepth() + 4)) {
+    n.deep = simplePlans_.deepPlanFor(t->Elem(), n.nx > 0 ? n.ex.Addr(0) : n.ey.Addr(0));
+  }
   // Options that choose by the path make a verdict hold only where it was
   // reached; without them it holds for the pair anywhere.
   n.keepVerdicts = n.plan == nullptr && (!pathDependent_ || elementsUntouched) && keepsVerdicts(t->Elem());
@@ -308,6 +316,51 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
         es, scratch);
     return;
   }
+  if (n.deep != nullptr) {
+    // Equal pairs are the deep plan's, runs of them at once; the walk that
+    // follows counts them by the plan again. Only unequal pairs are walked.
+    // A probe needs to know only whether a pair is equal, which the plan
+    // mostly tells without the walk.
+    const deepPlan& deep = *n.deep;
+    auto walked = [&](std::int64_t i, std::int64_t j) {
+      diff::Result r = n.keepVerdicts ? verdictOf(n.at(i, j)) : statelessCompare(n.at(i, j));
+      if (n.searched != nullptr) (*n.searched)[static_cast<std::size_t>(i)] = {j, r};
+      return r;
+    };
+    auto same = [&](std::int64_t i, std::int64_t j) {
+      std::int64_t leaves = 0;
+      switch (deep.compare(n.ex.Addr(i), n.ey.Addr(j), &leaves)) {
+        case deepPlan::verdict::same:
+          if (n.searched != nullptr) (*n.searched)[static_cast<std::size_t>(i)] = {j, {leaves, 0}};
+          return true;
+        case deepPlan::verdict::differ: return false;
+        default: return walked(i, j).Equal();
+      }
+    };
+    diff::DifferenceInto(
+        diff::ForwardFirst(), n.mx, n.my,
+        diff::WithRuns{[&](std::int64_t i, std::int64_t j) {
+                         std::int64_t leaves = 0;
+                         if (deep.sameLeaves(n.ex.Addr(i), n.ey.Addr(j), &leaves)) {
+                           if (n.searched != nullptr) (*n.searched)[static_cast<std::size_t>(i)] = {j, {leaves, 0}};
+                           return diff::Result{leaves, 0};
+                         }
+                         return walked(i, j);
+                       },
+                       [&](std::int64_t i, std::int64_t j, std::int64_t len) {
+                         std::int64_t k = 0;
+                         while (k < len && same(i + k, j + k)) ++k;
+                         return k;
+                       },
+                       [&](std::int64_t i, std::int64_t j, std::int64_t len) {
+                         std::int64_t k = 0;
+                         while (k < len && same(i - 1 - k, j - 1 - k)) ++k;
+                         return k;
+                       },
+                       same},
+        es, scratch);
+    return;
+  }
   diff::DifferenceInto(
       diff::ForwardFirst(), n.mx, n.my,
       [&](std::int64_t i, std::int64_t j) {
@@ -335,7 +388,8 @@ void state::replaySearched(sliceNode& n, const diff::EditScript& es) {
     if (seen.iy == iy) {
       result.NumSame += seen.verdict.NumSame;
       result.NumDiff += seen.verdict.NumDiff;
-    } else {
+    } else if (n.deep == nullptr || e != diff::EditType::Identity ||
+               !n.deep->sameLeaves(n.ex.Addr(ix), n.ey.Addr(iy), &result.NumSame)) {
       compareAny(n.at(ix, iy));
     }
     ++ix;
@@ -373,6 +427,10 @@ void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
         result.NumDiff += seen.verdict.NumDiff;
         continue;
       }
+    }
+    if (n.deep != nullptr && m.edit == diff::EditType::Identity &&
+        n.deep->sameLeaves(n.ex.Addr(m.ix), n.ey.Addr(m.iy), &result.NumSame)) {
+      continue;
     }
     PathStep pair = n.at(m.ix, m.iy);
     if (n.keepVerdicts && reporters.empty() && m.ix >= 0 && m.iy >= 0) {

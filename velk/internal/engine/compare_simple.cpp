@@ -4,6 +4,7 @@
 #include <complex>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "velk/failure.h"
 #include "velk/internal/diff/runs.h"
@@ -16,8 +17,11 @@ using reflect::Kind;
 namespace {
 
 // collect appends the leaves of the value of type t at `at` (inside the
-// value at `base`); false when t is not simple.
-bool collect(const reflect::Type* t, const char* base, const char* at, std::vector<simplePlan::leaf>& out) {
+// value at `base`); false when t is not simple. With `sequences`, vectors
+// and arrays that lie contiguously are taken too, as sequences.
+template <class Sequences>
+bool collect(const reflect::Type* t, const char* base, const char* at, std::vector<simplePlan::leaf>& out,
+             Sequences* sequences) {
   if (t->Ops().equal != nullptr) return false;
   switch (t->Kind()) {
     case Kind::Struct:
@@ -26,10 +30,20 @@ bool collect(const reflect::Type* t, const char* base, const char* at, std::vect
         if (f.Name == "_") continue;
         if (!f.IsExported()) return false;
         const char* fieldAt = static_cast<const char*>(f.Addr(const_cast<char*>(at)));
-        if (!collect(f.Type, base, fieldAt, out)) return false;
+        if (!collect(f.Type, base, fieldAt, out, sequences)) return false;
       }
       return true;
-    case Kind::Array: case Kind::Slice: case Kind::Map: case Kind::Set: case Kind::Ptr: case Kind::Interface:
+    case Kind::Array: case Kind::Slice:
+      if constexpr (!std::is_same_v<Sequences, std::nullptr_t>) {
+        const auto& ops = t->Ops();
+        if (sequences != nullptr && ops.contiguous && ops.elements == nullptr && ops.index != nullptr &&
+            (t->Kind() == Kind::Array || ops.len != nullptr)) {
+          sequences->push_back({at - base, t});
+          return true;
+        }
+      }
+      return false;
+    case Kind::Map: case Kind::Set: case Kind::Ptr: case Kind::Interface:
     case Kind::Chan:
     case Kind::Invalid:
       return false;
@@ -95,12 +109,65 @@ const simplePlan* simplePlans::planFor(const reflect::Type* t, const void* sampl
   if (fresh) {
     simplePlan plan;
     const char* base = static_cast<const char*>(sample);
-    if (collect(t, base, base, plan.leaves_)) {
+    if (collect(t, base, base, plan.leaves_, static_cast<std::nullptr_t*>(nullptr))) {
       plan.bytewise_ = bytewiseSize(t, plan.leaves_);
       it->second = std::move(plan);
     }
   }
   return it->second ? &*it->second : nullptr;
+}
+
+const deepPlan* simplePlans::deepPlanFor(const reflect::Type* t, const void* sample) {
+  auto [it, fresh] = deepPlans_.try_emplace(t);
+  if (fresh) {
+    deepPlan plan;
+    plan.plans_ = this;
+    const char* base = static_cast<const char*>(sample);
+    if (collect(t, base, base, plan.flat_.leaves_, &plan.sequences_)) {
+      plan.flat_.bytewise_ = bytewiseSize(t, plan.flat_.leaves_) != 0 && plan.sequences_.empty() ? t->Size() : 0;
+      it->second = std::move(plan);
+    }
+  }
+  return it->second ? &*it->second : nullptr;
+}
+
+deepPlan::verdict deepPlan::compare(const void* a, const void* b, std::int64_t* leaves, int depth) const {
+  if (depth > kMaxDepth) return verdict::unknown;
+  if (!flat_.leaves_.empty()) {
+    const diff::Result r = flat_.compare(a, b);
+    if (!r.Equal()) return verdict::differ;
+    *leaves += r.NumSame;
+  }
+  for (const sequence& s : sequences_) {
+    const char* pa = static_cast<const char*>(a) + s.offset;
+    const char* pb = static_cast<const char*>(b) + s.offset;
+    const auto& ops = s.type->Ops();
+    const std::int64_t n = s.type->Kind() == Kind::Array ? s.type->Len() : ops.len(pa);
+    if (s.type->Kind() != Kind::Array && ops.len(pb) != n) return verdict::differ;
+    if (n == 0) continue;
+    bool addressable = false;
+    const char* ea = static_cast<const char*>(ops.index(pa, 0, &addressable));
+    const char* eb = static_cast<const char*>(ops.index(pb, 0, &addressable));
+    if (!s.elementsKnown) {
+      s.elements = plans_->deepPlanFor(s.type->Elem(), ea);
+      s.elementsKnown = true;
+    }
+    if (s.elements == nullptr) return verdict::unknown;
+    const std::size_t size = s.type->Elem()->Size();
+    const deepPlan& e = *s.elements;
+    if (e.sequences_.empty() && e.flat_.bytewise_ != 0) {
+      // Plain integers: the whole run at once.
+      if (diff::EqualBytesForward(ea, eb, size, n) != n) return verdict::differ;
+      *leaves += n * e.flat_.leaves();
+      continue;
+    }
+    for (std::int64_t i = 0; i < n; ++i) {
+      const std::size_t at = static_cast<std::size_t>(i) * size;
+      const verdict v = e.compare(ea + at, eb + at, leaves, depth + 1);
+      if (v != verdict::same) return v;
+    }
+  }
+  return verdict::same;
 }
 
 }  // namespace velk::internal::engine

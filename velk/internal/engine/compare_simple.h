@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "velk/internal/diff/diff.h"
+#include "velk/internal/diff/runs.h"
 #include "velk/internal/value/leaf.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/value.h"
@@ -40,6 +41,11 @@ class simplePlan {
   diff::Result compare(const void* a, const void* b) const {
     const char* pa = static_cast<const char*>(a);
     const char* pb = static_cast<const char*>(b);
+    if (bytewise_ != 0) {
+      // Equal bytes are equal leaves; a lone leaf is unequal otherwise.
+      if (diff::runs::same(pa, pb, bytewise_)) return {leaves(), 0};
+      if (leaves_.size() == 1) return {0, 1};
+    }
     diff::Result r;
     for (const leaf& l : leaves_) ++(l.equal(l.type, pa + l.offset, pb + l.offset) ? r.NumSame : r.NumDiff);
     return r;
@@ -58,6 +64,7 @@ class simplePlan {
 
  private:
   friend class simplePlans;
+  friend class deepPlan;
   std::vector<leaf> leaves_;
   // bytewise: values are equal exactly when their first `bytewise` bytes
   // are (integers and bools that fill the value without padding); 0 where
@@ -65,14 +72,65 @@ class simplePlan {
   std::size_t bytewise_ = 0;
 };
 
+class simplePlans;
+
+// deepPlan tells equal values of a type apart from unequal ones without
+// walking them, where the type is simple but for sequences: its leaves are
+// simple, and its vectors and arrays (contiguous, of such values) are
+// equal when they have the same length and equal elements. It decides
+// equal pairs only, with the number of leaves the walk would count for
+// them; an unequal pair is the walk's, whose count depends on the search.
+class deepPlan {
+ public:
+  enum class verdict { same, differ, unknown };
+  // compare tells whether the values at a and b are the same (and then adds
+  // their leaves to *leaves; otherwise some of them may have been added),
+  // differ, or are to be walked to know (their elements are not simple, or
+  // they nest too deeply).
+  verdict compare(const void* a, const void* b, std::int64_t* leaves) const { return compare(a, b, leaves, 0); }
+  // sameLeaves is compare where only the same matters; *leaves is left as
+  // it was otherwise.
+  bool sameLeaves(const void* a, const void* b, std::int64_t* leaves) const {
+    std::int64_t counted = 0;
+    if (compare(a, b, &counted) != verdict::same) return false;
+    *leaves += counted;
+    return true;
+  }
+  // maxDepth is how deeply nested the values it decides may be.
+  static constexpr int maxDepth() { return kMaxDepth; }
+
+ private:
+  // Values nested deeper than this are left to the walk, which keeps its
+  // own stack in bounds.
+  static constexpr int kMaxDepth = 32;
+  verdict compare(const void* a, const void* b, std::int64_t* leaves, int depth) const;
+  friend class simplePlans;
+  struct sequence {
+    std::ptrdiff_t offset;
+    const reflect::Type* type;  // the vector or array
+    // The plan of its elements, made from the first ones met (null: they
+    // are not simple, or none was met yet: elementsKnown).
+    mutable const deepPlan* elements = nullptr;
+    mutable bool elementsKnown = false;
+  };
+  simplePlans* plans_ = nullptr;
+  simplePlan flat_;  // the leaves outside the sequences
+  std::vector<sequence> sequences_;
+};
+
 class simplePlans {
  public:
   // planFor is the plan of t, or null when t is not simple. `sample` is the
   // address of one value of t, from which the leaves' places are measured.
   const simplePlan* planFor(const reflect::Type* t, const void* sample);
+  // deepPlanFor is the deep plan of t, or null where t holds something
+  // other than simple leaves and sequences of such values (a pointer, a
+  // map, a set, a type with its own Equal, a member that is not public).
+  const deepPlan* deepPlanFor(const reflect::Type* t, const void* sample);
 
  private:
   std::unordered_map<const reflect::Type*, std::optional<simplePlan>> plans_;
+  std::unordered_map<const reflect::Type*, std::optional<deepPlan>> deepPlans_;
 };
 
 }  // namespace velk::internal::engine

@@ -205,6 +205,25 @@ struct LoggedPair {
 };
 BOOST_DESCRIBE_STRUCT(LoggedPair, (), (L, N))
 
+// Records whose equal pairs are told by their leaves and sequences:
+// fixed and growing ones, of texts, numbers and structs, nested, and a tree
+// that may nest deeper than such telling goes.
+struct TaggedRecord {
+  std::int64_t Id = 0;
+  std::string Name;
+  std::array<std::string, 3> Tags;
+  std::vector<int> Counts;
+  std::vector<std::vector<Point>> Grid;
+  double Score = 0;
+};
+BOOST_DESCRIBE_STRUCT(TaggedRecord, (), (Id, Name, Tags, Counts, Grid, Score))
+
+struct Tree {
+  int V = 0;
+  std::vector<Tree> Kids;
+};
+BOOST_DESCRIBE_STRUCT(Tree, (), (V, Kids))
+
 // Rows of leaves, for options aimed at some fields; Nested holds a struct,
 // Blanked a blank field, Sealed a private member, Loop a value whose
 // transformer leads back to it.
@@ -876,6 +895,30 @@ TEST(Diff, ShortcutsKeepTheCounts) {
     }
     EXPECT_EQ(countsOf(px, py, false), countsOf(px, py, true));
     EXPECT_EQ(countsOf(ax, ay, false), countsOf(ax, ay, true));
+    std::vector<demo::TaggedRecord> tx(size(6)), ty;
+    for (auto& t : tx) {
+      t = {small(2), text(), {text(), text(), text()}, std::vector<int>(size(3), small(2)), {}, small(3) == 0 ? nan : 1};
+      t.Grid.resize(size(3));
+      for (auto& row : t.Grid) row.assign(size(3), demo::Point{small(2), small(2)});
+    }
+    ty = tx;
+    for (auto& t : ty) {
+      if (small(3) == 0) t.Tags[static_cast<std::size_t>(small(3))] = text();
+      if (small(3) == 0) t.Counts.push_back(small(2));
+      if (small(3) == 0 && !t.Grid.empty()) t.Grid.back().push_back({small(2), small(2)});
+    }
+    if (!ty.empty() && small(2) == 0) ty.erase(ty.begin());
+    EXPECT_EQ(countsOf(tx, ty, false), countsOf(tx, ty, true));
+    // Trees nested past the depth equal values are told at, equal or
+    // differing at the bottom.
+    std::vector<demo::Tree> deepX(2), deepY;
+    for (demo::Tree& root : deepX) {
+      demo::Tree* at = &root;
+      for (int depth = 30 + small(10); depth > 0; --depth) at = &at->Kids.emplace_back(demo::Tree{small(2), {}});
+    }
+    deepY = deepX;
+    if (small(2) == 0) deepY[1].Kids.clear();
+    EXPECT_EQ(countsOf(deepX, deepY, false), countsOf(deepX, deepY, true));
     EXPECT_EQ(countsOf(mx, my, false), countsOf(mx, my, true));
     EXPECT_EQ(countsOf(ux, uy, false), countsOf(ux, uy, true));
 
