@@ -312,7 +312,8 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
         diff::WithRuns{
             [&](std::int64_t i, std::int64_t j) { return plan.compare(n.ex.Addr(i), n.ey.Addr(j)); },
             [&](std::int64_t i, std::int64_t j, std::int64_t len) { return plan.runForward(n.ex, i, n.ey, j, len); },
-            [&](std::int64_t i, std::int64_t j, std::int64_t len) { return plan.runBackward(n.ex, i, n.ey, j, len); }},
+            [&](std::int64_t i, std::int64_t j, std::int64_t len) { return plan.runBackward(n.ex, i, n.ey, j, len); },
+            [&](std::int64_t i, std::int64_t j) { return plan.equal(n.ex.Addr(i), n.ey.Addr(j)); }},
         es, scratch);
     return;
   }

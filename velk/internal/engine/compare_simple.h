@@ -50,6 +50,11 @@ class simplePlan {
     for (const leaf& l : leaves_) ++(l.equal(l.type, pa + l.offset, pb + l.offset) ? r.NumSame : r.NumDiff);
     return r;
   }
+  // equal is compare(a, b).Equal(), without the counts where it can.
+  bool equal(const void* a, const void* b) const {
+    if (bytewise_ != 0) return diff::runs::same(static_cast<const char*>(a), static_cast<const char*>(b), bytewise_);
+    return compare(a, b).Equal();
+  }
   // leaves is the number of leaves of one value.
   std::int64_t leaves() const { return static_cast<std::int64_t>(leaves_.size()); }
 
