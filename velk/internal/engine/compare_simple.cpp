@@ -37,8 +37,8 @@ bool collect(const reflect::Type* t, const char* base, const char* at, std::vect
       if constexpr (!std::is_same_v<Sequences, std::nullptr_t>) {
         const auto& ops = t->Ops();
         if (sequences != nullptr && ops.contiguous && ops.elements == nullptr && ops.index != nullptr &&
-            (t->Kind() == Kind::Array || ops.len != nullptr)) {
-          sequences->push_back({at - base, t});
+            (t->Kind() == Kind::Array || ops.len != nullptr) && sequences->simpleElements(t->Elem())) {
+          sequences->add(at - base, t);
           return true;
         }
       }
@@ -117,13 +117,56 @@ const simplePlan* simplePlans::planFor(const reflect::Type* t, const void* sampl
   return it->second ? &*it->second : nullptr;
 }
 
+// sequenceCollector takes the sequences a deep plan compares, of elements
+// that are simple but for sequences themselves.
+struct simplePlans::sequenceCollector {
+  std::vector<deepPlan::sequence>* out;
+  simplePlans* plans;
+  bool simpleElements(const reflect::Type* t) { return plans->simpleButSequences(t); }
+  void add(std::ptrdiff_t offset, const reflect::Type* t) { out->push_back({offset, t}); }
+};
+
+bool simplePlans::simpleButSequences(const reflect::Type* t) {
+  // From the types alone, so that a plan made from one value holds for
+  // all: no pointer, map, set, interface, method of their own or member
+  // that is not public anywhere below. A type that holds itself (through a
+  // vector) is taken as it is being found out.
+  auto [it, fresh] = simpleButSequences_.try_emplace(t, true);
+  if (!fresh) return it->second;
+  bool simple = t->Ops().equal == nullptr;
+  switch (t->Kind()) {
+    case Kind::Struct:
+      for (int i = 0; i < t->NumField() && simple; ++i) {
+        const reflect::Field& f = t->Field(i);
+        if (f.Name == "_") continue;
+        simple = f.IsExported() && simpleButSequences(f.Type);
+      }
+      break;
+    case Kind::Array: case Kind::Slice: {
+      const auto& ops = t->Ops();
+      simple = simple && ops.contiguous && ops.elements == nullptr && ops.index != nullptr &&
+               (t->Kind() == Kind::Array || ops.len != nullptr) && simpleButSequences(t->Elem());
+      break;
+    }
+    case Kind::Map: case Kind::Set: case Kind::Ptr: case Kind::Interface: case Kind::Chan: case Kind::Invalid:
+      simple = false;
+      break;
+    default:
+      simple = simple && value::LeafRuleOf(t) != nullptr;
+      break;
+  }
+  simpleButSequences_[t] = simple;
+  return simple;
+}
+
 const deepPlan* simplePlans::deepPlanFor(const reflect::Type* t, const void* sample) {
   auto [it, fresh] = deepPlans_.try_emplace(t);
   if (fresh) {
     deepPlan plan;
     plan.plans_ = this;
     const char* base = static_cast<const char*>(sample);
-    if (collect(t, base, base, plan.flat_.leaves_, &plan.sequences_)) {
+    sequenceCollector found{&plan.sequences_, this};
+    if (collect(t, base, base, plan.flat_.leaves_, &found)) {
       plan.flat_.bytewise_ = bytewiseSize(t, plan.flat_.leaves_) != 0 && plan.sequences_.empty() ? t->Size() : 0;
       it->second = std::move(plan);
     }

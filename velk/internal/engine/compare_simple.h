@@ -134,6 +134,9 @@ class simplePlans {
   const deepPlan* deepPlanFor(const reflect::Type* t, const void* sample);
 
  private:
+  struct sequenceCollector;
+  bool simpleButSequences(const reflect::Type* t);
+  std::unordered_map<const reflect::Type*, bool> simpleButSequences_;
   std::unordered_map<const reflect::Type*, std::optional<simplePlan>> plans_;
   std::unordered_map<const reflect::Type*, std::optional<deepPlan>> deepPlans_;
 };

@@ -205,6 +205,21 @@ struct LoggedPair {
 };
 BOOST_DESCRIBE_STRUCT(LoggedPair, (), (L, N))
 
+// A record whose vector holds a type with its own Equal: pairs of them are
+// walked, so that every call of the method is made.
+struct LoggedHolder {
+  int Id = 0;
+  std::vector<Logged> Items;
+};
+BOOST_DESCRIBE_STRUCT(LoggedHolder, (), (Id, Items))
+// The same with a map, which no shortcut takes: the calls of the full walk.
+struct LoggedHolderWalked {
+  int Id = 0;
+  std::vector<Logged> Items;
+  std::map<int, int> None;
+};
+BOOST_DESCRIBE_STRUCT(LoggedHolderWalked, (), (Id, Items, None))
+
 // Records whose equal pairs are told by their leaves and sequences:
 // fixed and growing ones, of texts, numbers and structs, nested, and a tree
 // that may nest deeper than such telling goes.
@@ -865,6 +880,34 @@ diff::Result countsOf(const X& x, const X& y, bool withReporter) {
   rootStep(s, root, reflect::ValueOf(x), reflect::ValueOf(y));
   s.compareAny(PathStep(&root));
   return s.result;
+}
+
+// Records are told equal or not without a walk only where nothing of the
+// user's takes part below them: the method of an element type is called
+// for the elements of records that differ elsewhere, and of equal ones.
+TEST(Diff, RecordsWithMethodsBelowAreWalked) {
+  demo::caller = std::this_thread::get_id();
+  auto callsOf = [](auto record) {
+    using R = decltype(record);
+    std::vector<R> x(5), y;
+    for (int i = 0; i < 5; ++i) {
+      x[static_cast<std::size_t>(i)].Id = i;
+      x[static_cast<std::size_t>(i)].Items.assign(3, demo::Logged{i});
+    }
+    y = x;
+    y[1].Id = 7;
+    y[3].Items[2].V = 8;
+    std::vector<std::vector<bool>> calls;
+    for (const auto* other : {&x, &y}) {
+      demo::onCallerThread.clear();
+      Equal(x, *other);
+      calls.push_back(demo::onCallerThread);
+    }
+    return calls;
+  };
+  const auto calls = callsOf(demo::LoggedHolder{});
+  EXPECT_FALSE(calls[0].empty());
+  EXPECT_EQ(calls, callsOf(demo::LoggedHolderWalked{}));
 }
 
 TEST(Diff, ShortcutsKeepTheCounts) {
