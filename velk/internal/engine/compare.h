@@ -165,7 +165,8 @@ class state {
   std::vector<reporterIface*> reporters;
   // builtIn is the built-in reporter when it is the only one and no user
   // option takes part: long sequences of bool or number elements may then
-  // be counted instead of walked element by element.
+  // be counted instead of walked element by element, and so may the equal
+  // elements of other sequences that its report shows only as counts.
   walk::builtInReporter* builtIn = nullptr;
   recChecker recursion;
   dynChecker dyn;
@@ -248,6 +249,17 @@ class state {
   // (searched) and no element is ignored: a pair the search compared at
   // its place adds the verdict it found.
   void replaySearched(sliceNode& n, const diff::EditScript& es);
+  // replayCountingEqualRuns is the replay where only the built-in reporter
+  // listens (countsEqualRuns): of each run of equal pairs, those the
+  // report tree would only count are counted, not walked.
+  void replayCountingEqualRuns(sliceNode& n, const diff::EditScript& es);
+  // equalLeaves gives the equal leaves of the equal pair (ix, iy), as the
+  // search found them where it kept them.
+  std::int64_t equalLeaves(sliceNode& n, std::int64_t ix, std::int64_t iy);
+  // walksUserCode: the walk of a node of type t may call code of the
+  // user's (an Equal method, a map's or set's ordering or hash, anything
+  // an interface may hold).
+  bool walksUserCode(const reflect::Type* t);
   void compareMap(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   struct keyBuffers;
   void compareMapByLookup(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy, mapIndex& step,
@@ -371,6 +383,7 @@ class state {
   bool keepsVerdicts(const reflect::Type* elem);
   verdictTable verdicts_;
   std::unordered_map<const reflect::Type*, bool> holdsSequences_;
+  std::unordered_map<const reflect::Type*, bool> walksUserCode_;
   // cycleDecisions_ counts the nodes decided as cycles: a verdict reached
   // without one does not depend on the path that led to the pair.
   std::int64_t cycleDecisions_ = 0;

@@ -164,6 +164,11 @@ struct state::sliceNode {
   // searched: where nobody listens, the last pair the search compared for
   // each element of x, with its verdict, for the walk that follows.
   std::vector<searchedPair>* searched = nullptr;
+  // countsEqualRuns: only the built-in reporter listens, and the walk of
+  // an element calls no code of the user's: the replay counts the equal
+  // pairs that the report tree would only count (replayCountingEqualRuns),
+  // with the leaves the search found (searched, or the plan's).
+  bool countsEqualRuns = false;
 };
 
 namespace {
@@ -226,12 +231,16 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
   const bool elementsUntouched = optionsCannotApply(t->Elem());
   if (!elementsUntouched && mayBeIgnored(t->Elem())) findIgnoredElements(n);
   chooseSimplePlan(n, elementsUntouched);
+  n.countsEqualRuns = builtIn != nullptr && !reporters.empty() && !n.filtered && !n.counting &&
+                      (n.plan != nullptr || !walksUserCode(t->Elem()));
   // Options that choose by the path make a verdict hold only where it was
   // reached; without them it holds for the pair anywhere.
   n.keepVerdicts = n.plan == nullptr && (!pathDependent_ || elementsUntouched) && keepsVerdicts(t->Elem());
-  if (n.plan == nullptr && reporters.empty()) {
+  if (n.plan == nullptr && (reporters.empty() || n.countsEqualRuns)) {
     buf.searched.assign(static_cast<std::size_t>(n.nx), searchedPair{});
     n.searched = &buf.searched;
+  }
+  if (n.plan == nullptr && reporters.empty()) {
     const reflect::Type* et = t->Elem();
     n.inPlace = !n.keepVerdicts && !elementsUntouched && et->Kind() == Kind::Struct && et->Ops().equal == nullptr &&
                 et->Ops().leafEqual == nullptr && et->Leafy() && !reachOf(et).transformReach && !vx.IsReadOnly() &&
@@ -241,7 +250,9 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
   }
 
   searchEditScript(n, buf.script, buf.scratch);
-  if (n.searched != nullptr && !n.filtered && !n.keepVerdicts) {
+  if (n.countsEqualRuns) {
+    replayCountingEqualRuns(n, buf.script);
+  } else if (n.searched != nullptr && !n.filtered && !n.keepVerdicts) {
     replaySearched(n, buf.script);
   } else {
     replayEditScript(n, buf.script);
@@ -274,10 +285,13 @@ void state::chooseSimplePlan(sliceNode& n, bool elementsUntouched) {
   //
   // Where only the built-in reporter listens, a long sequence of bool or
   // number elements is reported from its two values: its first elements
-  // are walked for the report tree, the others only counted.
+  // are walked for the report tree, the others only counted. Of other
+  // sequences, the search's verdicts tell the replay which pairs are equal
+  // (countsEqualRuns).
   if (!elementsUntouched || (n.nx == 0 && n.ny == 0)) return;
-  const bool mayCount = builtIn != nullptr && reporters.size() == 1 && walk::reportedFromValues(n.t, n.vx, n.vy);
-  if (!reporters.empty() && !mayCount) return;
+  const bool onlyBuiltIn = builtIn != nullptr && reporters.size() == 1;
+  const bool mayCount = onlyBuiltIn && walk::reportedFromValues(n.t, n.vx, n.vy);
+  if (!reporters.empty() && !onlyBuiltIn) return;
   n.plan = simplePlans_.planFor(n.t->Elem(), n.nx > 0 ? n.ex.Addr(0) : n.ey.Addr(0));
   n.counting = n.plan != nullptr && mayCount;
 }
@@ -325,6 +339,57 @@ void state::replaySearched(sliceNode& n, const diff::EditScript& es) {
     ++iy;
   }
   if (ix != n.nx || iy != n.ny) assertionFailure();
+}
+
+// Only the built-in reporter listens and no element is ignored, so the
+// records of the sequence's list are the script's edits, and an Identity
+// edit is a record the report tree may only count: the reporter tells
+// which of each run of them (countableEqualRecords), and those are counted
+// with the leaves the search found, the others walked.
+void state::replayCountingEqualRuns(sliceNode& n, const diff::EditScript& es) {
+  std::int64_t ix = 0, iy = 0;
+  const std::size_t size = es.size();
+  for (std::size_t e = 0; e < size;) {
+    switch (es[e]) {
+      case diff::EditType::UniqueX: compareAny(n.at(ix++, -1)); ++e; continue;
+      case diff::EditType::UniqueY: compareAny(n.at(-1, iy++)); ++e; continue;
+      case diff::EditType::Modified: compareAny(n.at(ix++, iy++)); ++e; continue;
+      default: break;
+    }
+    std::size_t end = e;
+    while (end < size && es[end] == diff::EditType::Identity) ++end;
+    const std::int64_t run = static_cast<std::int64_t>(end - e);
+    const walk::builtInReporter::recordRange counted = builtIn->countableEqualRecords(run);
+    for (std::int64_t i = 0; i < counted.from; ++i) compareAny(n.at(ix + i, iy + i));
+    if (counted.from < counted.to) {
+      std::int64_t leaves = 0;
+      for (std::int64_t i = counted.from; i < counted.to; ++i) leaves += equalLeaves(n, ix + i, iy + i);
+      result.NumSame += leaves;
+      builtIn->countEqualRecords(counted.to - counted.from, leaves);
+    }
+    for (std::int64_t i = std::max(counted.from, counted.to); i < run; ++i) compareAny(n.at(ix + i, iy + i));
+    ix += run;
+    iy += run;
+    e = end;
+  }
+  if (ix != n.nx || iy != n.ny) assertionFailure();
+}
+
+std::int64_t state::equalLeaves(sliceNode& n, std::int64_t ix, std::int64_t iy) {
+  if (n.plan != nullptr) return n.plan->leaves();
+  const searchedPair& seen = (*n.searched)[static_cast<std::size_t>(ix)];
+  if (seen.iy == iy) return seen.verdict.NumSame;
+  // The search went on to compare ix with another element after this
+  // pair: the pair's verdict, kept or found again without listeners.
+  PathStep pair = n.at(ix, iy);
+  if (n.keepVerdicts) {
+    if (const diff::Result* kept = verdicts_.find(pairKey::of(n.t->Elem(), pair.record()->vx, pair.record()->vy))) {
+      return kept->NumSame;
+    }
+  }
+  const diff::Result r = statelessCompare(pair);
+  if (!r.Equal()) assertionFailure();
+  return r.NumSame;
 }
 
 void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
