@@ -1,6 +1,7 @@
 // The rules for values made of other values: structs, slices and arrays,
 // maps, pointers and interfaces.
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "velk/internal/engine/compare.h"
@@ -187,6 +188,12 @@ class editCursor {
       : ignoredX_(ignoredX), ignoredY_(ignoredY), nx_(nx), ny_(ny), es_(es) {}
 
   bool done() const { return ix_ >= nx_ && iy_ >= ny_; }
+  // rest is the edits not handed out yet, where no element is ignored:
+  // those of the elements left.
+  std::span<const diff::EditType> rest() const {
+    if (!ignoredX_.empty() || !ignoredY_.empty() || next_ > es_.size()) assertionFailure();
+    return {&*es_.begin() + next_, es_.size() - next_};
+  }
 
   move next() {
     diff::EditType e;
@@ -433,17 +440,12 @@ void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
   if (!counting) return;
 
   // Count the rest: each element is one leaf, equal for a pair found equal,
-  // unequal for an element on one side only or a pair found different.
-  std::int64_t countedSame = 0, countedDiff = 0;
-  while (!edits.done()) {
-    switch (edits.next().edit) {
-      case diff::EditType::Identity: ++countedSame; break;
-      case diff::EditType::UniqueX:
-      case diff::EditType::UniqueY:
-      case diff::EditType::Modified: ++countedDiff; break;
-      default: assertionFailure();
-    }
-  }
+  // unequal for an element on one side only or a pair found different. No
+  // option takes part, so none is ignored: the rest of the script's edits
+  // are the rest of the elements, one each.
+  const std::span<const diff::EditType> rest = edits.rest();
+  const auto countedSame = static_cast<std::int64_t>(std::count(rest.begin(), rest.end(), diff::EditType::Identity));
+  const std::int64_t countedDiff = static_cast<std::int64_t>(rest.size()) - countedSame;
   result.NumSame += countedSame;
   result.NumDiff += countedDiff;
   if (countedSame + countedDiff > 0) builtIn->countElements(countedSame, countedDiff);
