@@ -418,6 +418,12 @@ class state {
     diff::EditScript script, scratch;
     std::vector<searchedPair> searched;
     std::vector<const void*> tableX, tableY;  // element addresses of walked sequences
+    // kept: the script (and with keptSearched the verdicts) here are those
+    // of the search of the pair `of`, which called no code of the user's
+    // and met no cycle: a later walk of that pair at this depth (the
+    // report walk after the first walk of Diff) has them without a search.
+    pairKey of;
+    bool kept = false, keptSearched = false;
   };
   std::deque<scriptBuffers> scriptBuffers_;
   simplePlans simplePlans_;

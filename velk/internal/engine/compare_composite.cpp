@@ -243,8 +243,14 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
   // Options that choose by the path make a verdict hold only where it was
   // reached; without them it holds for the pair anywhere.
   n.keepVerdicts = n.plan == nullptr && (!pathDependent_ || elementsUntouched) && keepsVerdicts(t->Elem());
-  if (n.plan == nullptr && (reporters.empty() || n.countsEqualRuns)) {
-    buf.searched.assign(static_cast<std::size_t>(n.nx), searchedPair{});
+  // The search of this pair may be the last one made at this depth: where
+  // it calls no code of the user's, its script and verdicts still hold.
+  const pairKey pair = pairKey::of(t, vx, vy);
+  const bool wantsSearched = n.plan == nullptr && (reporters.empty() || n.countsEqualRuns);
+  const bool keepable = onlyValidator_ && (n.plan != nullptr || !walksUserCode(t->Elem()));
+  const bool searchedBefore = keepable && buf.kept && buf.of == pair && (!wantsSearched || buf.keptSearched);
+  if (wantsSearched) {
+    if (!searchedBefore) buf.searched.assign(static_cast<std::size_t>(n.nx), searchedPair{});
     n.searched = &buf.searched;
   }
   if (n.plan == nullptr && reporters.empty()) {
@@ -256,7 +262,14 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
     if (n.inPlace && !n.elementHere && (n.nx > 0 || n.ny > 0)) n.mixed = mixedFields(et, n.nx > 0 ? n.ex.Addr(0) : n.ey.Addr(0));
   }
 
-  searchEditScript(n, buf.script, buf.scratch);
+  if (!searchedBefore) {
+    buf.kept = false;
+    const std::int64_t cycles = cycleDecisions_;
+    searchEditScript(n, buf.script, buf.scratch);
+    buf.of = pair;
+    buf.kept = keepable && cycleDecisions_ == cycles;
+    buf.keptSearched = n.searched != nullptr;
+  }
   if (n.countsEqualRuns) {
     replayCountingEqualRuns(n, buf.script);
   } else if (n.searched != nullptr && !n.filtered && !n.keepVerdicts) {
