@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <span>
@@ -410,9 +411,35 @@ class state {
   // level's storage stays where it is while deeper levels are added.
   std::deque<keyBuffers> keyBuffers_;
   std::size_t keyDepth_ = 0;
+  // searchedPair is the last pair the search compared for an element of
+  // x: its element of y, by the distance from the element of x, and the
+  // pair's verdict, in 8 bytes for sequences of any length. A pair that
+  // does not fit (2^31 elements apart, or with 2^31 equal leaves, or if
+  // unequal 2^15 unequal or 2^16 equal ones) is not kept: the walk that
+  // follows compares it again.
   struct searchedPair {
-    std::int64_t iy = -1;
-    diff::Result verdict;
+    static constexpr std::int32_t none = std::numeric_limits<std::int32_t>::min();
+    static constexpr std::uint32_t unequal = std::uint32_t(1) << 31;
+    std::int32_t dy = none;
+    std::uint32_t counts = 0;  // equal leaves; or unequal, then 15 bits of unequal and 16 of equal leaves
+
+    static searchedPair of(std::int64_t ix, std::int64_t iy, const diff::Result& r) {
+      const std::int64_t d = iy - ix;
+      if (d <= none || d > std::numeric_limits<std::int32_t>::max() || r.NumSame < 0) return {};
+      if (r.NumDiff == 0) {
+        if (r.NumSame >= unequal) return {};
+        return {static_cast<std::int32_t>(d), static_cast<std::uint32_t>(r.NumSame)};
+      }
+      if (r.NumDiff >= (1 << 15) || r.NumSame >= (1 << 16)) return {};
+      return {static_cast<std::int32_t>(d),
+              unequal | static_cast<std::uint32_t>(r.NumDiff) << 16 | static_cast<std::uint32_t>(r.NumSame)};
+    }
+    // holds: this is the pair (ix, iy).
+    bool holds(std::int64_t ix, std::int64_t iy) const { return dy != none && iy - ix == dy; }
+    diff::Result verdict() const {
+      if ((counts & unequal) == 0) return {counts, 0};
+      return {counts & 0xffff, (counts >> 16) & 0x7fff};
+    }
   };
   struct scriptBuffers {
     diff::EditScript script, scratch;

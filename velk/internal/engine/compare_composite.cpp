@@ -334,7 +334,7 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
                          : n.inPlace   ? elementInPlace(pair, n.elementHere)
                          : n.keepVerdicts ? verdictOf(pair)
                                           : statelessCompare(pair);
-        if (n.searched != nullptr) (*n.searched)[static_cast<std::size_t>(ix)] = {iy, r};
+        if (n.searched != nullptr) (*n.searched)[static_cast<std::size_t>(ix)] = searchedPair::of(ix, iy, r);
         return r;
       },
       es, scratch);
@@ -349,9 +349,10 @@ void state::replaySearched(sliceNode& n, const diff::EditScript& es) {
       default: break;
     }
     const searchedPair& seen = (*n.searched)[static_cast<std::size_t>(ix)];
-    if (seen.iy == iy) {
-      result.NumSame += seen.verdict.NumSame;
-      result.NumDiff += seen.verdict.NumDiff;
+    if (seen.holds(ix, iy)) {
+      const diff::Result r = seen.verdict();
+      result.NumSame += r.NumSame;
+      result.NumDiff += r.NumDiff;
     } else {
       compareAny(n.at(ix, iy));
     }
@@ -398,7 +399,7 @@ void state::replayCountingEqualRuns(sliceNode& n, const diff::EditScript& es) {
 std::int64_t state::equalLeaves(sliceNode& n, std::int64_t ix, std::int64_t iy) {
   if (n.plan != nullptr) return n.plan->leaves();
   const searchedPair& seen = (*n.searched)[static_cast<std::size_t>(ix)];
-  if (seen.iy == iy) return seen.verdict.NumSame;
+  if (seen.holds(ix, iy)) return seen.verdict().NumSame;
   // The search went on to compare ix with another element after this
   // pair: the pair's verdict, kept or found again without listeners.
   PathStep pair = n.at(ix, iy);
@@ -431,9 +432,10 @@ void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
       // The search compared this very pair at this very place: its verdict
       // is what walking the pair again would count.
       const searchedPair& seen = (*n.searched)[static_cast<std::size_t>(m.ix)];
-      if (seen.iy == m.iy) {
-        result.NumSame += seen.verdict.NumSame;
-        result.NumDiff += seen.verdict.NumDiff;
+      if (seen.holds(m.ix, m.iy)) {
+        const diff::Result r = seen.verdict();
+        result.NumSame += r.NumSame;
+        result.NumDiff += r.NumDiff;
         continue;
       }
     }

@@ -924,6 +924,12 @@ TEST(Diff, ShortcutsKeepTheCounts) {
                  [](const std::string& e) { return e.starts_with("push ["); });
     EXPECT_EQ(pushes, keys);
   }
+  // Verdicts too large to keep beside each element (unequal elements with
+  // 2^16 equal leaves) are found again by the walk.
+  std::vector<std::array<int, 70000>> wx(3), wy(3);
+  wy[1][5] = 1;
+  EXPECT_EQ(countsOf(wx, wy, false), countsOf(wx, wy, true));
+  EXPECT_EQ(countsOf(wx, wy, false), (diff::Result{3 * 70000 - 1, 1}));
 }
 
 // The counts, verdicts and aborts with options, walked with or without a
