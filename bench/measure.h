@@ -25,6 +25,7 @@ namespace bench {
 //   allocs/elem  operator new calls per element during the call
 //   allocs/call  the same per call, to tell a constant few from per-node cost
 //   peak_bytes   most heap held at once above the level at the call's start
+//   peak_bytes/elem  the same per element
 // The call's result is kept alive through DoNotOptimize and destroyed inside
 // the bracket, so a returned report counts with the call that built it.
 template <class F>
@@ -50,6 +51,7 @@ void Measure(benchmark::State& state, std::size_t elems, F&& call) {
   state.counters["allocs/call"] = benchmark::Counter(static_cast<double>(allocs) / iters);
   state.counters["peak_bytes"] =
       benchmark::Counter(static_cast<double>(peak), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+  state.counters["peak_bytes/elem"] = benchmark::Counter(static_cast<double>(peak) / n);
 }
 
 // Baseline runs an inlinable comparison so that the compiler can neither

@@ -530,6 +530,31 @@ bool state::keepsVerdicts(const reflect::Type* elem) {
   return holds;
 }
 
+bool state::walksUserCode(const reflect::Type* t) {
+  auto [it, added] = walksUserCode_.try_emplace(t, false);
+  if (!added) return it->second;  // known, or being found out (a type that holds itself)
+  bool calls = t->Ops().equal != nullptr;
+  switch (calls ? Kind::Invalid : t->Kind()) {
+    // Any type may be held, and sets may order by the user's code.
+    case Kind::Interface:
+    case Kind::Set: calls = true; break;
+    case Kind::Map:
+      // Maps of standard keys merge their entries by the keys' content.
+      calls = !t->Ops().standardKeys || !keysOrderLikeEquality(t->Key()) || walksUserCode(t->Key()) ||
+              walksUserCode(t->Elem());
+      break;
+    case Kind::Slice:
+    case Kind::Array:
+    case Kind::Ptr: calls = walksUserCode(t->Elem()); break;
+    case Kind::Struct:
+      for (int i = 0; i < t->NumField() && !calls; ++i) calls = walksUserCode(t->Field(i).Type);
+      break;
+    default: break;
+  }
+  walksUserCode_[t] = calls;
+  return calls;
+}
+
 void state::compareAny(PathStep step) {
   if (reporters.empty() && decidedAsLeaf(step)) return;
   stack::Deep([&] { compareNode(step); });

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <span>
@@ -165,7 +166,8 @@ class state {
   std::vector<reporterIface*> reporters;
   // builtIn is the built-in reporter when it is the only one and no user
   // option takes part: long sequences of bool or number elements may then
-  // be counted instead of walked element by element.
+  // be counted instead of walked element by element, and so may the equal
+  // elements of other sequences that its report shows only as counts.
   walk::builtInReporter* builtIn = nullptr;
   recChecker recursion;
   dynChecker dyn;
@@ -248,6 +250,17 @@ class state {
   // (searched) and no element is ignored: a pair the search compared at
   // its place adds the verdict it found.
   void replaySearched(sliceNode& n, const diff::EditScript& es);
+  // replayCountingEqualRuns is the replay where only the built-in reporter
+  // listens (countsEqualRuns): of each run of equal pairs, those the
+  // report tree would only count are counted, not walked.
+  void replayCountingEqualRuns(sliceNode& n, const diff::EditScript& es);
+  // equalLeaves gives the equal leaves of the equal pair (ix, iy), as the
+  // search found them where it kept them.
+  std::int64_t equalLeaves(sliceNode& n, std::int64_t ix, std::int64_t iy);
+  // walksUserCode: the walk of a node of type t may call code of the
+  // user's (an Equal method, a map's or set's ordering or hash, anything
+  // an interface may hold).
+  bool walksUserCode(const reflect::Type* t);
   void compareMap(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   struct keyBuffers;
   void compareMapByLookup(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy, mapIndex& step,
@@ -371,6 +384,7 @@ class state {
   bool keepsVerdicts(const reflect::Type* elem);
   verdictTable verdicts_;
   std::unordered_map<const reflect::Type*, bool> holdsSequences_;
+  std::unordered_map<const reflect::Type*, bool> walksUserCode_;
   // cycleDecisions_ counts the nodes decided as cycles: a verdict reached
   // without one does not depend on the path that led to the pair.
   std::int64_t cycleDecisions_ = 0;
@@ -397,14 +411,46 @@ class state {
   // level's storage stays where it is while deeper levels are added.
   std::deque<keyBuffers> keyBuffers_;
   std::size_t keyDepth_ = 0;
+  // searchedPair is the last pair the search compared for an element of
+  // x: its element of y, by the distance from the element of x, and the
+  // pair's verdict, in 8 bytes for sequences of any length. A pair that
+  // does not fit (2^31 elements apart, or with 2^31 equal leaves, or if
+  // unequal 2^15 unequal or 2^16 equal ones) is not kept: the walk that
+  // follows compares it again.
   struct searchedPair {
-    std::int64_t iy = -1;
-    diff::Result verdict;
+    static constexpr std::int32_t none = std::numeric_limits<std::int32_t>::min();
+    static constexpr std::uint32_t unequal = std::uint32_t(1) << 31;
+    std::int32_t dy = none;
+    std::uint32_t counts = 0;  // equal leaves; or unequal, then 15 bits of unequal and 16 of equal leaves
+
+    static searchedPair of(std::int64_t ix, std::int64_t iy, const diff::Result& r) {
+      const std::int64_t d = iy - ix;
+      if (d <= none || d > std::numeric_limits<std::int32_t>::max() || r.NumSame < 0) return {};
+      if (r.NumDiff == 0) {
+        if (r.NumSame >= unequal) return {};
+        return {static_cast<std::int32_t>(d), static_cast<std::uint32_t>(r.NumSame)};
+      }
+      if (r.NumDiff >= (1 << 15) || r.NumSame >= (1 << 16)) return {};
+      return {static_cast<std::int32_t>(d),
+              unequal | static_cast<std::uint32_t>(r.NumDiff) << 16 | static_cast<std::uint32_t>(r.NumSame)};
+    }
+    // holds: this is the pair (ix, iy).
+    bool holds(std::int64_t ix, std::int64_t iy) const { return dy != none && iy - ix == dy; }
+    diff::Result verdict() const {
+      if ((counts & unequal) == 0) return {counts, 0};
+      return {counts & 0xffff, (counts >> 16) & 0x7fff};
+    }
   };
   struct scriptBuffers {
     diff::EditScript script, scratch;
     std::vector<searchedPair> searched;
     std::vector<const void*> tableX, tableY;  // element addresses of walked sequences
+    // kept: the script (and with keptSearched the verdicts) here are those
+    // of the search of the pair `of`, which called no code of the user's
+    // and met no cycle: a later walk of that pair at this depth (the
+    // report walk after the first walk of Diff) has them without a search.
+    pairKey of;
+    bool kept = false, keptSearched = false;
   };
   std::deque<scriptBuffers> scriptBuffers_;
   simplePlans simplePlans_;

@@ -1,6 +1,7 @@
 // The rules for values made of other values: structs, slices and arrays,
 // maps, pointers and interfaces.
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "velk/internal/engine/compare.h"
@@ -168,6 +169,11 @@ struct state::sliceNode {
   // searched: where nobody listens, the last pair the search compared for
   // each element of x, with its verdict, for the walk that follows.
   std::vector<searchedPair>* searched = nullptr;
+  // countsEqualRuns: only the built-in reporter listens, and the walk of
+  // an element calls no code of the user's: the replay counts the equal
+  // pairs that the report tree would only count (replayCountingEqualRuns),
+  // with the leaves the search found (searched, or the plan's).
+  bool countsEqualRuns = false;
 };
 
 namespace {
@@ -186,6 +192,12 @@ class editCursor {
       : ignoredX_(ignoredX), ignoredY_(ignoredY), nx_(nx), ny_(ny), es_(es) {}
 
   bool done() const { return ix_ >= nx_ && iy_ >= ny_; }
+  // rest is the edits not handed out yet, where no element is ignored:
+  // those of the elements left.
+  std::span<const diff::EditType> rest() const {
+    if (!ignoredX_.empty() || !ignoredY_.empty() || next_ > es_.size()) assertionFailure();
+    return {&*es_.begin() + next_, es_.size() - next_};
+  }
 
   // skipSame moves past the equal pairs that come next, where no element
   // is ignored, and gives their number.
@@ -245,12 +257,22 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
       recursion.Skips(curPath.size() + 2 * deepPlan::maxDepth() + 4)) {
     n.deep = simplePlans_.deepPlanFor(t->Elem(), n.nx > 0 ? n.ex.Addr(0) : n.ey.Addr(0));
   }
+  n.countsEqualRuns = builtIn != nullptr && !reporters.empty() && !n.filtered && !n.counting &&
+                      (n.plan != nullptr || !walksUserCode(t->Elem()));
   // Options that choose by the path make a verdict hold only where it was
   // reached; without them it holds for the pair anywhere.
   n.keepVerdicts = n.plan == nullptr && (!pathDependent_ || elementsUntouched) && keepsVerdicts(t->Elem());
-  if (n.plan == nullptr && reporters.empty()) {
-    buf.searched.assign(static_cast<std::size_t>(n.nx), searchedPair{});
+  // The search of this pair may be the last one made at this depth: where
+  // it calls no code of the user's, its script and verdicts still hold.
+  const pairKey pair = pairKey::of(t, vx, vy);
+  const bool wantsSearched = n.plan == nullptr && (reporters.empty() || n.countsEqualRuns);
+  const bool keepable = onlyValidator_ && (n.plan != nullptr || !walksUserCode(t->Elem()));
+  const bool searchedBefore = keepable && buf.kept && buf.of == pair && (!wantsSearched || buf.keptSearched);
+  if (wantsSearched) {
+    if (!searchedBefore) buf.searched.assign(static_cast<std::size_t>(n.nx), searchedPair{});
     n.searched = &buf.searched;
+  }
+  if (n.plan == nullptr && reporters.empty()) {
     const reflect::Type* et = t->Elem();
     n.inPlace = !n.keepVerdicts && !elementsUntouched && et->Kind() == Kind::Struct && et->Ops().equal == nullptr &&
                 et->Ops().leafEqual == nullptr && et->Leafy() && !reachOf(et).transformReach && !vx.IsReadOnly() &&
@@ -259,8 +281,17 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
     if (n.inPlace && !n.elementHere && (n.nx > 0 || n.ny > 0)) n.mixed = mixedFields(et, n.nx > 0 ? n.ex.Addr(0) : n.ey.Addr(0));
   }
 
-  searchEditScript(n, buf.script, buf.scratch);
-  if (n.searched != nullptr && !n.filtered && !n.keepVerdicts) {
+  if (!searchedBefore) {
+    buf.kept = false;
+    const std::int64_t cycles = cycleDecisions_;
+    searchEditScript(n, buf.script, buf.scratch);
+    buf.of = pair;
+    buf.kept = keepable && cycleDecisions_ == cycles;
+    buf.keptSearched = n.searched != nullptr;
+  }
+  if (n.countsEqualRuns) {
+    replayCountingEqualRuns(n, buf.script);
+  } else if (n.searched != nullptr && !n.filtered && !n.keepVerdicts) {
     replaySearched(n, buf.script);
   } else {
     replayEditScript(n, buf.script);
@@ -293,10 +324,13 @@ void state::chooseSimplePlan(sliceNode& n, bool elementsUntouched) {
   //
   // Where only the built-in reporter listens, a long sequence of bool or
   // number elements is reported from its two values: its first elements
-  // are walked for the report tree, the others only counted.
+  // are walked for the report tree, the others only counted. Of other
+  // sequences, the search's verdicts tell the replay which pairs are equal
+  // (countsEqualRuns).
   if (!elementsUntouched || (n.nx == 0 && n.ny == 0)) return;
-  const bool mayCount = builtIn != nullptr && reporters.size() == 1 && walk::reportedFromValues(n.t, n.vx, n.vy);
-  if (!reporters.empty() && !mayCount) return;
+  const bool onlyBuiltIn = builtIn != nullptr && reporters.size() == 1;
+  const bool mayCount = onlyBuiltIn && walk::reportedFromValues(n.t, n.vx, n.vy);
+  if (!reporters.empty() && !onlyBuiltIn) return;
   n.plan = simplePlans_.planFor(n.t->Elem(), n.nx > 0 ? n.ex.Addr(0) : n.ey.Addr(0));
   n.counting = n.plan != nullptr && mayCount;
 }
@@ -318,21 +352,21 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
     return;
   }
   if (n.deep != nullptr) {
-    // Equal pairs are the deep plan's, runs of them at once; the walk that
-    // follows counts them by the plan again. Only unequal pairs are walked.
+    // Equal pairs are the deep plan's, runs of them at once, their verdicts
+    // kept for the walk that follows. Only unequal pairs are walked.
     // A probe needs to know only whether a pair is equal, which the plan
     // mostly tells without the walk.
     const deepPlan& deep = *n.deep;
     auto walked = [&](std::int64_t i, std::int64_t j) {
       diff::Result r = n.keepVerdicts ? verdictOf(n.at(i, j)) : statelessCompare(n.at(i, j));
-      if (n.searched != nullptr) (*n.searched)[static_cast<std::size_t>(i)] = {j, r};
+      if (n.searched != nullptr) (*n.searched)[static_cast<std::size_t>(i)] = searchedPair::of(i, j, r);
       return r;
     };
     auto same = [&](std::int64_t i, std::int64_t j) {
       std::int64_t leaves = 0;
       switch (deep.compare(n.ex.Addr(i), n.ey.Addr(j), &leaves)) {
         case deepPlan::verdict::same:
-          if (n.searched != nullptr) (*n.searched)[static_cast<std::size_t>(i)] = {j, {leaves, 0}};
+          if (n.searched != nullptr) (*n.searched)[static_cast<std::size_t>(i)] = searchedPair::of(i, j, {leaves, 0});
           return true;
         case deepPlan::verdict::differ: return false;
         default: return walked(i, j).Equal();
@@ -343,7 +377,9 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
         diff::WithRuns{[&](std::int64_t i, std::int64_t j) {
                          std::int64_t leaves = 0;
                          if (deep.sameLeaves(n.ex.Addr(i), n.ey.Addr(j), &leaves)) {
-                           if (n.searched != nullptr) (*n.searched)[static_cast<std::size_t>(i)] = {j, {leaves, 0}};
+                           if (n.searched != nullptr) {
+                             (*n.searched)[static_cast<std::size_t>(i)] = searchedPair::of(i, j, {leaves, 0});
+                           }
                            return diff::Result{leaves, 0};
                          }
                          return walked(i, j);
@@ -371,7 +407,7 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
                          : n.inPlace   ? elementInPlace(pair, n.elementHere)
                          : n.keepVerdicts ? verdictOf(pair)
                                           : statelessCompare(pair);
-        if (n.searched != nullptr) (*n.searched)[static_cast<std::size_t>(ix)] = {iy, r};
+        if (n.searched != nullptr) (*n.searched)[static_cast<std::size_t>(ix)] = searchedPair::of(ix, iy, r);
         return r;
       },
       es, scratch);
@@ -386,9 +422,10 @@ void state::replaySearched(sliceNode& n, const diff::EditScript& es) {
       default: break;
     }
     const searchedPair& seen = (*n.searched)[static_cast<std::size_t>(ix)];
-    if (seen.iy == iy) {
-      result.NumSame += seen.verdict.NumSame;
-      result.NumDiff += seen.verdict.NumDiff;
+    if (seen.holds(ix, iy)) {
+      const diff::Result r = seen.verdict();
+      result.NumSame += r.NumSame;
+      result.NumDiff += r.NumDiff;
     } else if (n.deep == nullptr || e != diff::EditType::Identity ||
                !n.deep->sameLeaves(n.ex.Addr(ix), n.ey.Addr(iy), &result.NumSame)) {
       compareAny(n.at(ix, iy));
@@ -397,6 +434,57 @@ void state::replaySearched(sliceNode& n, const diff::EditScript& es) {
     ++iy;
   }
   if (ix != n.nx || iy != n.ny) assertionFailure();
+}
+
+// Only the built-in reporter listens and no element is ignored, so the
+// records of the sequence's list are the script's edits, and an Identity
+// edit is a record the report tree may only count: the reporter tells
+// which of each run of them (countableEqualRecords), and those are counted
+// with the leaves the search found, the others walked.
+void state::replayCountingEqualRuns(sliceNode& n, const diff::EditScript& es) {
+  std::int64_t ix = 0, iy = 0;
+  const std::size_t size = es.size();
+  for (std::size_t e = 0; e < size;) {
+    switch (es[e]) {
+      case diff::EditType::UniqueX: compareAny(n.at(ix++, -1)); ++e; continue;
+      case diff::EditType::UniqueY: compareAny(n.at(-1, iy++)); ++e; continue;
+      case diff::EditType::Modified: compareAny(n.at(ix++, iy++)); ++e; continue;
+      default: break;
+    }
+    std::size_t end = e;
+    while (end < size && es[end] == diff::EditType::Identity) ++end;
+    const std::int64_t run = static_cast<std::int64_t>(end - e);
+    const walk::builtInReporter::recordRange counted = builtIn->countableEqualRecords(run);
+    for (std::int64_t i = 0; i < counted.from; ++i) compareAny(n.at(ix + i, iy + i));
+    if (counted.from < counted.to) {
+      std::int64_t leaves = 0;
+      for (std::int64_t i = counted.from; i < counted.to; ++i) leaves += equalLeaves(n, ix + i, iy + i);
+      result.NumSame += leaves;
+      builtIn->countEqualRecords(counted.to - counted.from, leaves);
+    }
+    for (std::int64_t i = std::max(counted.from, counted.to); i < run; ++i) compareAny(n.at(ix + i, iy + i));
+    ix += run;
+    iy += run;
+    e = end;
+  }
+  if (ix != n.nx || iy != n.ny) assertionFailure();
+}
+
+std::int64_t state::equalLeaves(sliceNode& n, std::int64_t ix, std::int64_t iy) {
+  if (n.plan != nullptr) return n.plan->leaves();
+  const searchedPair& seen = (*n.searched)[static_cast<std::size_t>(ix)];
+  if (seen.holds(ix, iy)) return seen.verdict().NumSame;
+  // The search went on to compare ix with another element after this
+  // pair: the pair's verdict, kept or found again without listeners.
+  PathStep pair = n.at(ix, iy);
+  if (n.keepVerdicts) {
+    if (const diff::Result* kept = verdicts_.find(pairKey::of(n.t->Elem(), pair.record()->vx, pair.record()->vy))) {
+      return kept->NumSame;
+    }
+  }
+  const diff::Result r = statelessCompare(pair);
+  if (!r.Equal()) assertionFailure();
+  return r.NumSame;
 }
 
 void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
@@ -423,9 +511,10 @@ void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
       // The search compared this very pair at this very place: its verdict
       // is what walking the pair again would count.
       const searchedPair& seen = (*n.searched)[static_cast<std::size_t>(m.ix)];
-      if (seen.iy == m.iy) {
-        result.NumSame += seen.verdict.NumSame;
-        result.NumDiff += seen.verdict.NumDiff;
+      if (seen.holds(m.ix, m.iy)) {
+        const diff::Result r = seen.verdict();
+        result.NumSame += r.NumSame;
+        result.NumDiff += r.NumDiff;
         continue;
       }
     }
@@ -449,17 +538,12 @@ void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
   if (!counting) return;
 
   // Count the rest: each element is one leaf, equal for a pair found equal,
-  // unequal for an element on one side only or a pair found different.
-  std::int64_t countedSame = 0, countedDiff = 0;
-  while (!edits.done()) {
-    switch (edits.next().edit) {
-      case diff::EditType::Identity: ++countedSame; break;
-      case diff::EditType::UniqueX:
-      case diff::EditType::UniqueY:
-      case diff::EditType::Modified: ++countedDiff; break;
-      default: assertionFailure();
-    }
-  }
+  // unequal for an element on one side only or a pair found different. No
+  // option takes part, so none is ignored: the rest of the script's edits
+  // are the rest of the elements, one each.
+  const std::span<const diff::EditType> rest = edits.rest();
+  const auto countedSame = static_cast<std::int64_t>(std::count(rest.begin(), rest.end(), diff::EditType::Identity));
+  const std::int64_t countedDiff = static_cast<std::int64_t>(rest.size()) - countedSame;
   result.NumSame += countedSame;
   result.NumDiff += countedDiff;
   if (countedSame + countedDiff > 0) builtIn->countElements(countedSame, countedDiff);

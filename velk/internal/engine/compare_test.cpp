@@ -836,6 +836,33 @@ TEST(Guards, OneCheckScheduleForAllUserFunctionsAndBothWalks) {
   EXPECT_EQ(checked, want);
 }
 
+// Where only the built-in reporter listens, the report walk counts the
+// equal elements the report shows only as counts instead of walking them.
+// A user's reporter still sees every node, and where the walk of an
+// element calls the user's code (an Equal method) every element is walked,
+// as with an option that applies to nothing here.
+TEST(Diff, TheReportWalkCountsOnlyWhereNobodyCanTell) {
+  const auto unrelated = Transformer("Unused", [](const demo::Unused&) { return 0; });
+  std::vector<demo::Point> px(300), py;
+  for (int i = 0; i < 300; ++i) px[static_cast<std::size_t>(i)] = {i, -i};
+  py = px;
+  py[150].Y = 1;
+  const std::vector<std::string> events = eventsOf(px, py);
+  EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.starts_with("push"); }),
+            1 + 300 * 3);
+  EXPECT_EQ(Diff(px, py), Diff(px, py, unrelated));
+
+  std::vector<demo::LoggedPair> lx(300), ly(300);
+  ly[150].N = 1;
+  demo::caller = std::this_thread::get_id();
+  demo::onCallerThread.clear();
+  const std::string counted = Diff(lx, ly);
+  const std::size_t calls = demo::onCallerThread.size();
+  demo::onCallerThread.clear();
+  EXPECT_EQ(Diff(lx, ly, unrelated), counted);
+  EXPECT_EQ(demo::onCallerThread.size(), calls);
+}
+
 // A reporter makes the engine walk every node; without one, simple
 // sequence elements and map entries take shortcuts that must agree with it.
 TEST(Diff, ShortcutsAgreeWithTheFullWalk) {
@@ -983,6 +1010,12 @@ TEST(Diff, ShortcutsKeepTheCounts) {
                  [](const std::string& e) { return e.starts_with("push ["); });
     EXPECT_EQ(pushes, keys);
   }
+  // Verdicts too large to keep beside each element (unequal elements with
+  // 2^16 equal leaves) are found again by the walk.
+  std::vector<std::array<int, 70000>> wx(3), wy(3);
+  wy[1][5] = 1;
+  EXPECT_EQ(countsOf(wx, wy, false), countsOf(wx, wy, true));
+  EXPECT_EQ(countsOf(wx, wy, false), (diff::Result{3 * 70000 - 1, 1}));
 }
 
 // The counts, verdicts and aborts with options, walked with or without a

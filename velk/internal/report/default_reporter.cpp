@@ -69,6 +69,39 @@ void countRecord(valueNode& list, std::size_t back) {
 
 }  // namespace
 
+bool defaultReporter::arrive(listWatch& w, bool changes) {
+  ++w.seen;
+  if (w.pastLimit) return true;
+  if (w.runLength > 0 && changes != w.runChanges) {
+    if (w.runChanges) {
+      w.changesShown += shownChanges(w.runLength);
+      if (w.changesShown >= diffListRecords) {
+        w.pastLimit = true;
+        return true;
+      }
+    }
+    w.runLength = 0;
+  }
+  w.runChanges = changes;
+  ++w.runLength;
+  return false;
+}
+
+defaultReporter::listWatch& defaultReporter::watchOf(const valueNode& list) {
+  if (watches_.empty() || watches_.back().list != &list) watches_.push_back(listWatch{&list});
+  return watches_.back();
+}
+
+bool defaultReporter::trimsRecords(const valueNode& list) const {
+  const reflect::Kind k = list.Type != nullptr ? list.Type->Kind() : reflect::Kind::Invalid;
+  if (k != reflect::Kind::Slice && k != reflect::Kind::Array && k != reflect::Kind::Map && k != reflect::Kind::Set) {
+    return false;
+  }
+  // The element nodes of a sequence reported from its values are let go of
+  // as a whole (PopStep).
+  return !(plainLeaves_ && walk::reportedFromValues(list.Type, list.ValueX, list.ValueY));
+}
+
 // A list renders its records by where they stand in its runs of equal and
 // of changed records: a run of changes by its first and last records once
 // it is long, a run of equal records by those next to a change, every
@@ -79,33 +112,56 @@ void countRecord(valueNode& list, std::size_t back) {
 // equal records away from any change but the first of the list, which an
 // equal list renders.
 void defaultReporter::keepWhatShows(valueNode& list, const valueNode& done) {
-  if (watches_.empty() || watches_.back().list != &list) watches_.push_back(listWatch{&list});
-  listWatch& w = watches_.back();
+  listWatch& w = watchOf(list);
   const bool changes = differs(recordOutcomeOf(done));
-  ++w.seen;
-  if (w.pastLimit) {
+  if (arrive(w, changes)) {
     countRecord(list, 0);
     return;
   }
-  if (w.runLength > 0 && changes != w.runChanges) {
-    if (w.runChanges) {
-      w.changesShown += shownChanges(w.runLength);
-      if (w.changesShown >= diffListRecords) {
-        w.pastLimit = true;
-        countRecord(list, 0);
-        return;
-      }
-    }
-    w.runLength = 0;
-  }
-  w.runChanges = changes;
-  ++w.runLength;
   if (changes) {
     if (w.runLength > changeHead + changeTail + 1) countRecord(list, static_cast<std::size_t>(changeTail + 1));
   } else if (plainLeaves_ && w.runLength > 2 * equalContext &&
-             w.seen - equalContext - 1 >= static_cast<std::int64_t>(walk::keptElements)) {
+             w.seen - equalContext - 1 >= static_cast<std::int64_t>(walk::keptElements) &&
+             w.seen - equalContext > w.countedThrough) {
+    // The record equalContext back, unless it arrived as a count.
     countRecord(list, static_cast<std::size_t>(equalContext));
   }
+}
+
+// Of an equal run, keepWhatShows counts record i (from the run's start)
+// when the record equalContext after it arrives, if i >= equalContext and
+// the list had at least keptElements records before it: the records of the
+// run but its first equalContext and last equalContext ones, and the
+// list's first keptElements. Once past the limit it counts every record.
+walk::builtInReporter::recordRange defaultReporter::countableEqualRecords(std::int64_t n) const {
+  if (curr_ == nullptr || n <= 0 || !trimsRecords(*curr_)) return {};
+  listWatch w{curr_};
+  if (!watches_.empty() && watches_.back().list == curr_) w = watches_.back();
+  // The first of the records decides whether the limit is reached.
+  if (arrive(w, false)) return {0, n};
+  if (!plainLeaves_) return {};
+  const std::int64_t before = w.runLength - 1;  // equal records of the run before these
+  const std::int64_t seen = w.seen - 1;         // records of the list before these
+  const std::int64_t from = std::max({equalContext - before, static_cast<std::int64_t>(walk::keptElements) - seen,
+                                      std::int64_t(0)});
+  const std::int64_t to = n - equalContext;
+  if (from >= to) return {};
+  return {from, to};
+}
+
+void defaultReporter::countEqualRecords(std::int64_t n, std::int64_t leaves) {
+  if (curr_ == nullptr || n <= 0 || !trimsRecords(*curr_)) internal::assertionFailure();
+  listWatch& w = watchOf(*curr_);
+  // As if each record arrived: the first may reach the limit.
+  if (!arrive(w, false)) w.runLength += n - 1;
+  w.seen += n - 1;
+  w.countedThrough = w.seen;
+  std::vector<reportRecord>& recs = curr_->Records;
+  if (recs.empty() || !recs.back().Counted) recs.push_back({reflect::Value(), nullptr, std::make_unique<recordCounts>()});
+  recs.back().Counted->add(recordOutcome::identical, n);
+  curr_->NumSame += leaves;
+  curr_->NumChildren += n;
+  curr_->MaxDepth = std::max<std::int64_t>(curr_->MaxDepth, 1);
 }
 
 void defaultReporter::PopStep() {

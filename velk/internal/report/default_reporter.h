@@ -42,6 +42,8 @@ class defaultReporter final : public walk::builtInReporter {
   void PopStep() override;
 
   void countElements(std::int64_t same, std::int64_t diff) override;
+  recordRange countableEqualRecords(std::int64_t n) const override;
+  void countEqualRecords(std::int64_t n, std::int64_t leaves) override;
   // String formats the finished tree; every push must have been popped.
   std::string String() const override;
   const valueNode* root() const { return root_.get(); }
@@ -58,7 +60,16 @@ class defaultReporter final : public walk::builtInReporter {
     bool pastLimit = false;         // every later record is only summed up
     bool runChanges = false;        // the current run is one of changes
     std::int64_t runLength = 0;     // records of the current run so far
+    std::int64_t countedThrough = 0;  // records so far that arrived as counts (countEqualRecords)
   };
+  // arrive moves w past a record that differs (changes) or not, as it
+  // arrives; true when the list is past its limit, where the record is
+  // only counted.
+  static bool arrive(listWatch& w, bool changes);
+  // watchOf is the watch of list, made when its first record arrives.
+  listWatch& watchOf(const valueNode& list);
+  // trimsRecords: the records of list go through keepWhatShows.
+  bool trimsRecords(const valueNode& list) const;
   // keepWhatShows lets go of what no rendering of list will read, now that
   // its record `done` is finished.
   void keepWhatShows(valueNode& list, const valueNode& done);

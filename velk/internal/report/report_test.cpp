@@ -137,6 +137,104 @@ TEST(DefaultReporter, OneUnequalLeafIsTheWholeTree) {
   fixtures::ExpectInBothFlavours([&] { return r.String(); }, "  string(\n- \t\"Hello World\",\n+ \t\"Hello Go\",\n  )\n");
 }
 
+// listFeed walks a list of struct records for a reporter by hand, one
+// record per character of a pattern ('=' equal, 'x' unequal); with
+// counting, each run of equal records asks which of them may be counted
+// and counts those, as the engine does where only this reporter listens.
+struct listFeed {
+  std::vector<demo::Inner> x, y;
+  std::vector<walk::builtInReporter::recordRange> ranges;  // one per run of equal records
+
+  explicit listFeed(std::string_view pattern) {
+    for (char c : pattern) {
+      const int i = static_cast<int>(x.size());
+      x.push_back({i, 0});
+      y.push_back({i, c == '=' ? 0 : 1});
+    }
+  }
+
+  std::string walk(bool counting) {
+    defaultReporter r(true);
+    walk::pathStep root;
+    root.typ = TypeOf<std::vector<demo::Inner>>();
+    root.vx = ValueOf(x);
+    root.vy = ValueOf(y);
+    r.PushStep(PathStep(&root));
+    auto record = [&](std::size_t i) {
+      walk::sliceIndex step;
+      step.typ = TypeOf<demo::Inner>();
+      step.vx = ValueOf(x[i]);
+      step.vy = ValueOf(y[i]);
+      step.xkey = step.ykey = static_cast<std::int64_t>(i);
+      step.isSlice = true;
+      r.PushStep(PathStep(&step));
+      r.Report(Result{x[i].Y == y[i].Y ? reportEqual : reportUnequal});
+      r.PopStep();
+    };
+    for (std::size_t i = 0; i < x.size();) {
+      std::size_t end = i;
+      while (end < x.size() && x[end].Y == y[end].Y) ++end;
+      const auto run = static_cast<std::int64_t>(end - i);
+      walk::builtInReporter::recordRange counted;
+      if (counting && run > 0) {
+        counted = r.countableEqualRecords(run);
+        ranges.push_back(counted);
+      }
+      for (std::int64_t k = 0; k < run; ++k) {
+        if (k == counted.from && counted.from < counted.to) {
+          r.countEqualRecords(counted.to - counted.from, counted.to - counted.from);
+          k = counted.to - 1;
+          continue;
+        }
+        record(i + static_cast<std::size_t>(k));
+      }
+      if (end < x.size()) record(end++);
+      i = end;
+    }
+    r.PopStep();
+    return r.String();
+  }
+};
+
+// Of a run of equal records the reporter counts what its list would only
+// count as the records arrive: all but the first three of the run and the
+// list's first eight, and the last three; every record once the list's
+// limit of changes is reached. Counted so, the report is the one of the
+// records walked one by one.
+TEST(DefaultReporter, EqualRecordsCountedAsTheyWouldBeOnArrival) {
+  using range = std::vector<std::pair<std::int64_t, std::int64_t>>;
+  auto times = [](std::string_view s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const struct {
+    std::string pattern;
+    range want;
+  } cases[] = {
+      {times("=", 20), {{8, 17}}},
+      {times("=", 11) + "x", {{0, 0}}},
+      {times("=", 12) + "x", {{8, 9}}},
+      {"xx" + times("=", 20), {{6, 17}}},
+      {times("x", 9) + times("=", 20), {{3, 17}}},
+      {"x" + times("=", 6) + "x" + times("=", 7) + "x", {{0, 0}, {3, 4}}},
+      {times("x", 10) + times("=", 7) + "x" + times("=", 8), {{3, 4}, {3, 5}}},
+      {times("x", 15) + times("=", 9) + "x", {{3, 6}}},
+      {times("x", 16) + times("=", 9) + "x" + times("=", 4), {{0, 9}, {0, 4}}},
+      {times("x", 17) + times("=", 2), {{0, 2}}},
+      {times("x", 18) + times("=", 9), {{0, 9}}},
+  };
+  for (const auto& c : cases) {
+    ScopedSpacingFlavour ordinary(true);
+    listFeed feed(c.pattern);
+    const std::string counted = feed.walk(true);
+    range got;
+    for (const auto& r : feed.ranges) got.emplace_back(r.from == r.to ? 0 : r.from, r.to);
+    EXPECT_EQ(got, c.want) << c.pattern;
+    EXPECT_EQ(counted, feed.walk(false)) << c.pattern;
+  }
+}
+
 TEST(Report, TheProgramsTwoTexts) {
   {
     ScopedSpacingFlavour ordinary(true);
@@ -440,6 +538,13 @@ TEST(Report, RecordsOnlyCountedGiveTheReportOfTheWholeTree) {
       {"changes at both ends", "x" + times("=", 80) + "x"},
       {"changes one short of the limit, then more", times("x", 15) + times("=", 5) + "xx" + times("=", 5) + "x"},
       {"changes up to the limit, then more", times("x", 16) + times("=", 5) + "xx" + times("=", 5) + "x"},
+      {"the limit reached, then long equal runs", times("x", 16) + times("=", 30) + "x" + times("=", 30)},
+      {"a first equal run that stays whole", times("=", 11) + "x"},
+      {"a first equal run one record longer", times("=", 12) + "x"},
+      {"equal runs about the length that stays whole", "x" + times("=", 6) + "x" + times("=", 7) + "x" + times("=", 8)},
+      {"removed and inserted rows among long equal runs",
+       times("=", 20) + "-" + times("=", 20) + "+" + times("=", 20) + "-+" + times("=", 20)},
+      {"changed tags among long equal runs", times("=", 20) + "t" + times("=", 20) + "t" + times("=", 20)},
   };
   const auto unrelated = Transformer("Unused", [](const demo::Unused&) { return 0; });
   for (const Case& c : cases) {

@@ -31,6 +31,8 @@ sliceElements::sliceElements(const reflect::Value& v)
     bool addressable = false;
     base_ = static_cast<const unsigned char*>(ops.index(v.UnsafeAddr(), 0, &addressable));
     stride_ = elem_->Size();
+    const bool word = stride_ == 1 || stride_ == 2 || stride_ == 4 || stride_ == 8;
+    if (word && !reflect::IsFloat(kind_) && kind_ != Kind::Complex64 && kind_ != Kind::Complex128) wordSize_ = stride_;
   } else {
     elems_ = std::make_shared<const reflect::Elements>(v);
   }
@@ -42,7 +44,7 @@ reflect::Value sliceElements::at(std::int64_t i) const {
   return elems_->At(i);
 }
 
-bool sliceElements::equal(std::int64_t i, const sliceElements& other, std::int64_t j) const {
+bool sliceElements::equalValues(std::int64_t i, const sliceElements& other, std::int64_t j) const {
   const reflect::Value a = at(i), b = other.at(j);
   switch (kind_) {
     case Kind::Bool: return a.Bool() == b.Bool();

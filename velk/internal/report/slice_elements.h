@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -42,7 +43,21 @@ class sliceElements {
   std::int64_t size() const { return size_; }
   // equal compares element i with element j of other (of the same type) as
   // values: NaN is unequal to itself, -0 equals +0.
-  bool equal(std::int64_t i, const sliceElements& other, std::int64_t j) const;
+  bool equal(std::int64_t i, const sliceElements& other, std::int64_t j) const {
+    // Integers and booleans side by side are equal exactly when their
+    // bytes are: read in place.
+    if (wordSize_ != 0 && other.wordSize_ == wordSize_ && i >= 0 && i < size_ && j >= 0 && j < other.size_) {
+      const unsigned char* a = base_ + static_cast<std::size_t>(i) * stride_;
+      const unsigned char* b = other.base_ + static_cast<std::size_t>(j) * stride_;
+      switch (wordSize_) {
+        case 1: return *a == *b;
+        case 2: return load<std::uint16_t>(a) == load<std::uint16_t>(b);
+        case 4: return load<std::uint32_t>(a) == load<std::uint32_t>(b);
+        default: return load<std::uint64_t>(a) == load<std::uint64_t>(b);
+      }
+    }
+    return equalValues(i, other, j);
+  }
   // append writes element i: integers in decimal, 8-bit unsigned ones in
   // 0x hex, booleans, floats and complex numbers in the default notation at
   // their own width, and the unit of a number that has one (1500ms).
@@ -52,6 +67,13 @@ class sliceElements {
 
  private:
   void appendNumber(std::string& out, std::int64_t i) const;
+  bool equalValues(std::int64_t i, const sliceElements& other, std::int64_t j) const;
+  template <class T>
+  static T load(const unsigned char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
 
   reflect::Value seq_;
   const reflect::Type* elem_ = nullptr;
@@ -59,6 +81,7 @@ class sliceElements {
   std::int64_t size_ = 0;
   const unsigned char* base_ = nullptr;  // the first element, when contiguous
   std::size_t stride_ = 0;
+  std::size_t wordSize_ = 0;  // with base_: the size of integer and boolean elements read in place
   std::shared_ptr<const reflect::Elements> elems_;  // otherwise (lists: walked once)
 };
 

@@ -9,59 +9,70 @@ namespace velk::internal::report {
 
 namespace diff = internal::diff;
 
-std::vector<diffStats> coalesceAdjacentEdits(std::string_view name, const diff::EditScript& es) {
-  std::vector<diffStats> groups;
+std::vector<editGroup> coalesceAdjacentEdits(const diff::EditScript& es) {
+  // One group per run: counted first, so that the list is made once.
+  std::size_t runs = 0;
+  bool prevEqual = false;
+  for (std::size_t i = 0; i < es.size(); ++i) {
+    const bool equal = es[i] == diff::EditType::Identity;
+    if (i == 0 || equal != prevEqual) ++runs;
+    prevEqual = equal;
+  }
+  std::vector<editGroup> groups;
+  groups.reserve(runs);
   enum class mode { none, equal, different } current = mode::none;
   for (diff::EditType e : es) {
     const mode m = e == diff::EditType::Identity ? mode::equal : mode::different;
     if (m != current) {
-      groups.push_back(diffStats{std::string(name)});
+      groups.emplace_back();
       current = m;
     }
-    diffStats& g = groups.back();
+    editGroup& g = groups.back();
     switch (e) {
-      case diff::EditType::Identity: ++g.NumIdentical; break;
-      case diff::EditType::UniqueX: ++g.NumRemoved; break;
-      case diff::EditType::UniqueY: ++g.NumInserted; break;
-      case diff::EditType::Modified: ++g.NumModified; break;
+      case diff::EditType::Identity: ++g.identical; break;
+      case diff::EditType::UniqueX: ++g.removed; break;
+      case diff::EditType::UniqueY: ++g.inserted; break;
+      case diff::EditType::Modified: ++g.modified; break;
     }
   }
   return groups;
 }
 
-std::vector<diffStats> coalesceInterveningIdentical(const std::vector<diffStats>& groups,
-                                                    std::int64_t windowSize) {
-  std::vector<diffStats> out;
-  out.reserve(groups.size());
-  for (const diffStats& next : groups) {
-    if (out.size() >= 2 && next.NumDiff() > 0) {
-      diffStats& prev = out[out.size() - 2];
-      const diffStats& curr = out.back();
-      const bool removes = prev.NumRemoved > 0 || next.NumRemoved > 0;
-      const bool inserts = prev.NumInserted > 0 || next.NumInserted > 0;
-      if (removes && inserts && curr.NumIdentical <= windowSize) {
-        prev = prev.Append(curr).Append(next);
-        out.pop_back();
+std::vector<editGroup> coalesceInterveningIdentical(std::vector<editGroup> groups, std::int64_t windowSize) {
+  // In place: the groups kept so far are [0, out).
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const editGroup next = groups[i];
+    if (out >= 2 && next.changes() > 0) {
+      editGroup& prev = groups[out - 2];
+      const editGroup& curr = groups[out - 1];
+      const bool removes = prev.removed > 0 || next.removed > 0;
+      const bool inserts = prev.inserted > 0 || next.inserted > 0;
+      if (removes && inserts && curr.identical <= windowSize) {
+        prev += curr;
+        prev += next;
+        --out;
         continue;
       }
     }
-    out.push_back(next);
+    groups[out++] = next;
   }
-  return out;
+  groups.resize(out);
+  return groups;
 }
 
-std::vector<diffStats> cleanupSurroundingIdentical(std::vector<diffStats> groups, const sliceElementsEqual& eq) {
+std::vector<editGroup> cleanupSurroundingIdentical(std::vector<editGroup> groups, const sliceElementsEqual& eq) {
   std::int64_t ix = 0, iy = 0;
   std::int64_t leadingGroup = 0, trailingGroup = 0;  // counts of new first and last equal groups
   for (std::size_t i = 0; i < groups.size(); ++i) {
-    diffStats& ds = groups[i];
-    if (ds.NumDiff() == 0) {
-      ix += ds.NumIdentical;
-      iy += ds.NumIdentical;
+    editGroup& g = groups[i];
+    if (g.changes() == 0) {
+      ix += g.identical;
+      iy += g.identical;
       continue;
     }
-    const std::int64_t nx = ds.NumIdentical + ds.NumRemoved + ds.NumModified;
-    const std::int64_t ny = ds.NumIdentical + ds.NumInserted + ds.NumModified;
+    const std::int64_t nx = g.identical + g.removed + g.modified;
+    const std::int64_t ny = g.identical + g.inserted + g.modified;
     const std::int64_t n = std::min(nx, ny);
     std::int64_t numLeading = 0;
     while (numLeading < n && eq(ix + numLeading, iy + numLeading)) ++numLeading;
@@ -75,7 +86,7 @@ std::vector<diffStats> cleanupSurroundingIdentical(std::vector<diffStats> groups
     if (numIdentical > 0) {
       if (numLeading > 0) {
         if (i > 0) {
-          groups[i - 1].NumIdentical += numLeading;
+          groups[i - 1].identical += numLeading;
         } else {
           leadingGroup = numLeading;
         }
@@ -84,34 +95,45 @@ std::vector<diffStats> cleanupSurroundingIdentical(std::vector<diffStats> groups
       }
       if (numTrailing > 0) {
         if (i + 1 < groups.size()) {
-          groups[i + 1].NumIdentical += numTrailing;
+          groups[i + 1].identical += numTrailing;
         } else {
           trailingGroup = numTrailing;
         }
       }
-      diffStats reduced{ds.Name};
-      reduced.NumRemoved = nx - numIdentical;
-      reduced.NumInserted = ny - numIdentical;
-      ds = std::move(reduced);
+      g = editGroup{0, nx - numIdentical, ny - numIdentical, 0};
     }
     // Past the group: all of it when nothing moved out, else what is left.
-    ix += ds.NumIdentical + ds.NumRemoved + ds.NumModified;
-    iy += ds.NumIdentical + ds.NumInserted + ds.NumModified;
+    ix += g.identical + g.removed + g.modified;
+    iy += g.identical + g.inserted + g.modified;
   }
-  if (leadingGroup > 0 || trailingGroup > 0) {
-    const std::string name = groups.front().Name;
-    if (leadingGroup > 0) {
-      diffStats g{name};
-      g.NumIdentical = leadingGroup;
-      groups.insert(groups.begin(), std::move(g));
-    }
-    if (trailingGroup > 0) {
-      diffStats g{name};
-      g.NumIdentical = trailingGroup;
-      groups.push_back(std::move(g));
-    }
-  }
+  if (leadingGroup > 0) groups.insert(groups.begin(), editGroup{leadingGroup});
+  if (trailingGroup > 0) groups.push_back(editGroup{trailingGroup});
   return groups;
+}
+
+std::vector<diffStats> foldedGroups(const std::vector<editGroup>& groups, std::string_view name,
+                                    std::int64_t maxChanges) {
+  auto stats = [&](const editGroup& g) {
+    diffStats ds{std::string(name)};
+    ds.NumIdentical = g.identical;
+    ds.NumRemoved = g.removed;
+    ds.NumInserted = g.inserted;
+    ds.NumModified = g.modified;
+    return ds;
+  };
+  std::vector<diffStats> out;
+  std::int64_t changeGroups = 0;
+  std::size_t i = 0;
+  for (; i < groups.size() && (maxChanges < 0 || changeGroups < maxChanges); ++i) {
+    out.push_back(stats(groups[i]));
+    if (groups[i].changes() > 0) ++changeGroups;
+  }
+  if (i < groups.size()) {
+    editGroup rest;
+    for (; i < groups.size(); ++i) rest += groups[i];
+    out.push_back(stats(rest));
+  }
+  return out;
 }
 
 namespace {
@@ -206,9 +228,10 @@ std::shared_ptr<textList> groupSliceEdits(const formatSettings& opts, const diff
                                           std::string_view name, const sliceRecordMaker& makeRec) {
   if (chunkSize < 1) internal::assertionFailure();
   auto list = makeList();
-  const std::vector<diffStats> groups = cleanupSurroundingIdentical(
-      coalesceInterveningIdentical(coalesceAdjacentEdits(name, es), chunkSize / 4), eq);
   const std::int64_t maxChanges = opts.LimitVerbosity ? opts.limits().sliceChanges : -1;
+  const std::vector<diffStats> groups = foldedGroups(
+      cleanupSurroundingIdentical(coalesceInterveningIdentical(coalesceAdjacentEdits(es), chunkSize / 4), eq), name,
+      maxChanges);
   chunkWriter w(*list, nx, ny, chunkSize, makeRec);
   writeFoldedGroups(*list, groups, {name, chunkSize, maxChanges}, w);
   return list;

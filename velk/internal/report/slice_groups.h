@@ -40,19 +40,43 @@ using sliceElementsEqual = std::function<bool(std::int64_t ix, std::int64_t iy)>
 using sliceRecordMaker =
     std::function<textRecord(sequenceSide side, std::int64_t at, std::int64_t n, diffMode d)>;
 
+// editGroup counts the elements of one run of an edit script: an unchanged
+// run has identical ones only, a change has removed, inserted or modified
+// ones (and identical ones where it absorbed a short unchanged run). A
+// script with a change every few elements makes as many groups, so they
+// are kept small; the fold reads them as diffStats (foldedGroups).
+struct editGroup {
+  std::int64_t identical = 0, removed = 0, inserted = 0, modified = 0;
+
+  std::int64_t changes() const { return removed + inserted + modified; }
+  editGroup& operator+=(const editGroup& g) {
+    identical += g.identical;
+    removed += g.removed;
+    inserted += g.inserted;
+    modified += g.modified;
+    return *this;
+  }
+};
+
 // coalesceAdjacentEdits groups an edit script into alternating runs of
-// identical and of changed elements, each counted in one diffStats.
-std::vector<diffStats> coalesceAdjacentEdits(std::string_view name, const internal::diff::EditScript& es);
+// identical and of changed elements.
+std::vector<editGroup> coalesceAdjacentEdits(const internal::diff::EditScript& es);
 
 // coalesceInterveningIdentical absorbs an unchanged run of at most
 // windowSize elements into the changes on both sides of it, when together
 // they remove and insert.
-std::vector<diffStats> coalesceInterveningIdentical(const std::vector<diffStats>& groups,
-                                                    std::int64_t windowSize);
+std::vector<editGroup> coalesceInterveningIdentical(std::vector<editGroup> groups, std::int64_t windowSize);
 
 // cleanupSurroundingIdentical moves equal pairs at the edges of each change
 // out into the unchanged runs around it.
-std::vector<diffStats> cleanupSurroundingIdentical(std::vector<diffStats> groups, const sliceElementsEqual& eq);
+std::vector<editGroup> cleanupSurroundingIdentical(std::vector<editGroup> groups, const sliceElementsEqual& eq);
+
+// foldedGroups are the groups as the fold (writeFoldedGroups) reads them,
+// named `name`: one by one up to the change group at which the fold
+// reaches its limit of maxChanges records (each change group makes one at
+// least), then the rest, which the fold only counts, summed in one.
+std::vector<diffStats> foldedGroups(const std::vector<editGroup>& groups, std::string_view name,
+                                    std::int64_t maxChanges);
 
 // groupSliceEdits is searchAndGroupSlice past the search: it writes the
 // records of the edit script es of x (nx elements) into y (ny elements).

@@ -33,18 +33,18 @@ EditScript script(std::string_view s) {
 
 // groupsText writes groups as "=n" for an equal run and "-r+i~m" (zero
 // counts left out) for a change, joined by spaces.
-std::string groupsText(const std::vector<diffStats>& groups) {
+std::string groupsText(const std::vector<editGroup>& groups) {
   std::string out;
-  for (const diffStats& g : groups) {
+  for (const editGroup& g : groups) {
     if (!out.empty()) out += ' ';
-    if (g.NumDiff() == 0) {
-      (out += '=') += std::to_string(g.NumIdentical);
+    if (g.changes() == 0) {
+      (out += '=') += std::to_string(g.identical);
       continue;
     }
-    if (g.NumIdentical > 0) (out += '=') += std::to_string(g.NumIdentical);
-    if (g.NumRemoved > 0) (out += '-') += std::to_string(g.NumRemoved);
-    if (g.NumInserted > 0) (out += '+') += std::to_string(g.NumInserted);
-    if (g.NumModified > 0) (out += '~') += std::to_string(g.NumModified);
+    if (g.identical > 0) (out += '=') += std::to_string(g.identical);
+    if (g.removed > 0) (out += '-') += std::to_string(g.removed);
+    if (g.inserted > 0) (out += '+') += std::to_string(g.inserted);
+    if (g.modified > 0) (out += '~') += std::to_string(g.modified);
   }
   return out;
 }
@@ -56,11 +56,9 @@ sliceElementsEqual charsEqual(const std::string& x, const std::string& y) {
 }
 
 TEST(SliceGroups, AdjacentEditsAlternate) {
-  const auto groups = coalesceAdjacentEdits("line", script("..XXY...Y"));
-  EXPECT_EQ(groupsText(groups), "=2 -2+1 =3 +1");
-  for (const diffStats& g : groups) EXPECT_EQ(g.Name, "line");
-  EXPECT_EQ(groupsText(coalesceAdjacentEdits("x", script(".M.M"))), "=1 ~1 =1 ~1");
-  EXPECT_TRUE(coalesceAdjacentEdits("x", script("")).empty());
+  EXPECT_EQ(groupsText(coalesceAdjacentEdits(script("..XXY...Y"))), "=2 -2+1 =3 +1");
+  EXPECT_EQ(groupsText(coalesceAdjacentEdits(script(".M.M"))), "=1 ~1 =1 ~1");
+  EXPECT_TRUE(coalesceAdjacentEdits(script("")).empty());
 }
 
 TEST(SliceGroups, InterveningIdenticalIsAbsorbedWithinTheWindow) {
@@ -79,7 +77,7 @@ TEST(SliceGroups, InterveningIdenticalIsAbsorbedWithinTheWindow) {
       {"X.X.Y", 16, "-1 =1 =1-1+1"},  // only the last pair qualifies
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(groupsText(coalesceInterveningIdentical(coalesceAdjacentEdits("byte", script(c.es)), c.window)),
+    EXPECT_EQ(groupsText(coalesceInterveningIdentical(coalesceAdjacentEdits(script(c.es)), c.window)),
               c.want)
         << c.es << " window " << c.window;
   }
@@ -93,7 +91,7 @@ TEST(SliceGroups, GroupingOfTheReverseFirstScript) {
     return diff::BoolResult(x[static_cast<std::size_t>(ix)] == y[static_cast<std::size_t>(iy)]);
   });
   ASSERT_EQ(es.String(), "X.X.Y");
-  const auto adjacent = coalesceAdjacentEdits("byte", es);
+  const auto adjacent = coalesceAdjacentEdits(es);
   EXPECT_EQ(groupsText(adjacent), "-1 =1 -1 =1 +1");
   const auto absorbed = coalesceInterveningIdentical(adjacent, 16);
   EXPECT_EQ(groupsText(absorbed), "-1 =1 =1-1+1");
@@ -104,7 +102,7 @@ TEST(SliceGroups, GroupingOfTheReverseFirstScript) {
 // stepped over whole, or the next change is checked at the wrong place.
 TEST(SliceGroups, SurroundingIdenticalAfterAnAbsorbedRun) {
   const std::string x = "Xcqq" "U", y = "cZqq" "V";
-  const auto groups = coalesceInterveningIdentical(coalesceAdjacentEdits("byte", script("X.Y..XY")), 1);
+  const auto groups = coalesceInterveningIdentical(coalesceAdjacentEdits(script("X.Y..XY")), 1);
   ASSERT_EQ(groupsText(groups), "=1-1+1 =2 -1+1");
   EXPECT_EQ(groupsText(cleanupSurroundingIdentical(groups, charsEqual(x, y))), "=1-1+1 =2 -1+1");
 }
@@ -125,11 +123,32 @@ TEST(SliceGroups, SurroundingIdenticalMovesOut) {
       {"", "ab", "YY", "+2"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(groupsText(cleanupSurroundingIdentical(coalesceAdjacentEdits("byte", script(c.es)),
+    EXPECT_EQ(groupsText(cleanupSurroundingIdentical(coalesceAdjacentEdits(script(c.es)),
                                                      charsEqual(c.x, c.y))),
               c.want)
         << c.x << " / " << c.y;
   }
+}
+
+// The fold reads the groups up to the change group at which it reaches its
+// limit, and only sums the others: those come summed in one, named.
+TEST(SliceGroups, FoldedGroupsSumWhatIsPastTheLimit) {
+  const auto groups = coalesceAdjacentEdits(script(".X..YM.X."));
+  ASSERT_EQ(groupsText(groups), "=1 -1 =2 +1~1 =1 -1 =1");
+  auto text = [&](std::int64_t maxChanges) {
+    std::string out;
+    for (const diffStats& ds : foldedGroups(groups, "line", maxChanges)) {
+      EXPECT_EQ(ds.Name, "line");
+      out += (out.empty() ? "" : " | ") + ds.String();
+    }
+    return out;
+  };
+  EXPECT_EQ(text(-1), "1 identical line | 1 removed line | 2 identical lines | 1 inserted and 1 modified lines | "
+                      "1 identical line | 1 removed line | 1 identical line");
+  EXPECT_EQ(text(2), "1 identical line | 1 removed line | 2 identical lines | 1 inserted and 1 modified lines | "
+                     "2 identical and 1 removed lines");
+  EXPECT_EQ(text(0), "5 identical, 2 removed, 1 inserted, and 1 modified lines");
+  EXPECT_EQ(text(3), text(-1));
 }
 
 // runs renders each record as its mark, its elements and its comment.
@@ -230,6 +249,35 @@ TEST(GroupSliceEdits, ChangesPastTheLimitAreCounted) {
                                             false, {}};
                         });
   EXPECT_EQ(runs(*list), "-1  a -2 -3 -4  b -5  c -6");
+
+  // Many more changes than the limit, half of them pairs that only look
+  // changed (equal elements the cleanup moves out): past the limit they are
+  // counted as the grouping leaves them.
+  opts.LimitVerbosity = true;
+  std::string lx, ly;
+  EditScript many;
+  for (int k = 0; k < 8; ++k) {
+    const char removed = static_cast<char>('0' + k), same = static_cast<char>('a' + k), alike = static_cast<char>('A' + k);
+    lx += removed;
+    many.push_back(diff::EditType::UniqueX);
+    lx += same;
+    ly += same;
+    many.push_back(diff::EditType::Identity);
+    lx += alike;
+    ly += alike;
+    many.push_back(diff::EditType::UniqueX);
+    many.push_back(diff::EditType::UniqueY);
+    lx += same;
+    ly += same;
+    many.push_back(diff::EditType::Identity);
+  }
+  list = groupSliceEdits(opts, many, std::ssize(lx), std::ssize(ly), charsEqual(lx, ly), 1, "element",
+                         [&](sequenceSide s, std::int64_t at, std::int64_t, diffMode d) {
+                           const std::string& side = s == sequenceSide::x ? lx : ly;
+                           return textRecord{d, "", makeLine(std::string(1, side[static_cast<std::size_t>(at)])),
+                                             false, {}};
+                         });
+  EXPECT_EQ(runs(*list), "-0  a  A  a -1  b  B  b -2  c  C  c -3 ...(15 identical and 4 removed elements)");
 }
 
 TEST(GroupSliceEdits, ScriptThatDoesNotFitTheSequencesAborts) {

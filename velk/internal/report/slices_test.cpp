@@ -9,6 +9,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "velk/internal/fixtures/reports.h"
 #include "velk/internal/fixtures/types.h"
 #include "velk/reflect/type_of.h"
+#include "velk/internal/report/slice_elements.h"
 #include "velk/internal/report/text.h"
 #include "velk/velk.h"
 
@@ -303,6 +305,30 @@ TEST(ElementLists, ChunkSizeByElement) {
                "  \tfalse, false, true, false, false, true, false, false, true, false, false, true, false, false, true, false,\n"
                "  \t... // 17 identical bools\n"
                "  }\n");
+}
+
+// Elements side by side are read in place; they compare as the value
+// layer compares them (through a deque, read element by element): NaN
+// unequal to itself, -0 equal to +0, integers and booleans by value.
+TEST(ElementLists, ElementsReadInPlaceCompareAsValues) {
+  auto agree = [](const auto& values) {
+    using T = typename std::decay_t<decltype(values)>::value_type;
+    const std::deque<T> d(values.begin(), values.end());
+    const sliceElements inPlace(reflect::ValueOf(values)), walked(reflect::ValueOf(d));
+    for (std::int64_t i = 0; i < inPlace.size(); ++i) {
+      for (std::int64_t j = 0; j < inPlace.size(); ++j) {
+        EXPECT_EQ(inPlace.equal(i, inPlace, j), walked.equal(i, walked, j)) << i << " " << j;
+      }
+    }
+  };
+  const double nan = std::nan("");
+  agree(std::vector<std::int8_t>{-1, 1, -128, 127, -1});
+  agree(std::vector<std::uint16_t>{0, 65535, 1, 65535});
+  agree(std::vector<std::int32_t>{-5, 5, 0, -5});
+  agree(std::vector<std::uint64_t>{~0ull, 0, 1ull << 63, ~0ull});
+  agree(std::array<bool, 4>{true, false, true, false});
+  agree(std::vector<double>{0.0, -0.0, nan, 1.5, nan});
+  agree(std::vector<float>{-0.0f, 0.0f, 2.5f, std::nanf("")});
 }
 
 // A sequence whose elements mostly differ gets an element list at any

@@ -12,6 +12,16 @@
 //     // walk elements [0, keptElements), then:
 //     builtIn->countElements(same, diff);
 //   }
+//
+// Of any other sequence, the engine knows from its edit script which
+// records are equal before it walks them. Of a run of n equal records, the
+// reporter tells which ones no rendering reaches (countableEqualRecords);
+// the engine walks the others and only counts those (countEqualRecords):
+//
+//   auto [from, to] = builtIn->countableEqualRecords(n);
+//   // walk records [0, from), then:
+//   builtIn->countEqualRecords(to - from, leaves);
+//   // walk records [to, n)
 #ifndef VELK_INTERNAL_WALK_COUNTING_H_
 #define VELK_INTERNAL_WALK_COUNTING_H_
 
@@ -58,6 +68,19 @@ class builtInReporter : public reporterIface {
   // values: `same` equal and `diff` unequal leaves, each its own element,
   // counted as if pushed, reported and popped.
   virtual void countElements(std::int64_t same, std::int64_t diff) = 0;
+  // countableEqualRecords: the next n records of the list being walked are
+  // equal and end their run (a change or the list's end follows). Of them,
+  // [from, to) are those the report tree would only count; from == to when
+  // none are.
+  struct recordRange {
+    std::int64_t from = 0, to = 0;
+  };
+  virtual recordRange countableEqualRecords(std::int64_t n) const = 0;
+  // countEqualRecords stands for the walk of the n records of the range
+  // countableEqualRecords gave, each equal, `leaves` equal leaves in all,
+  // counted as if pushed, reported and popped. Their nodes are not made:
+  // their list counts each record as one node of height 0.
+  virtual void countEqualRecords(std::int64_t n, std::int64_t leaves) = 0;
   // String formats the finished report; every push must have been popped.
   virtual std::string String() const = 0;
 };
