@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "velk/internal/diff/runs.h"
 #include "velk/reflect/kind.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/value.h"
@@ -58,6 +59,32 @@ class sliceElements {
     }
     return equalValues(i, other, j);
   }
+  // runForward is the number of equal elements (i + k of this, j + k of
+  // other), k < n, before the first unequal pair; runBackward the same for
+  // (i - 1 - k, j - 1 - k). Integers and booleans side by side are compared
+  // a block at a time.
+  std::int64_t runForward(std::int64_t i, const sliceElements& other, std::int64_t j, std::int64_t n) const {
+    if (n <= 0) return 0;
+    if (sideBySide(other)) {
+      return diff::EqualBytesForward(reinterpret_cast<const char*>(base_) + static_cast<std::size_t>(i) * stride_,
+                                     reinterpret_cast<const char*>(other.base_) + static_cast<std::size_t>(j) * stride_,
+                                     stride_, n);
+    }
+    std::int64_t k = 0;
+    while (k < n && equal(i + k, other, j + k)) ++k;
+    return k;
+  }
+  std::int64_t runBackward(std::int64_t i, const sliceElements& other, std::int64_t j, std::int64_t n) const {
+    if (n <= 0) return 0;
+    if (sideBySide(other)) {
+      return diff::EqualBytesBackward(reinterpret_cast<const char*>(base_) + static_cast<std::size_t>(i) * stride_,
+                                      reinterpret_cast<const char*>(other.base_) + static_cast<std::size_t>(j) * stride_,
+                                      stride_, n);
+    }
+    std::int64_t k = 0;
+    while (k < n && equal(i - 1 - k, other, j - 1 - k)) ++k;
+    return k;
+  }
   // append writes element i: integers in decimal, 8-bit unsigned ones in
   // 0x hex, booleans, floats and complex numbers in the default notation at
   // their own width, and the unit of a number that has one (1500ms).
@@ -68,6 +95,11 @@ class sliceElements {
  private:
   void appendNumber(std::string& out, std::int64_t i) const;
   bool equalValues(std::int64_t i, const sliceElements& other, std::int64_t j) const;
+  // sideBySide: both are integers or booleans of one size with nothing
+  // between them, equal exactly when their bytes are.
+  bool sideBySide(const sliceElements& other) const {
+    return wordSize_ != 0 && other.wordSize_ == wordSize_ && stride_ == wordSize_ && other.stride_ == wordSize_;
+  }
   template <class T>
   static T load(const unsigned char* p) {
     T v;

@@ -92,9 +92,23 @@ std::shared_ptr<textList> searchAndGroupSlice(const formatSettings& opts, std::i
                                               const Eq& eq, std::int64_t chunkSize, std::string_view name,
                                               const sliceRecordMaker& makeRec) {
   // The search calls eq directly; only the grouping goes through the
-  // type-erased form.
-  const internal::diff::EditScript es = internal::diff::Difference(
-      nx, ny, [&eq](std::int64_t ix, std::int64_t iy) { return internal::diff::BoolResult(eq(ix, iy)); });
+  // type-erased form. An eq that measures runs of equal elements lends
+  // them to the search.
+  auto result = [&eq](std::int64_t ix, std::int64_t iy) { return internal::diff::BoolResult(eq(ix, iy)); };
+  internal::diff::EditScript es;
+  if constexpr (requires(const Eq& e, std::int64_t i) {
+                  e.runForward(i, i, i);
+                  e.runBackward(i, i, i);
+                }) {
+    es = internal::diff::Difference(
+        nx, ny,
+        internal::diff::WithRuns{
+            result, [&eq](std::int64_t ix, std::int64_t iy, std::int64_t n) { return eq.runForward(ix, iy, n); },
+            [&eq](std::int64_t ix, std::int64_t iy, std::int64_t n) { return eq.runBackward(ix, iy, n); },
+            [&eq](std::int64_t ix, std::int64_t iy) { return eq(ix, iy); }});
+  } else {
+    es = internal::diff::Difference(nx, ny, result);
+  }
   return groupSliceEdits(opts, es, nx, ny, eq, chunkSize, name, makeRec);
 }
 

@@ -375,8 +375,17 @@ std::string elementNoun(const formatSettings& opts, const reflect::Type* t) {
 std::shared_ptr<textList> formatElementList(const formatSettings& opts, const operands& o) {
   const sliceElements ex(o.x), ey(o.y);
   const auto elemChar = opts.Cpp ? value::CharTypeOfArg(o.t, 0) : value::charType::none;
+  struct elementsEqual {
+    const sliceElements& x;
+    const sliceElements& y;
+    bool operator()(std::int64_t ix, std::int64_t iy) const { return x.equal(ix, y, iy); }
+    std::int64_t runForward(std::int64_t ix, std::int64_t iy, std::int64_t n) const { return x.runForward(ix, y, iy, n); }
+    std::int64_t runBackward(std::int64_t ix, std::int64_t iy, std::int64_t n) const {
+      return x.runBackward(ix, y, iy, n);
+    }
+  };
   return searchAndGroupSlice(
-      opts, ex.size(), ey.size(), [&](std::int64_t ix, std::int64_t iy) { return ex.equal(ix, ey, iy); },
+      opts, ex.size(), ey.size(), elementsEqual{ex, ey},
       elementChunkSize(o.t->Elem()), elementNoun(opts, o.t->Elem()),
       [&](sequenceSide s, std::int64_t at, std::int64_t n, diffMode m) {
         const sliceElements& e = s == sequenceSide::x ? ex : ey;
