@@ -37,6 +37,22 @@ EditScript::size_type EditScript::identityRun(size_type from) const {
   return i - from;
 }
 
+EditScript::size_type EditScript::identityCount(size_type from) const {
+  // A word of eight Identity edits is zero.
+  size_type count = 0, i = from;
+  const size_type n = edits_.size();
+  for (std::uint64_t word = 0; i + sizeof word <= n; i += sizeof word) {
+    std::memcpy(&word, edits_.data() + i, sizeof word);
+    if (word == 0) {
+      count += sizeof word;
+      continue;
+    }
+    for (size_type k = i; k < i + sizeof word; ++k) count += edits_[k] == EditType::Identity;
+  }
+  for (; i < n; ++i) count += edits_[i] == EditType::Identity;
+  return count;
+}
+
 EditStats EditScript::stats() const {
   // Whole-script passes: long scripts (one edit per byte of two texts) are
   // counted at memory speed.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -306,6 +307,29 @@ TEST(EditScript, StatsDistAndString) {
   EXPECT_EQ(es.Dist(), 3);
   EXPECT_EQ(es.String(), ".X.YM.");
   EXPECT_EQ(EditScript{}.Dist(), 0);
+}
+
+// The word-at-a-time reads of a script agree with reading it edit by
+// edit, from any start, on runs that end inside and across words.
+TEST(EditScript, IdentityRunsAndCounts) {
+  std::mt19937 rng(3);
+  for (int round = 0; round < 200; ++round) {
+    EditScript es;
+    for (std::size_t n = rng() % 70; n > 0; --n) {
+      es.push_back(rng() % 4 == 0 ? static_cast<EditType>(1 + rng() % 3) : EditType::Identity);
+    }
+    EditScript reversed;
+    reversed.appendReversed(es);
+    ASSERT_EQ(reversed.size(), es.size());
+    for (std::size_t from = 0; from <= es.size(); ++from) {
+      std::size_t run = 0;
+      while (from + run < es.size() && es[from + run] == EditType::Identity) ++run;
+      EXPECT_EQ(es.identityRun(from), run);
+      EXPECT_EQ(es.identityCount(from),
+                static_cast<std::size_t>(std::count(es.begin() + static_cast<std::ptrdiff_t>(from), es.end(), EditType::Identity)));
+      if (from < es.size()) EXPECT_EQ(reversed[from], es[es.size() - 1 - from]);
+    }
+  }
 }
 
 TEST(EditScript, InvalidEditTypeAborts) {

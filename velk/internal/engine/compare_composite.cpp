@@ -542,7 +542,7 @@ void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
   // option takes part, so none is ignored: the rest of the script's edits
   // are the rest of the elements, one each.
   const std::span<const diff::EditType> rest = edits.rest();
-  const auto countedSame = static_cast<std::int64_t>(std::count(rest.begin(), rest.end(), diff::EditType::Identity));
+  const auto countedSame = static_cast<std::int64_t>(es.identityCount(es.size() - rest.size()));
   const std::int64_t countedDiff = static_cast<std::int64_t>(rest.size()) - countedSame;
   result.NumSame += countedSame;
   result.NumDiff += countedDiff;

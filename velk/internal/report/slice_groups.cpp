@@ -10,31 +10,36 @@ namespace velk::internal::report {
 namespace diff = internal::diff;
 
 std::vector<editGroup> coalesceAdjacentEdits(const diff::EditScript& es) {
-  // One group per run: counted first, so that the list is made once.
+  // One group per run: counted first, so that the list is made once. Runs
+  // of equal elements, most of a long script, are passed at once.
+  const std::size_t n = es.size();
+  auto eachRun = [&](auto&& equalRun, auto&& edit) {
+    for (std::size_t i = 0; i < n;) {
+      if (es[i] == diff::EditType::Identity) {
+        const std::size_t k = es.identityRun(i);
+        equalRun(k);
+        i += k;
+        continue;
+      }
+      edit(i, true);
+      for (++i; i < n && es[i] != diff::EditType::Identity; ++i) edit(i, false);
+    }
+  };
   std::size_t runs = 0;
-  bool prevEqual = false;
-  for (std::size_t i = 0; i < es.size(); ++i) {
-    const bool equal = es[i] == diff::EditType::Identity;
-    if (i == 0 || equal != prevEqual) ++runs;
-    prevEqual = equal;
-  }
+  eachRun([&](std::size_t) { ++runs; }, [&](std::size_t, bool first) { runs += first; });
   std::vector<editGroup> groups;
   groups.reserve(runs);
-  enum class mode { none, equal, different } current = mode::none;
-  for (diff::EditType e : es) {
-    const mode m = e == diff::EditType::Identity ? mode::equal : mode::different;
-    if (m != current) {
-      groups.emplace_back();
-      current = m;
-    }
-    editGroup& g = groups.back();
-    switch (e) {
-      case diff::EditType::Identity: ++g.identical; break;
-      case diff::EditType::UniqueX: ++g.removed; break;
-      case diff::EditType::UniqueY: ++g.inserted; break;
-      case diff::EditType::Modified: ++g.modified; break;
-    }
-  }
+  eachRun([&](std::size_t k) { groups.emplace_back().identical = static_cast<std::int64_t>(k); },
+          [&](std::size_t i, bool first) {
+            if (first) groups.emplace_back();
+            editGroup& g = groups.back();
+            switch (es[i]) {
+              case diff::EditType::UniqueX: ++g.removed; break;
+              case diff::EditType::UniqueY: ++g.inserted; break;
+              case diff::EditType::Modified: ++g.modified; break;
+              default: break;
+            }
+          });
   return groups;
 }
 
