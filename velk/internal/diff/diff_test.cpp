@@ -327,7 +327,9 @@ TEST(EditScript, IdentityRunsAndCounts) {
       EXPECT_EQ(es.identityRun(from), run);
       EXPECT_EQ(es.identityCount(from),
                 static_cast<std::size_t>(std::count(es.begin() + static_cast<std::ptrdiff_t>(from), es.end(), EditType::Identity)));
-      if (from < es.size()) EXPECT_EQ(reversed[from], es[es.size() - 1 - from]);
+      if (from < es.size()) {
+        EXPECT_EQ(reversed[from], es[es.size() - 1 - from]);
+      }
     }
   }
 }
