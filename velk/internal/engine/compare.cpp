@@ -326,9 +326,11 @@ bool state::mayBeIgnored(const reflect::Type* t) const {
 }
 
 state::typeFacts& state::factsMissed(const reflect::Type* t) {
-  auto& recent = recentFacts_[(reinterpret_cast<std::uintptr_t>(t) >> 4) & 7];
-  recent = {t, &facts_[t]};  // node-based: the entry stays where it is
-  return *recent.second;
+  // Neither of the set's two holds t: the older one makes room.
+  auto* set = recentFacts_[recentSet(t)];
+  set[1] = set[0];
+  set[0] = {t, &facts_[t]};  // node-based: the entry stays where it is
+  return *set[0].second;
 }
 
 const state::typeFacts& state::hereOf(const reflect::Type* t) {

@@ -339,8 +339,15 @@ class state {
   // `sample`, or null where some field is walked.
   const mixedPlan* mixedFields(const reflect::Type* t, const void* sample);
   typeFacts& factsOf(const reflect::Type* t) {
-    auto& recent = recentFacts_[(reinterpret_cast<std::uintptr_t>(t) >> 4) & 7];
-    return recent.first == t ? *recent.second : factsMissed(t);
+    auto* set = recentFacts_[recentSet(t)];
+    if (set[0].first == t) return *set[0].second;
+    return set[1].first == t ? *set[1].second : factsMissed(t);
+  }
+  // recentSet hashes the descriptor's address by its high bits: the
+  // descriptors are objects of one size, whose addresses often share their
+  // low bits.
+  static std::size_t recentSet(const reflect::Type* t) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(t) * 0x9E3779B97F4A7C15ull) >> 61);
   }
   typeFacts& factsMissed(const reflect::Type* t);
   // learnLeaf fills the leaf facts of t, once: kept out of decidedAsLeaf,
@@ -357,9 +364,11 @@ class state {
   // directFields gives the facts of struct t with its fields known.
   const typeFacts& directFields(const reflect::Type* t);
   std::unordered_map<const reflect::Type*, typeFacts> facts_;
-  // recentFacts_: the facts of the types factsOf gave last, by a hash of
-  // the type's address, in front of the map.
-  std::pair<const reflect::Type*, typeFacts*> recentFacts_[8] = {};
+  // recentFacts_: the facts of the types factsOf gave last, in front of
+  // the map: two per set of a hash of the type's address, the latest first,
+  // so that two types whose nodes take turns (a struct and the pointer to
+  // the next one in a linked list) both stay even when they share a set.
+  std::pair<const reflect::Type*, typeFacts*> recentFacts_[8][2] = {};
   // untouched_: the node being walked is inside a subtree that no user
   // option can reach, so its nodes are decided as without options.
   bool untouched_ = false;
