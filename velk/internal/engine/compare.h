@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "velk/internal/engine/compare_simple.h"
+#include "velk/internal/engine/pointer_path.h"
 #include "velk/internal/engine/verdicts.h"
 #include "velk/internal/diff/diff.h"
 #include "velk/internal/value/pointer.h"
@@ -82,46 +83,6 @@ class onExitCallingOut {
  private:
   F f_;
   int unwinding_;
-};
-
-// pointerPath holds the reference pairs on the current path, x side and y
-// side, each mapped to its partner: an open-addressing table per side, so
-// entering and leaving a reference costs no allocation once warm.
-class pointerPath {
- public:
-  // Push enters the pair; visited when either side is already on the path,
-  // with equal true when both return to the very pair they entered together.
-  struct pushResult {
-    bool equal;
-    bool visited;
-  };
-  // The pair is given by its identities (value::PointerOf of the two
-  // references). A pair may carry a mark; when the pair is visited, *found
-  // (if given) is the largest mark of the entries that made it so.
-  pushResult Push(value::Pointer px, value::Pointer py, std::int64_t mark = 0, std::int64_t* found = nullptr);
-  // Pop leaves a pair entered by a Push that found it not visited.
-  void Pop(value::Pointer px, value::Pointer py);
-  bool empty() const { return mx_.size() == 0 && my_.size() == 0; }
-
- private:
-  class table {
-   public:
-    struct slot {
-      value::Pointer key, val;
-      std::int64_t mark = 0;
-    };
-    const slot* find(const value::Pointer& k) const;
-    void insert(const value::Pointer& k, const value::Pointer& v, std::int64_t mark);
-    void erase(const value::Pointer& k);
-    std::size_t size() const { return size_; }
-
-   private:
-    std::size_t indexOf(const value::Pointer& k) const;
-    void grow();
-    std::vector<slot> slots_;
-    std::size_t size_ = 0;
-  };
-  table mx_, my_;
 };
 
 struct recChecker {
@@ -230,9 +191,20 @@ class state {
   // PopStep.
   void decideListenedNode(PathStep step);
   void decideNode(PathStep step);
+  // enterElement enters the pair of sequence elements vx, vy in curPtrs,
+  // or, where one is on the path already, decides it as a cycle (false).
+  [[gnu::noinline]] bool enterElement(const reflect::Value& vx, const reflect::Value& vy);
+  [[noreturn, gnu::noinline, gnu::cold]] void failKind(const reflect::Type* t);
   bool tryOptions(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy, bool optionsHere);
   bool tryMethod(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   void compareStruct(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  // The parts of compareStruct that only some fields need, out of its
+  // frame: the decision of a leaf field that options may decide, and the
+  // parents of forced reads of unexported fields (whether an exporter
+  // allows them).
+  [[gnu::noinline]] void decideOptionLeaf(structField& step);
+  [[gnu::noinline]] bool prepareForcedReads(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy,
+                                            structField& step);
 
   void compareSlice(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   // The steps of compareSlice, in order: which elements an option ignores,
@@ -270,8 +242,8 @@ class state {
   // enterReference applies the rules that maps and pointers share: a nil
   // side decides the node, and so does a pair already on the path (a
   // cycle). It returns true when the node is to be descended, with the pair
-  // entered in curPtrs until `leave` runs.
-  bool enterReference(const reflect::Value& vx, const reflect::Value& vy, value::Pointer& px, value::Pointer& py);
+  // entered in curPtrs until the caller pops it.
+  bool enterReference(const reflect::Value& vx, const reflect::Value& vy);
 
   validator validator_;
   std::vector<optionPtr> held_;
