@@ -160,7 +160,7 @@ void BM_Dag_OneLeafChanged_Diff(benchmark::State& state) {
 
 BENCHMARK(BM_NestChain_Equal)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestChain_DeepestChanged_Diff)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LinkedList_Equal)->Arg(10'000)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkedList_Equal)->Arg(1'000)->Arg(4'000)->Arg(10'000)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinkedList_Diff)->Arg(10'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinkedList_DeepestChanged_Equal)->Arg(10'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinkedList_DeepestChanged_Diff)->Arg(10'000)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMillisecond);

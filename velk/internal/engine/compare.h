@@ -91,6 +91,12 @@ struct recChecker {
     if (next == 0) next = std::int64_t(1) << 16;
     if (!Skips(p.size())) scan(p);
   }
+  // CheckAt is Check of a path of `length` steps: p and, beyond it, steps
+  // that are no transforms, whose scan finds what the scan of p finds.
+  void CheckAt(std::size_t length, const Path& p) {
+    if (next == 0) next = std::int64_t(1) << 16;
+    if (!Skips(length)) scan(p);
+  }
   void scan(const Path& p);
   // Skips: a path of this length would not be scanned.
   bool Skips(std::size_t length) const {
@@ -238,6 +244,13 @@ class state {
   [[noreturn]] void failSetOrder(const reflect::Type* t);
   void walkSetPairs(setNode& n);
   void comparePtr(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  // walkList walks the targets of the pair of pointers of type t that
+  // comparePtr has entered, where they are the nodes of two linked lists
+  // (see compare_list.cpp), as the recursion through their nodes would,
+  // in a loop. listLink gives the link field of struct t where nodes of t
+  // may be walked so (else -1).
+  void walkList(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  int listLink(const reflect::Type* t);
   void compareInterface(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   // enterReference applies the rules that maps and pointers share: a nil
   // side decides the node, and so does a pair already on the path (a
@@ -293,6 +306,11 @@ class state {
     // field that is compared at all is a direct or an option leaf.
     bool mixedKnown = false;
     std::unique_ptr<mixedPlan> mixed;
+    // link: for a struct that walkList may walk, the index of its one
+    // walked field, a pointer to the struct (else -1), known once
+    // (linkKnown).
+    bool linkKnown = false;
+    int link = -1;
   };
   struct mixedPlan {
     // The direct leaves, by offset: those whose rule compares 8-byte

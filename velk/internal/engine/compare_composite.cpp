@@ -537,6 +537,11 @@ void state::failKeyOrder(const reflect::Type* t) {
 void state::comparePtr(const reflect::Type* t, const Value& vx, const Value& vy) {
   if (!enterReference(vx, vy)) return;
   onExit leave([&] { curPtrs.Pop(); });
+  if (reporters.empty() && optionsCannotApply(nullptr) && !vx.IsReadOnly() && !vy.IsReadOnly() &&
+      listLink(t->Elem()) >= 0) {
+    walkList(t, vx, vy);
+    return;
+  }
 
   indirect step;
   step.typ = t->Elem();

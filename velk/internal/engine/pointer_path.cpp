@@ -50,17 +50,29 @@ pointerPath::pushResult pointerPath::Push(value::Pointer px, value::Pointer py, 
   bool inX = false, inY = false;
   const std::uint32_t sx = find(xs_, px, &entry::px, inX);
   const std::uint32_t sy = find(ys_, py, &entry::py, inY);
-  if (inX || inY) {
-    const entry* qx = inX ? &entries_[xs_[sx] - 1] : nullptr;
-    const entry* qy = inY ? &entries_[ys_[sy] - 1] : nullptr;
-    value::Pointer toY = qx ? qx->py : value::Pointer{};
-    value::Pointer toX = qy ? qy->px : value::Pointer{};
-    if (found != nullptr) *found = std::max(qx ? qx->mark : qy->mark, qy ? qy->mark : qx->mark);
-    return {toY == py && toX == px, true};
-  }
+  if (inX || inY) return visit(inX ? &entries_[xs_[sx] - 1] : nullptr, inY ? &entries_[ys_[sy] - 1] : nullptr, px, py, found);
   entries_.push_back({px, py, mark, sx, sy});
   xs_[sx] = ys_[sy] = static_cast<std::uint32_t>(entries_.size());
   return {false, false};
+}
+
+pointerPath::pushResult pointerPath::Find(value::Pointer px, value::Pointer py) const {
+  if (entries_.empty()) return {false, false};
+  bool inX = false, inY = false;
+  const std::uint32_t sx = find(xs_, px, &entry::px, inX);
+  const std::uint32_t sy = find(ys_, py, &entry::py, inY);
+  if (!inX && !inY) return {false, false};
+  return visit(inX ? &entries_[xs_[sx] - 1] : nullptr, inY ? &entries_[ys_[sy] - 1] : nullptr, px, py, nullptr);
+}
+
+pointerPath::pushResult pointerPath::visit(const entry* qx, const entry* qy, const value::Pointer& px,
+                                          const value::Pointer& py, std::int64_t* found) {
+  // qx holds px on the x side, qy holds py on the y side (either may be
+  // null): the pair returns to one entry when each leads to the other.
+  value::Pointer toY = qx ? qx->py : value::Pointer{};
+  value::Pointer toX = qy ? qy->px : value::Pointer{};
+  if (found != nullptr) *found = std::max(qx ? qx->mark : qy->mark, qy ? qy->mark : qx->mark);
+  return {toY == py && toX == px, true};
 }
 
 void pointerPath::Pop() {

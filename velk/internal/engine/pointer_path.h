@@ -39,6 +39,8 @@ class pointerPath {
   // (if given) is the largest mark of the entries that made it so. A
   // visited pair is not entered.
   pushResult Push(value::Pointer px, value::Pointer py, std::int64_t mark = 0, std::int64_t* found = nullptr);
+  // Find is what Push would answer for the pair, which it does not enter.
+  pushResult Find(value::Pointer px, value::Pointer py) const;
   // Pop leaves the pair entered last: pairs leave in the reverse order of
   // their Push.
   void Pop();
@@ -58,6 +60,8 @@ class pointerPath {
   // search ended; side picks which pointer of an entry is the table's key.
   std::uint32_t find(const table& t, const value::Pointer& k, value::Pointer entry::*side, bool& found) const;
   void grow();
+  static pushResult visit(const entry* qx, const entry* qy, const value::Pointer& px, const value::Pointer& py,
+                          std::int64_t* found);
 
   std::vector<entry> entries_;
   table xs_, ys_;

@@ -39,6 +39,11 @@ TEST(PointerPath, VerdictsOfPairsOnThePath) {
       {y[0], x[0], false, false, 0},  // each side has a table of its own
   };
   for (const auto& c : cases) {
+    // Find answers as Push would, and enters nothing.
+    pointerPath::pushResult f = path.Find(c.px, c.py);
+    EXPECT_EQ(f.visited, c.visited);
+    EXPECT_EQ(f.equal, c.equal);
+    EXPECT_EQ(path.size(), 2u);
     std::int64_t mark = 0;
     pointerPath::pushResult r = path.Push(c.px, c.py, 0, &mark);
     EXPECT_EQ(r.visited, c.visited);
