@@ -250,7 +250,12 @@ class state {
   // in a loop. listLink gives the link field of struct t where nodes of t
   // may be walked so (else -1).
   void walkList(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  // walkListReported is walkList where the built-in reporter alone
+  // listens; listLevels_ holds the nodes of its levels.
+  void walkListReported(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   int listLink(const reflect::Type* t);
+  struct listWalk;
+  std::vector<std::pair<const void*, const void*>> listLevels_;
   void compareInterface(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   // enterReference applies the rules that maps and pointers share: a nil
   // side decides the node, and so does a pair already on the path (a

@@ -537,9 +537,16 @@ void state::failKeyOrder(const reflect::Type* t) {
 void state::comparePtr(const reflect::Type* t, const Value& vx, const Value& vy) {
   if (!enterReference(vx, vy)) return;
   onExit leave([&] { curPtrs.Pop(); });
-  if (reporters.empty() && optionsCannotApply(nullptr) && !vx.IsReadOnly() && !vy.IsReadOnly() &&
+  // Linked lists, where nobody listens or the built-in reporter alone does,
+  // and no option can apply (compare_list.cpp).
+  const bool onlyBuiltIn = builtIn != nullptr && reporters.size() == 1;
+  if ((reporters.empty() || onlyBuiltIn) && optionsCannotApply(nullptr) && !vx.IsReadOnly() && !vy.IsReadOnly() &&
       listLink(t->Elem()) >= 0) {
-    walkList(t, vx, vy);
+    if (reporters.empty()) {
+      walkList(t, vx, vy);
+    } else {
+      walkListReported(t, vx, vy);
+    }
     return;
   }
 

@@ -1,14 +1,16 @@
 // Linked lists: a struct whose one walked field points to the next struct
-// of its type, its other fields leaves. Where nobody listens and no option
-// can apply, the walk through such a list, node after node, depends on
-// nothing but the counts of the leaves, the pointer pairs on the path and
-// the length of the path (for the recursion scan). walkList takes those
-// levels in a loop that keeps none of them: it counts the leaves as
-// compareStruct would, asks the recursion scan at each length the path
-// would have, and decides the end of the list as enterReference would, the
-// pairs above the list looked up in the pointer path, those of the list
-// itself found by a search of its cycles before the loop. The stack stays
-// as deep at the last node as at the first, and the walk allocates nothing.
+// of its type, its other fields leaves. Where no option can apply, the walk
+// through such a list, node after node, depends on nothing but the leaves,
+// the pointer pairs on the path and the length of the path (for the
+// recursion scan). walkList takes those levels in a loop that keeps none of
+// them: it counts the leaves as compareStruct would, asks the recursion
+// scan at each length the path would have, and decides the end of the list
+// as enterReference would, the pairs above the list looked up in the
+// pointer path, those of the list itself found by a search of its cycles
+// made before the loop. Where the built-in reporter listens,
+// walkListReported also tells it of every node, in the order of the
+// recursion. The stack stays as deep at the last node as at the first, and
+// a list of any length is walked on the caller's thread.
 #include <cstddef>
 #include <cstring>
 
@@ -156,53 +158,166 @@ listEnd findListEnd(const listNodes& nodes, const void* x0, const void* y0) {
 
 }  // namespace
 
-void state::walkList(const reflect::Type* t, const Value& vx, const Value& vy) {
-  // Node k of each side is the target of the pointer entered at level k.
-  // Its values are valid and readable (the caller's are readable, a
-  // pointer's target keeps that, and so does a public field), so the
-  // validator never takes a node of the list.
-  const reflect::Type* node = t->Elem();
-  const typeFacts& facts = directFields(node);
-  const int link = facts.link;
-  const reflect::Field& linkField = node->Field(link);
-  const reflect::Type* linkType = linkField.Type;
-  const reflect::Type* identity = linkType->PointerIdentity();
-  const void* nx = vx.Elem().UnsafeAddr();
-  const void* ny = vy.Elem().UnsafeAddr();
-  char* base = static_cast<char*>(const_cast<void*>(nx));
-  const listNodes nodes{static_cast<char*>(linkField.Addr(base)) - base, linkType->Ops().target};
-  const listEnd end = findListEnd(nodes, nx, ny);
+// listWalk is what both loops know of a pair of lists: the node type, its
+// facts and link, how to follow the links, and where the lists' own pairs
+// first meet the path.
+struct state::listWalk {
+  listWalk(state& s, const reflect::Type* t, const Value& vx, const Value& vy)
+      : node(t->Elem()),
+        facts(s.directFields(node)),
+        link(facts.link),
+        linkField(node->Field(link)),
+        identity(linkField.Type->PointerIdentity()),
+        nx(vx.Elem().UnsafeAddr()),
+        ny(vy.Elem().UnsafeAddr()),
+        nodes{linkOffset(linkField, nx), linkField.Type->Ops().target},
+        end(findListEnd(nodes, nx, ny)),
+        length(s.curPath.size()) {}
 
-  // The path the recursion would have: at level k, the node's step at
+  static std::ptrdiff_t linkOffset(const reflect::Field& f, const void* sample) {
+    char* base = static_cast<char*>(const_cast<void*>(sample));
+    return static_cast<char*>(f.Addr(base)) - base;
+  }
+
+  // The values of a node of the list, as a dereference gives them: the
+  // caller's are readable, and so stay a pointer's target and its public
+  // fields, so the validator never takes a node of the list.
+  Value valueOf(const void* n) const { return Value(node, n, Value::flagAddressable); }
+
+  // The decision of the link's node of the level at nodes (x, y): false
+  // where the list goes on (to tx, ty), true where enterReference decides
+  // it, which it has reported: a nil side, a pair on the path above the
+  // lists, or one of their own.
+  bool ends(state& s, std::size_t level, const void*& tx, const void*& ty) const {
+    tx = nodes.next(nx);
+    ty = nodes.next(ny);
+    if (tx == nullptr || ty == nullptr) {
+      s.report(tx == nullptr && ty == nullptr, 0);
+      return true;
+    }
+    const pointerPath::pushResult above = s.curPtrs.Find({tx, identity}, {ty, identity});
+    if (above.visited) {
+      s.report(above.equal, reportByCycle);
+      return true;
+    }
+    if (level + 1 == end.at) {
+      s.report(end.equal, reportByCycle);
+      return true;
+    }
+    return false;
+  }
+
+  // The path the recursion would have at level k: the node's step at
   // length + 1 + 2k, its fields' at length + 2 + 2k.
-  const std::size_t length = curPath.size();
+  std::size_t nodeLength(std::size_t k) const { return length + 1 + 2 * k; }
+
+  const reflect::Type* node;
+  const typeFacts& facts;
+  const int link;
+  const reflect::Field& linkField;
+  const reflect::Type* identity;
+  const void* nx;  // the nodes of the level being walked
+  const void* ny;
+  const listNodes nodes;
+  const listEnd end;
+  const std::size_t length;
+};
+
+void state::walkList(const reflect::Type* t, const Value& vx, const Value& vy) {
+  listWalk w(*this, t, vx, vy);
   for (std::size_t k = 0;; ++k) {
-    recursion.CheckAt(length + 1 + 2 * k, curPath);
-    void* ax = const_cast<void*>(nx);
-    void* ay = const_cast<void*>(ny);
-    for (const directLeaf& l : facts.leaves) {
+    recursion.CheckAt(w.nodeLength(k), curPath);
+    void* ax = const_cast<void*>(w.nx);
+    void* ay = const_cast<void*>(w.ny);
+    for (const directLeaf& l : w.facts.leaves) {
       ++(l.equal(l.type, l.addr(ax), l.addr(ay)) ? result.NumSame : result.NumDiff);
     }
-    recursion.CheckAt(length + 2 + 2 * k, curPath);
-    // The link's node, as enterReference decides it: a nil side, a pair
-    // already on the path above the list, or one of the list's own.
-    const void* tx = nodes.next(nx);
-    const void* ty = nodes.next(ny);
-    if (tx == nullptr || ty == nullptr) {
-      report(tx == nullptr && ty == nullptr, 0);
-      return;
+    recursion.CheckAt(w.nodeLength(k) + 1, curPath);
+    const void *tx, *ty;
+    if (w.ends(*this, k, tx, ty)) return;
+    w.nx = tx;
+    w.ny = ty;
+  }
+}
+
+void state::walkListReported(const reflect::Type* t, const Value& vx, const Value& vy) {
+  // Where the built-in reporter listens, it is told of every node as the
+  // recursion tells it: each node pushed, its leaves pushed, reported and
+  // popped, in field order, those after the link once the levels below are
+  // done. The reporter copies what it keeps of a step, so one record of
+  // each kind serves every node; the nodes of each level are kept for the
+  // fields after the link. However the walk ends, the nodes still pushed
+  // are popped, the innermost first, as the frames of the recursion would
+  // pop them: while an exception goes by, what a pop throws is dropped.
+  listWalk w(*this, t, vx, vy);
+  walk::builtInReporter& r = *builtIn;
+  const std::size_t levelsBase = listLevels_.size();
+  std::size_t pushed = 0;
+  onExit leave([&, unwinding = std::uncaught_exceptions()] {
+    listLevels_.resize(levelsBase);
+    if (std::uncaught_exceptions() == unwinding) return;
+    while (pushed > 0) {
+      --pushed;
+      try {
+        r.PopStep();
+      } catch (...) {
+      }
     }
-    const pointerPath::pushResult above = curPtrs.Find({tx, identity}, {ty, identity});
-    if (above.visited) {
-      report(above.equal, reportByCycle);
-      return;
+  });
+  indirect target;
+  target.typ = w.node;
+  structField field;
+  // walkField is compareStruct's walk of field i of the node at (nx, ny),
+  // with the record it would give the field.
+  auto fill = [&](int i, const Value& x, const Value& y) {
+    const reflect::Field& f = w.node->Field(i);
+    field.typ = f.Type;
+    field.vx = x.Field(i);
+    field.vy = y.Field(i);
+    field.name = f.Name;
+    field.idx = i;
+    field.unexported = false;
+    field.mayForce = false;
+    field.field = &f;
+  };
+  auto leaves = [&](int from, int to, const void* nx, const void* ny, std::size_t k) {
+    const Value x = w.valueOf(nx), y = w.valueOf(ny);
+    for (int i = from; i < to; ++i) {
+      if (w.node->Field(i).Name == "_") continue;  // a blank field is never compared
+      fill(i, x, y);
+      r.PushStep(PathStep(&field));
+      ++pushed;
+      recursion.CheckAt(w.nodeLength(k) + 1, curPath);
+      report(value::LeafRuleOf(field.typ)(field.typ, field.vx.UnsafeAddr(), field.vy.UnsafeAddr()), 0);
+      --pushed;
+      r.PopStep();
     }
-    if (k + 1 == end.at) {
-      report(end.equal, reportByCycle);
-      return;
-    }
-    nx = tx;
-    ny = ty;
+  };
+  const int fields = w.node->NumField();
+  for (std::size_t k = 0;; ++k) {
+    listLevels_.emplace_back(w.nx, w.ny);
+    target.vx = w.valueOf(w.nx);
+    target.vy = w.valueOf(w.ny);
+    r.PushStep(PathStep(&target));
+    ++pushed;
+    recursion.CheckAt(w.nodeLength(k), curPath);
+    leaves(0, w.link, w.nx, w.ny, k);
+    fill(w.link, target.vx, target.vy);
+    r.PushStep(PathStep(&field));
+    ++pushed;
+    recursion.CheckAt(w.nodeLength(k) + 1, curPath);
+    const void *tx, *ty;
+    if (w.ends(*this, k, tx, ty)) break;
+    w.nx = tx;
+    w.ny = ty;
+  }
+  for (std::size_t k = listLevels_.size() - levelsBase; k-- > 0;) {
+    const auto [nx, ny] = listLevels_[levelsBase + k];
+    --pushed;
+    r.PopStep();  // the link's node
+    leaves(w.link + 1, fields, nx, ny, k);
+    --pushed;
+    r.PopStep();  // the node
   }
 }
 

@@ -1058,6 +1058,36 @@ TEST(Deep, ListsKeepTheCountsOfTheFullWalk) {
     }
     EXPECT_EQ(Diff(hx, hy).empty(), Equal(hx, hy));
     EXPECT_EQ(Diff(xs, ys).empty(), Equal(xs, ys));
+    // An option that applies nowhere keeps the built-in reporter from the
+    // loop: the report of the walk through every node.
+    EXPECT_EQ(Diff(hx, hy), Diff(hx, hy, unrelated)) << round;
+    EXPECT_EQ(Diff(xs, ys), Diff(xs, ys, unrelated)) << round;
+  }
+}
+
+// Deep lists report as the walk through every node reports them, wherever
+// they differ or close a cycle.
+TEST(Deep, ListsReportAsTheWalkThroughTheirNodes) {
+  constexpr std::size_t depth = 30'000;
+  const Option unrelated = Comparer([](const float& a, const float& b) { return a == b; });
+  auto list = [](std::vector<demo::Ring>& nodes) {
+    for (std::size_t i = 0; i + 1 < nodes.size(); ++i) nodes[i].Next = &nodes[i + 1];
+  };
+  std::vector<demo::Ring> xs(depth), ys(depth);
+  list(xs);
+  list(ys);
+  const std::vector<std::function<void()>> changes = {
+      [&] { ys.back().V = 1; },
+      [&] { ys[depth / 2].S = "b"; },
+      [&] { ys.back().Next = &ys[depth - 100]; },
+      [&] { xs.back().Next = &xs[depth - 100]; },
+      [&] { ys[depth - 50].Next = nullptr; },
+  };
+  for (const auto& change : changes) {
+    change();  // the changes add up
+    const std::string d = Diff(&xs[0], &ys[0]);
+    EXPECT_EQ(d, Diff(&xs[0], &ys[0], unrelated));
+    EXPECT_FALSE(d.empty());
   }
 }
 

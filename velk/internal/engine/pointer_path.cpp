@@ -57,7 +57,17 @@ pointerPath::pushResult pointerPath::Push(value::Pointer px, value::Pointer py, 
 }
 
 pointerPath::pushResult pointerPath::Find(value::Pointer px, value::Pointer py) const {
-  if (entries_.empty()) return {false, false};
+  // A short path (a linked list below a few references, asked at each of
+  // its nodes) is looked through without hashing.
+  if (entries_.size() <= 4) {
+    const entry *qx = nullptr, *qy = nullptr;
+    for (const entry& e : entries_) {
+      if (e.px == px) qx = &e;
+      if (e.py == py) qy = &e;
+    }
+    if (qx == nullptr && qy == nullptr) return {false, false};
+    return visit(qx, qy, px, py, nullptr);
+  }
   bool inX = false, inY = false;
   const std::uint32_t sx = find(xs_, px, &entry::px, inX);
   const std::uint32_t sy = find(ys_, py, &entry::py, inY);

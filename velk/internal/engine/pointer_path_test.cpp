@@ -70,9 +70,12 @@ TEST(PointerPath, DeepPathsGrowAndShrinkAtOneEnd) {
       for (int j : {0, i / 2, i}) {
         pointerPath::pushResult r = path.Push(x[j], y[j]);
         ASSERT_TRUE(r.visited && r.equal) << i << " " << j;
+        ASSERT_TRUE(path.Find(x[j], y[j]).equal) << i << " " << j;
+        ASSERT_FALSE(path.Find(x[j], z[j]).equal) << i << " " << j;
       }
       path.Pop();
       for (auto [px, py] : {std::pair{x[i], z[i]}, std::pair{z[i], y[i]}}) {
+        ASSERT_FALSE(path.Find(px, py).visited) << i;
         ASSERT_FALSE(path.Push(px, py).visited) << i;
         path.Pop();
       }
