@@ -12,7 +12,6 @@
 // recursion. The stack stays as deep at the last node as at the first, and
 // a list of any length is walked on the caller's thread.
 #include <cstddef>
-#include <cstring>
 
 #include "velk/internal/engine/compare.h"
 
