@@ -6,7 +6,8 @@
 //   Record  a wide struct of described types: scalars with NaNs, texts of
 //           arbitrary bytes, sequences, ordered and hashed maps, optionals,
 //           variants, a non-public member, a type with its own Equal, trees,
-//           and nodes whose raw pointers form cycles;
+//           and nodes whose raw pointers form cycles (also seen as linked
+//           lists);
 //   Nest    sequences of structs nested deep: chains, combs, trees, long
 //           lists (struct Nest { int V; std::vector<Nest> Kids; });
 //   Keyed   maps whose order or hash is the user's: a comparator type, a
@@ -73,6 +74,14 @@ struct Node {
   Node* Jump = nullptr;
 };
 BOOST_DESCRIBE_STRUCT(Node, (), (V, Next, Jump))
+
+// Link: the nodes of a linked list, walked by the engine in a loop; the
+// Nodes of a Record without their jumps.
+struct Link {
+  int V = 0;
+  Link* Next = nullptr;
+};
+BOOST_DESCRIBE_STRUCT(Link, (), (V, Next))
 
 struct Tree {
   int V = 0;
@@ -277,6 +286,7 @@ BOOST_DESCRIBE_STRUCT(Keyed, (), (Down, ByLen, Reals, Folded, Points, Pairs, Ran
 namespace {
 
 using fuzzdemo::Keyed;
+using fuzzdemo::Link;
 using fuzzdemo::Nest;
 using fuzzdemo::Node;
 using fuzzdemo::Plain;
@@ -1035,6 +1045,16 @@ void checkUnrelated(const T& x, const T& y, const Outcome& xy) {
   }
 }
 
+// linksOf is nodes as links: each Next to the link of the same place.
+std::vector<Link> linksOf(const std::vector<Node>& nodes) {
+  std::vector<Link> links(nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    links[i].V = nodes[i].V;
+    if (nodes[i].Next != nullptr) links[i].Next = &links[static_cast<std::size_t>(nodes[i].Next - nodes.data())];
+  }
+  return links;
+}
+
 template <class T>
 void checkWithThrower(const T& x, const T& y, const std::vector<velk::Option>& opts, const Outcome& xy,
                       std::uint8_t at) {
@@ -1208,6 +1228,16 @@ void runRecord(const Header& h) {
     checkPair(x->Ints, y->Ints, opts);
     checkPair(x->Nodes, y->Nodes, opts);
     checkPair(x->Head, y->Head, opts);
+    // The same nodes as linked lists, from the first node and as elements,
+    // with the options and without (then also against an option that
+    // applies to nothing, which keeps the built-in reporter from the loop).
+    const std::vector<Link> lx = linksOf(x->Nodes), ly = linksOf(y->Nodes);
+    checkPair(lx, ly, opts);
+    checkUnrelated(lx, ly, checkPair(lx, ly, {}));
+    if (!lx.empty() && !ly.empty()) {
+      checkPair(&lx.front(), &ly.front(), opts);
+      checkUnrelated(&lx.front(), &ly.front(), checkPair(&lx.front(), &ly.front(), {}));
+    }
     checkPair(x->Choice, y->Choice, opts);
     Outcome n = checkPair(x->Nodes, x->Nodes, opts);
     if (n.failed || !n.text.empty()) violated("Nodes unequal to themselves", n.text);

@@ -175,81 +175,6 @@ T callOnAnotherThread(F call, T invalid) {
 
 }  // namespace
 
-// ---- pointerPath ----------------------------------------------------------
-
-std::size_t pointerPath::table::indexOf(const value::Pointer& k) const {
-  return value::PointerHash()(k) & (slots_.size() - 1);
-}
-
-const pointerPath::table::slot* pointerPath::table::find(const value::Pointer& k) const {
-  if (size_ == 0) return nullptr;
-  for (std::size_t i = indexOf(k);; i = (i + 1) & (slots_.size() - 1)) {
-    const slot& s = slots_[i];
-    if (s.key.p == nullptr) return nullptr;
-    if (s.key == k) return &s;
-  }
-}
-
-void pointerPath::table::grow() {
-  std::vector<slot> old = std::move(slots_);
-  slots_.assign(old.empty() ? 16 : old.size() * 2, slot{});
-  size_ = 0;
-  for (const slot& s : old) {
-    if (s.key.p != nullptr) insert(s.key, s.val, s.mark);
-  }
-}
-
-void pointerPath::table::insert(const value::Pointer& k, const value::Pointer& v, std::int64_t mark) {
-  if ((size_ + 1) * 4 > slots_.size() * 3) grow();
-  std::size_t i = indexOf(k);
-  while (slots_[i].key.p != nullptr) i = (i + 1) & (slots_.size() - 1);
-  slots_[i] = {k, v, mark};
-  ++size_;
-}
-
-void pointerPath::table::erase(const value::Pointer& k) {
-  if (size_ == 0) return;
-  std::size_t mask = slots_.size() - 1;
-  std::size_t i = indexOf(k);
-  while (slots_[i].key != k) {
-    if (slots_[i].key.p == nullptr) return;
-    i = (i + 1) & mask;
-  }
-  // Backward-shift deletion keeps every probe run unbroken.
-  for (std::size_t j = (i + 1) & mask;; j = (j + 1) & mask) {
-    if (slots_[j].key.p == nullptr) break;
-    std::size_t home = indexOf(slots_[j].key);
-    bool between = i <= j ? (home > i && home <= j) : (home > i || home <= j);
-    if (!between) {
-      slots_[i] = slots_[j];
-      i = j;
-    }
-  }
-  slots_[i] = slot{};
-  --size_;
-}
-
-pointerPath::pushResult pointerPath::Push(value::Pointer px, value::Pointer py, std::int64_t mark,
-                                         std::int64_t* found) {
-  const table::slot* qx = mx_.find(px);
-  const table::slot* qy = my_.find(py);
-  if (qx != nullptr || qy != nullptr) {
-    value::Pointer toY = qx ? qx->val : value::Pointer{};
-    value::Pointer toX = qy ? qy->val : value::Pointer{};
-    if (found != nullptr) *found = std::max(qx ? qx->mark : qy->mark, qy ? qy->mark : qx->mark);
-    return {toY == py && toX == px, true};
-  }
-  mx_.insert(px, py, mark);
-  my_.insert(py, px, mark);
-  return {false, false};
-}
-
-void pointerPath::Pop(value::Pointer px, value::Pointer py) {
-  mx_.erase(px);
-  my_.erase(py);
-}
-
-
 // ---- guards ----------------------------------------------------------------
 
 void recChecker::scan(const Path& p) {
@@ -326,9 +251,11 @@ bool state::mayBeIgnored(const reflect::Type* t) const {
 }
 
 state::typeFacts& state::factsMissed(const reflect::Type* t) {
-  auto& recent = recentFacts_[(reinterpret_cast<std::uintptr_t>(t) >> 4) & 7];
-  recent = {t, &facts_[t]};  // node-based: the entry stays where it is
-  return *recent.second;
+  // Neither of the set's two holds t: the older one makes room.
+  auto* set = recentFacts_[recentSet(t)];
+  set[1] = set[0];
+  set[0] = {t, &facts_[t]};  // node-based: the entry stays where it is
+  return *set[0].second;
 }
 
 const state::typeFacts& state::hereOf(const reflect::Type* t) {
@@ -695,21 +622,14 @@ void state::decideNode(PathStep step) {
   // transformer makes references out of it, so it is not entered there; nor
   // is an element without storage of its own (a bit of std::vector<bool>),
   // which nothing can refer to.
-  value::Pointer px, py;
   bool pushedPair = false;
   if (step.kind() == stepKind::sliceIndex && static_cast<const sliceIndex*>(step.record())->isSlice &&
       vx.IsValid() && vy.IsValid() && vx.CanAddr() && vy.CanAddr() && (!t->Leafy() || (facts != nullptr && facts->transformReach))) {
-    px = value::AddressOf(vx);
-    py = value::AddressOf(vy);
-    auto [equal, visited] = curPtrs.Push(px, py, transforms);
-    if (visited) {
-      report(equal, reportByCycle);
-      return;
-    }
+    if (!enterElement(vx, vy)) return;
     pushedPair = true;
   }
   onExit popPair([&] {
-    if (pushedPair) curPtrs.Pop(px, py);
+    if (pushedPair) curPtrs.Pop();
   });
 
   // Below a node that no option can reach, no node consults the options.
@@ -741,8 +661,18 @@ void state::decideNode(PathStep step) {
       report(value::LeafRuleOf(t)(t, vx.UnsafeAddr(), vy.UnsafeAddr()), 0);
       return;
   }
-  fail(Sprintf("%v kind not handled", fmtKind(t->Kind())));
+  failKind(t);
 }
+
+// Kept out of decideNode, whose frame is on the stack at every level of a
+// deep value: the cycle entry of an element, and the failure.
+bool state::enterElement(const Value& vx, const Value& vy) {
+  auto [equal, visited] = curPtrs.Push(value::AddressOf(vx), value::AddressOf(vy), transforms);
+  if (visited) report(equal, reportByCycle);
+  return !visited;
+}
+
+void state::failKind(const reflect::Type* t) { fail(Sprintf("%v kind not handled", fmtKind(t->Kind()))); }
 
 bool state::tryOptions(const reflect::Type* t, const Value& vx, const Value& vy, bool optionsHere) {
   // Where no user option can apply to the type, only the validator may.

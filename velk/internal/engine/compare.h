@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "velk/internal/engine/compare_simple.h"
+#include "velk/internal/engine/pointer_path.h"
 #include "velk/internal/engine/verdicts.h"
 #include "velk/internal/diff/diff.h"
 #include "velk/internal/value/pointer.h"
@@ -85,51 +86,17 @@ class onExitCallingOut {
   int unwinding_;
 };
 
-// pointerPath holds the reference pairs on the current path, x side and y
-// side, each mapped to its partner: an open-addressing table per side, so
-// entering and leaving a reference costs no allocation once warm.
-class pointerPath {
- public:
-  // Push enters the pair; visited when either side is already on the path,
-  // with equal true when both return to the very pair they entered together.
-  struct pushResult {
-    bool equal;
-    bool visited;
-  };
-  // The pair is given by its identities (value::PointerOf of the two
-  // references). A pair may carry a mark; when the pair is visited, *found
-  // (if given) is the largest mark of the entries that made it so.
-  pushResult Push(value::Pointer px, value::Pointer py, std::int64_t mark = 0, std::int64_t* found = nullptr);
-  // Pop leaves a pair entered by a Push that found it not visited.
-  void Pop(value::Pointer px, value::Pointer py);
-  bool empty() const { return mx_.size() == 0 && my_.size() == 0; }
-
- private:
-  class table {
-   public:
-    struct slot {
-      value::Pointer key, val;
-      std::int64_t mark = 0;
-    };
-    const slot* find(const value::Pointer& k) const;
-    void insert(const value::Pointer& k, const value::Pointer& v, std::int64_t mark);
-    void erase(const value::Pointer& k);
-    std::size_t size() const { return size_; }
-
-   private:
-    std::size_t indexOf(const value::Pointer& k) const;
-    void grow();
-    std::vector<slot> slots_;
-    std::size_t size_ = 0;
-  };
-  table mx_, my_;
-};
-
 struct recChecker {
   std::int64_t next = 0;
   void Check(const Path& p) {
     if (next == 0) next = std::int64_t(1) << 16;
     if (!Skips(p.size())) scan(p);
+  }
+  // CheckAt is Check of a path of `length` steps: p and, beyond it, steps
+  // that are no transforms, whose scan finds what the scan of p finds.
+  void CheckAt(std::size_t length, const Path& p) {
+    if (next == 0) next = std::int64_t(1) << 16;
+    if (!Skips(length)) scan(p);
   }
   void scan(const Path& p);
   // Skips: a path of this length would not be scanned.
@@ -232,9 +199,20 @@ class state {
   // PopStep.
   void decideListenedNode(PathStep step);
   void decideNode(PathStep step);
+  // enterElement enters the pair of sequence elements vx, vy in curPtrs,
+  // or, where one is on the path already, decides it as a cycle (false).
+  [[gnu::noinline]] bool enterElement(const reflect::Value& vx, const reflect::Value& vy);
+  [[noreturn, gnu::noinline, gnu::cold]] void failKind(const reflect::Type* t);
   bool tryOptions(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy, bool optionsHere);
   bool tryMethod(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   void compareStruct(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  // The parts of compareStruct that only some fields need, out of its
+  // frame: the decision of a leaf field that options may decide, and the
+  // parents of forced reads of unexported fields (whether an exporter
+  // allows them).
+  [[gnu::noinline]] void decideOptionLeaf(structField& step);
+  [[gnu::noinline]] bool prepareForcedReads(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy,
+                                            structField& step);
 
   void compareSlice(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   // The steps of compareSlice, in order: which elements an option ignores,
@@ -279,12 +257,24 @@ class state {
   [[noreturn]] void failSetOrder(const reflect::Type* t);
   void walkSetPairs(setNode& n);
   void comparePtr(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  // walkList walks the targets of the pair of pointers of type t that
+  // comparePtr has entered, where they are the nodes of two linked lists
+  // (see compare_list.cpp), as the recursion through their nodes would,
+  // in a loop. listLink gives the link field of struct t where nodes of t
+  // may be walked so (else -1).
+  void walkList(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  // walkListReported is walkList where the built-in reporter alone
+  // listens; listLevels_ holds the nodes of its levels.
+  void walkListReported(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
+  int listLink(const reflect::Type* t);
+  struct listWalk;
+  std::vector<std::pair<const void*, const void*>> listLevels_;
   void compareInterface(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   // enterReference applies the rules that maps and pointers share: a nil
   // side decides the node, and so does a pair already on the path (a
   // cycle). It returns true when the node is to be descended, with the pair
-  // entered in curPtrs until `leave` runs.
-  bool enterReference(const reflect::Value& vx, const reflect::Value& vy, value::Pointer& px, value::Pointer& py);
+  // entered in curPtrs until the caller pops it.
+  bool enterReference(const reflect::Value& vx, const reflect::Value& vy);
 
   validator validator_;
   std::vector<optionPtr> held_;
@@ -334,6 +324,11 @@ class state {
     // field that is compared at all is a direct or an option leaf.
     bool mixedKnown = false;
     std::unique_ptr<mixedPlan> mixed;
+    // link: for a struct that walkList may walk, the index of its one
+    // walked field, a pointer to the struct (else -1), known once
+    // (linkKnown).
+    bool linkKnown = false;
+    int link = -1;
   };
   struct mixedPlan {
     // The direct leaves, by offset: those whose rule compares 8-byte
@@ -352,8 +347,15 @@ class state {
   // `sample`, or null where some field is walked.
   const mixedPlan* mixedFields(const reflect::Type* t, const void* sample);
   typeFacts& factsOf(const reflect::Type* t) {
-    auto& recent = recentFacts_[(reinterpret_cast<std::uintptr_t>(t) >> 4) & 7];
-    return recent.first == t ? *recent.second : factsMissed(t);
+    auto* set = recentFacts_[recentSet(t)];
+    if (set[0].first == t) return *set[0].second;
+    return set[1].first == t ? *set[1].second : factsMissed(t);
+  }
+  // recentSet hashes the descriptor's address by its high bits: the
+  // descriptors are objects of one size, whose addresses often share their
+  // low bits.
+  static std::size_t recentSet(const reflect::Type* t) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(t) * 0x9E3779B97F4A7C15ull) >> 61);
   }
   typeFacts& factsMissed(const reflect::Type* t);
   // learnLeaf fills the leaf facts of t, once: kept out of decidedAsLeaf,
@@ -370,9 +372,11 @@ class state {
   // directFields gives the facts of struct t with its fields known.
   const typeFacts& directFields(const reflect::Type* t);
   std::unordered_map<const reflect::Type*, typeFacts> facts_;
-  // recentFacts_: the facts of the types factsOf gave last, by a hash of
-  // the type's address, in front of the map.
-  std::pair<const reflect::Type*, typeFacts*> recentFacts_[8] = {};
+  // recentFacts_: the facts of the types factsOf gave last, in front of
+  // the map: two per set of a hash of the type's address, the latest first,
+  // so that two types whose nodes take turns (a struct and the pointer to
+  // the next one in a linked list) both stay even when they share a set.
+  std::pair<const reflect::Type*, typeFacts*> recentFacts_[8][2] = {};
   // untouched_: the node being walked is inside a subtree that no user
   // option can reach, so its nodes are decided as without options.
   bool untouched_ = false;

@@ -36,10 +36,11 @@ bool keysOrderLikeEquality(const reflect::Type* t) {
 }
 
 void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& vy) {
-  // One step record for all fields, rewritten for each.
+  // One step record for all fields, rewritten for each. Its frame is on the
+  // stack at every level of a deep value (a linked list goes through a field
+  // at each link), so what only some fields need is kept out of it.
   structField step;
-  Value vax, vay;
-  bool addr = false, mayForce = false, mayForceInit = false;
+  bool mayForce = false, mayForceInit = false;
   // A public leaf field nobody listens to, that no option can reach and no
   // method of its own decides, counts as the walk of its node would count
   // it: first all of those, then the walk of the others.
@@ -68,14 +69,7 @@ void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& 
     step.mayForce = false;
     step.field = &f;
     if (way == typeFacts::optionLeaf) {
-      // A leaf nobody listens to: its node holds nothing to walk and no
-      // method of its own, so only the options or the rule of its kind
-      // decide it, with the path where it is.
-      curPath.push(PathStep(&step));
-      onExit pop([&] { curPath.pop(); });
-      if (!tryOptions(f.Type, step.vx, step.vy, !untouched_)) {
-        report(value::LeafRuleOf(f.Type)(f.Type, step.vx.UnsafeAddr(), step.vy.UnsafeAddr()), 0);
-      }
+      decideOptionLeaf(step);
       continue;
     }
     const bool enterUntouched = fields != nullptr && !fields->fields[static_cast<std::size_t>(i)].reach;
@@ -83,28 +77,37 @@ void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& 
     onExit leaveUntouched([&] {
       if (enterUntouched) untouched_ = false;
     });
-    if (!step.unexported) {
-      compareAny(PathStep(&step));
-      continue;
-    }
-    if (!mayForceInit) {
-      addr = vx.CanAddr() || vy.CanAddr();
-      vax = makeAddressable(vx);
-      vay = makeAddressable(vy);
-      for (const exporter* e : exporters) {
-        if (e->allows(t)) {
-          mayForce = true;
-          break;
-        }
-      }
+    if (step.unexported) {
+      // The addressable parents, which the record keeps from then on, and
+      // whether an exporter allows forced reads are the same for every
+      // unexported field: found at the first.
+      if (!mayForceInit) mayForce = prepareForcedReads(t, vx, vy, step);
       mayForceInit = true;
+      step.mayForce = mayForce;
     }
-    step.mayForce = mayForce;
-    step.paddr = addr;
-    step.pvx = vax;
-    step.pvy = vay;
     compareAny(PathStep(&step));
   }
+}
+
+void state::decideOptionLeaf(structField& step) {
+  // A leaf nobody listens to: its node holds nothing to walk and no
+  // method of its own, so only the options or the rule of its kind
+  // decide it, with the path where it is.
+  curPath.push(PathStep(&step));
+  onExit pop([&] { curPath.pop(); });
+  if (!tryOptions(step.typ, step.vx, step.vy, !untouched_)) {
+    report(value::LeafRuleOf(step.typ)(step.typ, step.vx.UnsafeAddr(), step.vy.UnsafeAddr()), 0);
+  }
+}
+
+bool state::prepareForcedReads(const reflect::Type* t, const Value& vx, const Value& vy, structField& step) {
+  step.paddr = vx.CanAddr() || vy.CanAddr();
+  step.pvx = makeAddressable(vx);
+  step.pvy = makeAddressable(vy);
+  for (const exporter* e : exporters) {
+    if (e->allows(t)) return true;
+  }
+  return false;
 }
 
 // sliceNode is what the steps of compareSlice share about one pair of
@@ -549,14 +552,12 @@ void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
   if (countedSame + countedDiff > 0) builtIn->countElements(countedSame, countedDiff);
 }
 
-bool state::enterReference(const Value& vx, const Value& vy, value::Pointer& px, value::Pointer& py) {
+bool state::enterReference(const Value& vx, const Value& vy) {
   if (vx.IsNil() || vy.IsNil()) {
     report(vx.IsNil() && vy.IsNil(), 0);
     return false;
   }
-  px = value::PointerOf(vx);
-  py = value::PointerOf(vy);
-  auto [equal, visited] = curPtrs.Push(px, py, transforms);
+  auto [equal, visited] = curPtrs.Push(value::PointerOf(vx), value::PointerOf(vy), transforms);
   if (visited) {
     report(equal, reportByCycle);
     return false;
@@ -565,9 +566,8 @@ bool state::enterReference(const Value& vx, const Value& vy, value::Pointer& px,
 }
 
 void state::compareMap(const reflect::Type* t, const Value& vx, const Value& vy) {
-  value::Pointer px, py;
-  if (!enterReference(vx, vy, px, py)) return;
-  onExit leave([&] { curPtrs.Pop(px, py); });
+  if (!enterReference(vx, vy)) return;
+  onExit leave([&] { curPtrs.Pop(); });
 
   mapIndex step;
   step.typ = t->Elem();
@@ -700,9 +700,20 @@ void state::failKeyOrder(const reflect::Type* t) {
 }
 
 void state::comparePtr(const reflect::Type* t, const Value& vx, const Value& vy) {
-  value::Pointer px, py;
-  if (!enterReference(vx, vy, px, py)) return;
-  onExit leave([&] { curPtrs.Pop(px, py); });
+  if (!enterReference(vx, vy)) return;
+  onExit leave([&] { curPtrs.Pop(); });
+  // Linked lists, where nobody listens or the built-in reporter alone does,
+  // and no option can apply (compare_list.cpp).
+  const bool onlyBuiltIn = builtIn != nullptr && reporters.size() == 1;
+  if ((reporters.empty() || onlyBuiltIn) && optionsCannotApply(nullptr) && !vx.IsReadOnly() && !vy.IsReadOnly() &&
+      listLink(t->Elem()) >= 0) {
+    if (reporters.empty()) {
+      walkList(t, vx, vy);
+    } else {
+      walkListReported(t, vx, vy);
+    }
+    return;
+  }
 
   indirect step;
   step.typ = t->Elem();
@@ -742,7 +753,7 @@ void state::compareInterface(const reflect::Type* t, const Value& vx, const Valu
     entered = !visited;
   }
   onExit leave([&] {
-    if (entered) curPtrs.Pop(px, py);
+    if (entered) curPtrs.Pop();
   });
   typeAssertion step;
   step.typ = hx.Type();

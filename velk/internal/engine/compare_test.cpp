@@ -66,6 +66,25 @@ struct Chain {
 };
 BOOST_DESCRIBE_STRUCT(Chain, (), (V, Next))
 
+// Ring: nodes of lists that may close cycles, on one side or on both.
+struct Ring {
+  int V = 0;
+  Ring* Next = nullptr;
+  std::string S;
+};
+BOOST_DESCRIBE_STRUCT(Ring, (), (V, Next, S))
+
+// A Seed grows (by a transformer) into a list and the next Seed.
+struct Seed {
+  int N = 0;
+};
+BOOST_DESCRIBE_STRUCT(Seed, (), (N))
+struct Grown {
+  std::shared_ptr<Chain> List;
+  std::shared_ptr<Seed> More;
+};
+BOOST_DESCRIBE_STRUCT(Grown, (), (List, More))
+
 // Nested sequences: children by value, and graph nodes that share children
 // and may point back at their ancestors.
 struct Nest {
@@ -1127,6 +1146,96 @@ TEST(Diff, ShortcutsWithOptionsKeepTheCounts) {
   const std::vector<demo::Loop> one{{1, "a"}}, other{{1, "b"}};
   EXPECT_THAT(eventsOf(one, other, self[0]),
               ElementsAre("push {[]demo.Loop}", "push [0]", "push Self()", "equal cycle", "pop", "pop", "pop"));
+}
+
+// Lists are walked in a loop where nobody listens: the counts, and so the
+// verdicts, of the walk through every node, also where a list returns to a
+// node of its own, or to an element of a sequence above it on the path.
+TEST(Deep, ListsKeepTheCountsOfTheFullWalk) {
+  std::mt19937 rng(3);
+  auto small = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const Option unrelated = Comparer([](const float& a, const float& b) { return a == b; });
+  for (int round = 0; round < 400; ++round) {
+    const std::size_t n = 1 + static_cast<std::size_t>(small(12));
+    std::vector<demo::Ring> xs(n), ys(n);
+    for (auto* side : {&xs, &ys}) {
+      for (std::size_t i = 0; i < n; ++i) {
+        demo::Ring& r = (*side)[i];
+        r.V = small(4) == 0;
+        r.S = std::string(1, small(6) == 0 ? 'b' : 'a');
+        // Mostly on to the next node, now and then back, or to the end.
+        const int to = small(10) == 0 ? small(static_cast<int>(n) + 1) : static_cast<int>(i) + 1;
+        r.Next = to < static_cast<int>(n) ? &(*side)[static_cast<std::size_t>(to)] : nullptr;
+      }
+    }
+    demo::Ring* hx = &xs[static_cast<std::size_t>(small(static_cast<int>(n)))];
+    demo::Ring* hy = small(3) == 0 ? hx : &ys[static_cast<std::size_t>(small(static_cast<int>(n)))];
+    const std::vector<Option> none, untouched{unrelated};
+    for (const auto* opts : {&none, &untouched}) {
+      EXPECT_EQ(walkWith(hx, hy, *opts, false), walkWith(hx, hy, *opts, true)) << round;
+      EXPECT_EQ(walkWith(xs, ys, *opts, false), walkWith(xs, ys, *opts, true)) << round;
+    }
+    EXPECT_EQ(Diff(hx, hy).empty(), Equal(hx, hy));
+    EXPECT_EQ(Diff(xs, ys).empty(), Equal(xs, ys));
+    // An option that applies nowhere keeps the built-in reporter from the
+    // loop: the report of the walk through every node.
+    EXPECT_EQ(Diff(hx, hy), Diff(hx, hy, unrelated)) << round;
+    EXPECT_EQ(Diff(xs, ys), Diff(xs, ys, unrelated)) << round;
+  }
+}
+
+// Deep lists report as the walk through every node reports them, wherever
+// they differ or close a cycle.
+TEST(Deep, ListsReportAsTheWalkThroughTheirNodes) {
+  constexpr std::size_t depth = 30'000;
+  const Option unrelated = Comparer([](const float& a, const float& b) { return a == b; });
+  auto list = [](std::vector<demo::Ring>& nodes) {
+    for (std::size_t i = 0; i + 1 < nodes.size(); ++i) nodes[i].Next = &nodes[i + 1];
+  };
+  std::vector<demo::Ring> xs(depth), ys(depth);
+  list(xs);
+  list(ys);
+  const std::vector<std::function<void()>> changes = {
+      [&] { ys.back().V = 1; },
+      [&] { ys[depth / 2].S = "b"; },
+      [&] { ys.back().Next = &ys[depth - 100]; },
+      [&] { xs.back().Next = &xs[depth - 100]; },
+      [&] { ys[depth - 50].Next = nullptr; },
+  };
+  for (const auto& change : changes) {
+    change();  // the changes add up
+    const std::string d = Diff(&xs[0], &ys[0]);
+    EXPECT_EQ(d, Diff(&xs[0], &ys[0], unrelated));
+    EXPECT_FALSE(d.empty());
+  }
+}
+
+// The recursion scan runs at the lengths the path would have in a list, and
+// aborts there as the walk through its nodes does.
+TEST(Deep, ListsMeetTheRecursionScanWhereTheirNodesWould) {
+  auto list = [](int length, int last) {
+    auto head = std::make_shared<demo::Chain>();
+    demo::Chain* c = head.get();
+    for (int i = 1; i < length; ++i) {
+      c->Next = std::make_unique<demo::Chain>();
+      c = c->Next.get();
+      c->V = i == length - 1 ? last : i;
+    }
+    return head;
+  };
+  // Each Seed grows into a list and the next Seed: the transformer twice on
+  // the path once the second list is walked, which crosses the scan's
+  // lengths.
+  for (int length : {20, 40'000}) {
+    const Option grow = Transformer("Grow", [&](const demo::Seed& s) {
+      return demo::Grown{list(s.N == 2 ? 3 : length, s.N),
+                         s.N > 1 ? std::make_shared<demo::Seed>(demo::Seed{s.N - 1}) : nullptr};
+    });
+    const demo::Seed x{2}, y{2};
+    const std::string without = walkWith(x, y, {grow}, false);
+    EXPECT_EQ(without, walkWith(x, y, {grow}, true)) << length;
+    EXPECT_EQ(without.starts_with("recursive set of Transformers detected"), length > 20) << without;
+  }
 }
 
 TEST(Deep, LongChainsOfPointers) {
