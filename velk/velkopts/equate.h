@@ -26,6 +26,16 @@ template <class T>
 struct isTimePoint : std::false_type {};
 template <class C, class D>
 struct isTimePoint<std::chrono::time_point<C, D>> : std::true_type {};
+// durationOf is the duration of a time point type, and a duration type
+// itself (whose own ::duration would name its constructor).
+template <class T>
+struct durationOf {
+  using type = T;
+};
+template <class C, class D>
+struct durationOf<std::chrono::time_point<C, D>> {
+  using type = D;
+};
 
 // withinMargin: two time points or durations at most `margin` apart,
 // counted in long double ticks of T's period (exact for 64-bit counts
@@ -95,7 +105,7 @@ velk::Option EquateApproxTime(std::chrono::duration<Rep, Period> margin) {
   static_assert(internal::isTimePoint<T>::value || internal::isDuration<T>::value,
                 "velkopts::EquateApproxTime needs a std::chrono time point or duration type, such as "
                 "EquateApproxTime<std::chrono::steady_clock::time_point>(std::chrono::milliseconds(5))");
-  using D = std::conditional_t<internal::isTimePoint<T>::value, typename T::duration, T>;
+  using D = typename internal::durationOf<T>::type;
   const auto m = std::chrono::duration<long double, typename D::period>(margin).count();
   if (!(m >= 0)) internal::failNegativeMargin();
   return velk::Comparer(internal::withinMargin<T>{m});
