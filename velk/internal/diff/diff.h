@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "velk/failure.h"
+#include "velk/internal/diff/runs.h"
 #include "velk/internal/variation/variation.h"
 
 namespace velk::internal::diff {
@@ -181,6 +182,17 @@ template <class Eq, class Forward, class Backward>
 WithRuns(Eq, Forward, Backward) -> WithRuns<Eq, Forward, Backward>;
 template <class Eq, class Forward, class Backward, class Test>
 WithRuns(Eq, Forward, Backward, Test) -> WithRuns<Eq, Forward, Backward, Test>;
+
+// WithRunsOf makes the WithRuns of an equality function and an equality
+// test (same(ix, iy) == eq(ix, iy).Equal()) that the search asks for its
+// probes and, pair after pair, for its runs.
+template <class Eq, class Same>
+auto WithRunsOf(Eq eq, Same same) {
+  return WithRuns{eq,
+                  [same](std::int64_t ix, std::int64_t iy, std::int64_t n) { return EqualRunForward(same, ix, iy, n); },
+                  [same](std::int64_t ix, std::int64_t iy, std::int64_t n) { return EqualRunBackward(same, ix, iy, n); },
+                  same};
+}
 
 // ForwardFirst is the direction Difference starts in on this thread: the one
 // drawn at start-up, unless a ScopedSearchDirection fixes it for the thread

@@ -80,6 +80,24 @@ inline std::int64_t EqualBytesBackward(const char* aEnd, const char* bEnd, std::
   return n;
 }
 
+// EqualRunForward is the number of pairs (ix + k, iy + k), k < n, for which
+// same holds, before the first for which it does not; EqualRunBackward the
+// same for the pairs (ix - 1 - k, iy - 1 - k). They measure runs pair
+// after pair, where nothing faster tells them.
+template <class Same>
+std::int64_t EqualRunForward(Same&& same, std::int64_t ix, std::int64_t iy, std::int64_t n) {
+  std::int64_t k = 0;
+  while (k < n && same(ix + k, iy + k)) ++k;
+  return k;
+}
+
+template <class Same>
+std::int64_t EqualRunBackward(Same&& same, std::int64_t ix, std::int64_t iy, std::int64_t n) {
+  std::int64_t k = 0;
+  while (k < n && same(ix - 1 - k, iy - 1 - k)) ++k;
+  return k;
+}
+
 }  // namespace velk::internal::diff
 
 #endif  // VELK_INTERNAL_DIFF_RUNS_H_

@@ -360,44 +360,29 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
     // A probe needs to know only whether a pair is equal, which the plan
     // mostly tells without the walk.
     const deepPlan& deep = *n.deep;
-    auto walked = [&](std::int64_t i, std::int64_t j) {
-      diff::Result r = n.keepVerdicts ? verdictOf(n.at(i, j)) : statelessCompare(n.at(i, j));
+    auto keep = [&](std::int64_t i, std::int64_t j, diff::Result r) {
       if (n.searched != nullptr) (*n.searched)[static_cast<std::size_t>(i)] = searchedPair::of(i, j, r);
       return r;
+    };
+    auto walked = [&](std::int64_t i, std::int64_t j) {
+      return keep(i, j, n.keepVerdicts ? verdictOf(n.at(i, j)) : statelessCompare(n.at(i, j)));
     };
     auto same = [&](std::int64_t i, std::int64_t j) {
       std::int64_t leaves = 0;
       switch (deep.compare(n.ex.Addr(i), n.ey.Addr(j), &leaves)) {
-        case deepPlan::verdict::same:
-          if (n.searched != nullptr) (*n.searched)[static_cast<std::size_t>(i)] = searchedPair::of(i, j, {leaves, 0});
-          return true;
+        case deepPlan::verdict::same: keep(i, j, {leaves, 0}); return true;
         case deepPlan::verdict::differ: return false;
         default: return walked(i, j).Equal();
       }
     };
     diff::DifferenceInto(
         diff::ForwardFirst(), n.mx, n.my,
-        diff::WithRuns{[&](std::int64_t i, std::int64_t j) {
-                         std::int64_t leaves = 0;
-                         if (deep.sameLeaves(n.ex.Addr(i), n.ey.Addr(j), &leaves)) {
-                           if (n.searched != nullptr) {
-                             (*n.searched)[static_cast<std::size_t>(i)] = searchedPair::of(i, j, {leaves, 0});
-                           }
-                           return diff::Result{leaves, 0};
-                         }
-                         return walked(i, j);
-                       },
-                       [&](std::int64_t i, std::int64_t j, std::int64_t len) {
-                         std::int64_t k = 0;
-                         while (k < len && same(i + k, j + k)) ++k;
-                         return k;
-                       },
-                       [&](std::int64_t i, std::int64_t j, std::int64_t len) {
-                         std::int64_t k = 0;
-                         while (k < len && same(i - 1 - k, j - 1 - k)) ++k;
-                         return k;
-                       },
-                       same},
+        diff::WithRunsOf(
+            [&](std::int64_t i, std::int64_t j) {
+              std::int64_t leaves = 0;
+              return deep.sameLeaves(n.ex.Addr(i), n.ey.Addr(j), &leaves) ? keep(i, j, {leaves, 0}) : walked(i, j);
+            },
+            same),
         es, scratch);
     return;
   }

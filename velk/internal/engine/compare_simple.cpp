@@ -84,9 +84,7 @@ std::int64_t simplePlan::runForward(const reflect::Elements& x, std::int64_t ix,
   if (bytewise_ != 0 && x.Contiguous() && y.Contiguous()) {
     return diff::EqualBytesForward(static_cast<const char*>(x.Addr(ix)), static_cast<const char*>(y.Addr(iy)), bytewise_, n);
   }
-  std::int64_t k = 0;
-  while (k < n && compare(x.Addr(ix + k), y.Addr(iy + k)).Equal()) ++k;
-  return k;
+  return diff::EqualRunForward([&](std::int64_t i, std::int64_t j) { return equal(x.Addr(i), y.Addr(j)); }, ix, iy, n);
 }
 
 std::int64_t simplePlan::runBackward(const reflect::Elements& x, std::int64_t ix, const reflect::Elements& y,
@@ -99,9 +97,7 @@ std::int64_t simplePlan::runBackward(const reflect::Elements& x, std::int64_t ix
     const char* ay = static_cast<const char*>(y.Addr(iy - 1)) + bytewise_;
     return diff::EqualBytesBackward(ax, ay, bytewise_, n);
   }
-  std::int64_t k = 0;
-  while (k < n && compare(x.Addr(ix - 1 - k), y.Addr(iy - 1 - k)).Equal()) ++k;
-  return k;
+  return diff::EqualRunBackward([&](std::int64_t i, std::int64_t j) { return equal(x.Addr(i), y.Addr(j)); }, ix, iy, n);
 }
 
 const simplePlan* simplePlans::planFor(const reflect::Type* t, const void* sample) {

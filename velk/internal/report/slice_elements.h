@@ -70,9 +70,7 @@ class sliceElements {
                                      reinterpret_cast<const char*>(other.base_) + static_cast<std::size_t>(j) * stride_,
                                      stride_, n);
     }
-    std::int64_t k = 0;
-    while (k < n && equal(i + k, other, j + k)) ++k;
-    return k;
+    return diff::EqualRunForward([&](std::int64_t a, std::int64_t b) { return equal(a, other, b); }, i, j, n);
   }
   std::int64_t runBackward(std::int64_t i, const sliceElements& other, std::int64_t j, std::int64_t n) const {
     if (n <= 0) return 0;
@@ -81,9 +79,7 @@ class sliceElements {
                                       reinterpret_cast<const char*>(other.base_) + static_cast<std::size_t>(j) * stride_,
                                       stride_, n);
     }
-    std::int64_t k = 0;
-    while (k < n && equal(i - 1 - k, other, j - 1 - k)) ++k;
-    return k;
+    return diff::EqualRunBackward([&](std::int64_t a, std::int64_t b) { return equal(a, other, b); }, i, j, n);
   }
   // append writes element i: integers in decimal, 8-bit unsigned ones in
   // 0x hex, booleans, floats and complex numbers in the default notation at

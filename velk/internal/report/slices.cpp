@@ -245,17 +245,8 @@ void examineText(sliceData& d) {
   // equal lines and bytes at once.
   d.lineEdits = diff::Difference(
       std::ssize(d.linesX), std::ssize(d.linesY),
-      diff::WithRuns{[&](std::int64_t ix, std::int64_t iy) { return diff::BoolResult(d.linesEqual(ix, iy)); },
-                     [&](std::int64_t ix, std::int64_t iy, std::int64_t n) {
-                       std::int64_t k = 0;
-                       while (k < n && d.linesEqual(ix + k, iy + k)) ++k;
-                       return k;
-                     },
-                     [&](std::int64_t ix, std::int64_t iy, std::int64_t n) {
-                       std::int64_t k = 0;
-                       while (k < n && d.linesEqual(ix - 1 - k, iy - 1 - k)) ++k;
-                       return k;
-                     }});
+      diff::WithRunsOf([&](std::int64_t ix, std::int64_t iy) { return diff::BoolResult(d.linesEqual(ix, iy)); },
+                       [&](std::int64_t ix, std::int64_t iy) { return d.linesEqual(ix, iy); }));
   // Lines pay only while they do not change much more than bytes do: the
   // lines are taken when the byte search's script has at least
   // byteEditsForLines(...) edits, which the search finds out as soon as it
