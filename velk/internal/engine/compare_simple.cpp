@@ -35,9 +35,7 @@ bool collect(const reflect::Type* t, const char* base, const char* at, std::vect
       return true;
     case Kind::Array: case Kind::Slice:
       if constexpr (!std::is_same_v<Sequences, std::nullptr_t>) {
-        const auto& ops = t->Ops();
-        if (sequences != nullptr && ops.contiguous && ops.elements == nullptr && ops.index != nullptr &&
-            (t->Kind() == Kind::Array || ops.len != nullptr) && sequences->simpleElements(t->Elem())) {
+        if (sequences != nullptr && sequences->simple(t)) {
           sequences->add(at - base, t);
           return true;
         }
@@ -113,12 +111,12 @@ const simplePlan* simplePlans::planFor(const reflect::Type* t, const void* sampl
   return it->second ? &*it->second : nullptr;
 }
 
-// sequenceCollector takes the sequences a deep plan compares, of elements
-// that are simple but for sequences themselves.
+// sequenceCollector takes the sequences a deep plan compares: contiguous,
+// of elements that are simple but for sequences themselves.
 struct simplePlans::sequenceCollector {
   std::vector<deepPlan::sequence>* out;
   simplePlans* plans;
-  bool simpleElements(const reflect::Type* t) { return plans->simpleButSequences(t); }
+  bool simple(const reflect::Type* sequence) { return plans->simpleButSequences(sequence); }
   void add(std::ptrdiff_t offset, const reflect::Type* t) { out->push_back({offset, t}); }
 };
 
