@@ -1,13 +1,32 @@
 #include "velk/internal/diff/diff.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace velk::internal::diff {
 
+namespace {
+
+// zeroBlock: the kBlock edits at p are all Identity, the zero byte. Four
+// words are or-ed before one test: long scripts are mostly long runs.
+constexpr std::size_t kBlock = 32;
+std::uint64_t wordAt(const EditType* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+bool zeroBlock(const EditType* p) {
+  static_assert(static_cast<std::uint8_t>(EditType::Identity) == 0);
+  return (wordAt(p) | wordAt(p + 8) | wordAt(p + 16) | wordAt(p + 24)) == 0;
+}
+
+}  // namespace
+
 void EditScript::appendReversed(const EditScript& other) {
-  // Eight edits at a time, a word with its bytes swapped: the reverse path
-  // of a search over long equal lists is as long as they are.
+  // A word at a time, its bytes swapped: the reverse path of a search over
+  // long equal lists is as long as they are. The new edits start as
+  // Identity, so blocks of Identity edits are passed over.
   static_assert(sizeof(EditType) == 1);
   const std::size_t at = edits_.size();
   const std::size_t n = other.edits_.size();
@@ -15,39 +34,42 @@ void EditScript::appendReversed(const EditScript& other) {
   EditType* dst = edits_.data() + at;
   const EditType* src = other.edits_.data();
   std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, src + n - i - 8, 8);
-    word = __builtin_bswap64(word);
-    std::memcpy(dst + i, &word, 8);
+  for (; i + kBlock <= n; i += kBlock) {
+    const EditType* from = src + n - i - kBlock;
+    if (zeroBlock(from)) continue;
+    for (std::size_t w = 0; w < kBlock; w += 8) {
+      const std::uint64_t word = __builtin_bswap64(wordAt(from + kBlock - 8 - w));
+      std::memcpy(dst + i + w, &word, 8);
+    }
   }
   for (; i < n; ++i) dst[i] = src[n - 1 - i];
 }
 
 EditScript::size_type EditScript::identityRun(size_type from) const {
-  // Identity is the zero byte: eight edits are looked at in one word.
-  static_assert(static_cast<std::uint8_t>(EditType::Identity) == 0);
+  // Blocks while they are all Identity, then words: the first edit of
+  // another type is the lowest non-zero byte of its word.
   size_type i = from;
   const size_type n = edits_.size();
-  for (std::uint64_t word = 0; i + sizeof word <= n; i += sizeof word) {
-    std::memcpy(&word, edits_.data() + i, sizeof word);
-    if (word != 0) break;
+  while (i + kBlock <= n && zeroBlock(edits_.data() + i)) i += kBlock;
+  for (; i + 8 <= n; i += 8) {
+    const std::uint64_t w = wordAt(edits_.data() + i);
+    if (w == 0) continue;
+    const int bits = std::endian::native == std::endian::little ? std::countr_zero(w) : std::countl_zero(w);
+    return i + static_cast<size_type>(bits / 8) - from;
   }
   while (i < n && edits_[i] == EditType::Identity) ++i;
   return i - from;
 }
 
 EditScript::size_type EditScript::identityCount(size_type from) const {
-  // A word of eight Identity edits is zero.
   size_type count = 0, i = from;
   const size_type n = edits_.size();
-  for (std::uint64_t word = 0; i + sizeof word <= n; i += sizeof word) {
-    std::memcpy(&word, edits_.data() + i, sizeof word);
-    if (word == 0) {
-      count += sizeof word;
+  for (; i + kBlock <= n; i += kBlock) {
+    if (zeroBlock(edits_.data() + i)) {
+      count += kBlock;
       continue;
     }
-    for (size_type k = i; k < i + sizeof word; ++k) count += edits_[k] == EditType::Identity;
+    for (size_type k = i; k < i + kBlock; ++k) count += edits_[k] == EditType::Identity;
   }
   for (; i < n; ++i) count += edits_[i] == EditType::Identity;
   return count;

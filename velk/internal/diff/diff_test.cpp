@@ -1,4 +1,5 @@
 #include "velk/internal/diff/diff.h"
+#include "velk/internal/diff/known_runs.h"
 
 #include <gtest/gtest.h>
 
@@ -345,6 +346,55 @@ TEST(EditScript, InvalidEditTypeAborts) {
     }
   }
   EXPECT_EQ(es.String(), ".?");
+}
+
+// The runs a script lends are exactly its long runs of Identity edits: a
+// pair is known equal only on one, as far as it goes, in either direction.
+TEST(KnownEqualRuns, AreTheScriptsLongIdentityRuns) {
+  std::mt19937 rng(5);
+  for (int round = 0; round < 6; ++round) {
+    std::string x, y;
+    for (int part = 0; part < 6; ++part) {
+      const std::string same(static_cast<std::size_t>(rng() % 150), static_cast<char>('a' + part));
+      x += same;
+      y += same;
+      x += std::string(rng() % 3, 'x');
+      y += std::string(rng() % 3, 'y');
+    }
+    const EditScript es = Difference(static_cast<std::int64_t>(x.size()), static_cast<std::int64_t>(y.size()),
+                                     [&](std::int64_t i, std::int64_t j) { return BoolResult(x[i] == y[j]); });
+    // The pairs on runs of at least minLength Identity edits, with the
+    // number of them left on the run from each and the number up to each.
+    const auto rows = x.size() + 1, cols = y.size() + 1;
+    std::vector<std::int64_t> left(rows * cols, 0), upTo(rows * cols, 0);
+    auto at = [&](std::int64_t i, std::int64_t j) { return static_cast<std::size_t>(i) * cols + static_cast<std::size_t>(j); };
+    std::int64_t ix = 0, iy = 0, identities = 0;
+    for (std::size_t i = 0; i < es.size();) {
+      const auto k = static_cast<std::int64_t>(es.identityRun(i));
+      for (std::int64_t d = 0; k >= KnownEqualRuns::minLength && d < k; ++d) {
+        left[at(ix + d, iy + d)] = k - d;
+        upTo[at(ix + d, iy + d)] = d + 1;
+      }
+      identities += k;
+      ix += k, iy += k, i += static_cast<std::size_t>(k);
+      if (i < es.size()) {
+        if (es[i] != EditType::UniqueY) ++ix;
+        if (es[i] != EditType::UniqueX) ++iy;
+        ++i;
+      }
+    }
+    KnownEqualRuns known;
+    ASSERT_EQ(known.addFrom(es, 0, 0, 0), identities);
+    for (std::int64_t i = 0; i <= std::ssize(x); ++i) {
+      for (std::int64_t j = 0; j <= std::ssize(y); ++j) {
+        const std::int64_t ahead = left[at(i, j)], behind = i > 0 && j > 0 ? upTo[at(i - 1, j - 1)] : 0;
+        EXPECT_EQ(known.forward(i, j, 1'000), ahead) << i << "," << j;
+        EXPECT_EQ(known.forward(i, j, 3), std::min<std::int64_t>(ahead, 3));
+        EXPECT_EQ(known.backward(i, j, 1'000), behind) << i << "," << j;
+        EXPECT_EQ(known.backward(i, j, 2), std::min<std::int64_t>(behind, 2));
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -529,12 +529,20 @@ void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
   // unequal for an element on one side only or a pair found different. No
   // option takes part, so none is ignored: the rest of the script's edits
   // are the rest of the elements, one each.
+  // The long runs of equal pairs of the script go to the reporter: the
+  // sequence form searches these two sequences again, under the same
+  // equality (the plan's leaf rule is the element kind's plain ==, as is
+  // the form's), and need not compare those pairs a second time.
   const std::span<const diff::EditType> rest = edits.rest();
-  const auto countedSame = static_cast<std::int64_t>(es.identityCount(es.size() - rest.size()));
+  const std::size_t walkedEdits = es.size() - rest.size();
+  diff::KnownEqualRuns known;
+  const std::int64_t countedSame =
+      known.addFrom(es, 0, 0, 0) - std::count(es.begin(), es.begin() + static_cast<std::ptrdiff_t>(walkedEdits),
+                                              diff::EditType::Identity);
   const std::int64_t countedDiff = static_cast<std::int64_t>(rest.size()) - countedSame;
   result.NumSame += countedSame;
   result.NumDiff += countedDiff;
-  if (countedSame + countedDiff > 0) builtIn->countElements(countedSame, countedDiff);
+  if (countedSame + countedDiff > 0) builtIn->countElements(countedSame, countedDiff, std::move(known));
 }
 
 bool state::enterReference(const Value& vx, const Value& vy) {

@@ -184,11 +184,12 @@ void defaultReporter::PopStep() {
   keepWhatShows(*curr_, *done);
 }
 
-void defaultReporter::countElements(std::int64_t same, std::int64_t diff) {
+void defaultReporter::countElements(std::int64_t same, std::int64_t unequal, diff::KnownEqualRuns known) {
   if (curr_ == nullptr || !plainLeaves_ || curr_->Records.size() < walk::keptElements) internal::assertionFailure();
+  if (!known.empty()) curr_->KnownRuns = std::make_unique<const diff::KnownEqualRuns>(std::move(known));
   curr_->NumSame += same;
-  curr_->NumDiff += diff;
-  curr_->NumChildren += same + diff;
+  curr_->NumDiff += unequal;
+  curr_->NumChildren += same + unequal;
   curr_->MaxDepth = std::max<std::int64_t>(curr_->MaxDepth, 1);
 }
 

@@ -41,7 +41,7 @@ class defaultReporter final : public walk::builtInReporter {
   void Report(Result rs) override;
   void PopStep() override;
 
-  void countElements(std::int64_t same, std::int64_t diff) override;
+  void countElements(std::int64_t same, std::int64_t unequal, diff::KnownEqualRuns known) override;
   recordRange countableEqualRecords(std::int64_t n) const override;
   void countEqualRecords(std::int64_t n, std::int64_t leaves) override;
   // String formats the finished tree; every push must have been popped.

@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -558,6 +560,61 @@ TEST(Report, RecordsOnlyCountedGiveTheReportOfTheWholeTree) {
       EXPECT_EQ(withReporter, want) << c.what << (forward ? ", forward first" : ", reverse first");
       EXPECT_EQ(Diff(x, y), want) << c.what << (forward ? ", forward first" : ", reverse first");
       EXPECT_EQ(Diff(x, y, unrelated), want) << c.what << (forward ? ", forward first" : ", reverse first");
+    }
+  }
+}
+
+// A long sequence of numbers is reported from its values, its sequence form
+// taking the walk's long runs of equal elements as known: the report is the
+// one made while a listener beside the built-in reporter keeps the walk
+// from counting, in either search direction.
+TEST(Report, SequenceFormsOfCountedElementsGiveTheWholeTreesReport) {
+  std::vector<std::int64_t> ints(1'000);
+  for (std::size_t i = 0; i < ints.size(); ++i) ints[i] = static_cast<std::int64_t>(i * 7 % 101);
+  std::vector<double> reals(600);
+  for (std::size_t i = 0; i < reals.size(); ++i) reals[i] = static_cast<double>(i % 13) / 4;
+  reals[300] = std::numeric_limits<double>::quiet_NaN();
+  reals[450] = -0.0;
+  auto edited = [](auto v, auto edit) {
+    edit(v);
+    return v;
+  };
+  struct Case {
+    std::string what;
+    std::function<std::string(const Options&)> diff;
+  };
+  const Case cases[] = {
+      {"one change in the middle",
+       [&](const Options& o) { return Diff(ints, edited(ints, [](auto& v) { v[500] += 1; }), o); }},
+      {"an insertion and a removal far apart", [&](const Options& o) {
+         return Diff(ints, edited(ints, [](auto& v) {
+                       v.insert(v.begin() + 200, 5);
+                       v.erase(v.begin() + 700);
+                     }), o);
+       }},
+      {"changes near both ends and a run of them", [&](const Options& o) {
+         return Diff(ints, edited(ints, [](auto& v) {
+                       v[3] = -1;
+                       v[990] = -1;
+                       for (std::size_t i = 400; i < 440; ++i) v[i] = -2;
+                     }), o);
+       }},
+      {"shorter on one side", [&](const Options& o) {
+         return Diff(ints, edited(ints, [](auto& v) { v.erase(v.begin() + 100, v.begin() + 180); }), o);
+       }},
+      {"NaN and negative zero among equal reals", [&](const Options& o) {
+         return Diff(reals, edited(reals, [](auto& v) {
+                       v[100] = 7;
+                       v[450] = 0.0;
+                     }), o);
+       }},
+  };
+  for (const Case& c : cases) {
+    for (bool forward : {true, false}) {
+      internal::diff::ScopedSearchDirection direction(forward);
+      wholeTree whole;
+      const std::string want = c.diff(Options{Reporter(whole)});
+      EXPECT_EQ(c.diff(Options{}), want) << c.what << (forward ? ", forward first" : ", reverse first");
     }
   }
 }

@@ -363,20 +363,28 @@ std::string elementNoun(const formatSettings& opts, const reflect::Type* t) {
 
 // formatElementList writes the elements of two sequences of a simple kind,
 // as many to a record as their kind fits.
-std::shared_ptr<textList> formatElementList(const formatSettings& opts, const operands& o) {
+// The runs of equal elements the walk found (known) are taken as they are;
+// only the pairs past them are compared.
+std::shared_ptr<textList> formatElementList(const formatSettings& opts, const operands& o,
+                                            const diff::KnownEqualRuns* known) {
   const sliceElements ex(o.x), ey(o.y);
   const auto elemChar = opts.Cpp ? value::CharTypeOfArg(o.t, 0) : value::charType::none;
   struct elementsEqual {
     const sliceElements& x;
     const sliceElements& y;
+    const diff::KnownEqualRuns* known;
     bool operator()(std::int64_t ix, std::int64_t iy) const { return x.equal(ix, y, iy); }
-    std::int64_t runForward(std::int64_t ix, std::int64_t iy, std::int64_t n) const { return x.runForward(ix, y, iy, n); }
+    std::int64_t runForward(std::int64_t ix, std::int64_t iy, std::int64_t n) const {
+      auto measure = [this](std::int64_t i, std::int64_t j, std::int64_t m) { return x.runForward(i, y, j, m); };
+      return known != nullptr ? known->runForward(ix, iy, n, measure) : measure(ix, iy, n);
+    }
     std::int64_t runBackward(std::int64_t ix, std::int64_t iy, std::int64_t n) const {
-      return x.runBackward(ix, y, iy, n);
+      auto measure = [this](std::int64_t i, std::int64_t j, std::int64_t m) { return x.runBackward(i, y, j, m); };
+      return known != nullptr ? known->runBackward(ix, iy, n, measure) : measure(ix, iy, n);
     }
   };
   return searchAndGroupSlice(
-      opts, ex.size(), ey.size(), elementsEqual{ex, ey},
+      opts, ex.size(), ey.size(), elementsEqual{ex, ey, known},
       elementChunkSize(o.t->Elem()), elementNoun(opts, o.t->Elem()),
       [&](sequenceSide s, std::int64_t at, std::int64_t n, diffMode m) {
         const sliceElements& e = s == sequenceSide::x ? ex : ey;
@@ -438,7 +446,7 @@ textNodePtr formatSliceDiff(formatSettings opts, const valueNode& v) {
   if (d.form == sliceForm::lines) return formatLines(opts, o.t, d);
   std::shared_ptr<textList> list = d.form == sliceForm::textChunks ? formatTextChunks(opts, d)
                                    : d.form == sliceForm::hexDump  ? formatHexDump(opts, d)
-                                                                   : formatElementList(opts, o);
+                                                                   : formatElementList(opts, o, v.KnownRuns.get());
   return wrapSliceForm(opts, o.t, d.form, std::move(list));
 }
 

@@ -21,6 +21,7 @@
 #include "velk/path.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/value.h"
+#include "velk/internal/diff/known_runs.h"
 #include "velk/internal/report/text.h"
 #include "velk/reporter.h"
 
@@ -81,6 +82,9 @@ struct valueNode {
   std::vector<reportRecord> Records;
   std::unique_ptr<valueNode> Value;
   std::string TransformerName;  // set when Value was reached through a transform
+  // KnownRuns: of a sequence reported from its values, the long runs of
+  // equal elements the walk found, which its sequence form takes as known.
+  std::unique_ptr<const diff::KnownEqualRuns> KnownRuns;
 
   valueNode() = default;
   valueNode(const valueNode&) = delete;

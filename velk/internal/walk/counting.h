@@ -10,7 +10,7 @@
 //
 //   if (walk::reportedFromValues(t, vx, vy)) {
 //     // walk elements [0, keptElements), then:
-//     builtIn->countElements(same, diff);
+//     builtIn->countElements(same, diff, knownRuns);
 //   }
 //
 // Of any other sequence, the engine knows from its edit script which
@@ -30,6 +30,7 @@
 #include <memory>
 #include <string>
 
+#include "velk/internal/diff/known_runs.h"
 #include "velk/reflect/kind.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/value.h"
@@ -65,9 +66,11 @@ class builtInReporter : public reporterIface {
  public:
   // countElements stands for the walk of further elements of the sequence
   // being walked, past its first keptElements, when it is reported from its
-  // values: `same` equal and `diff` unequal leaves, each its own element,
-  // counted as if pushed, reported and popped.
-  virtual void countElements(std::int64_t same, std::int64_t diff) = 0;
+  // values: `same` equal and `unequal` unequal leaves, each its own element,
+  // counted as if pushed, reported and popped; `known` holds the long
+  // runs of equal pairs the walk's search found among them, which the
+  // sequence form need not compare again.
+  virtual void countElements(std::int64_t same, std::int64_t unequal, diff::KnownEqualRuns known) = 0;
   // countableEqualRecords: the next n records of the list being walked are
   // equal and end their run (a change or the list's end follows). Of them,
   // [from, to) are those the report tree would only count; from == to when
