@@ -46,16 +46,21 @@ void EditScript::appendReversed(const EditScript& other) {
 }
 
 EditScript::size_type EditScript::identityRun(size_type from) const {
-  // Blocks while they are all Identity, then words: the first edit of
+  // A word at a time for the first few words (most runs are short), then
+  // blocks while they are all Identity, then words again: the first edit of
   // another type is the lowest non-zero byte of its word.
   size_type i = from;
   const size_type n = edits_.size();
-  while (i + kBlock <= n && zeroBlock(edits_.data() + i)) i += kBlock;
-  for (; i + 8 <= n; i += 8) {
-    const std::uint64_t w = wordAt(edits_.data() + i);
-    if (w == 0) continue;
+  auto inWord = [&](std::uint64_t w) {
     const int bits = std::endian::native == std::endian::little ? std::countr_zero(w) : std::countl_zero(w);
     return i + static_cast<size_type>(bits / 8) - from;
+  };
+  for (int k = 0; k < 4 && i + 8 <= n; ++k, i += 8) {
+    if (const std::uint64_t w = wordAt(edits_.data() + i); w != 0) return inWord(w);
+  }
+  while (i + kBlock <= n && zeroBlock(edits_.data() + i)) i += kBlock;
+  for (; i + 8 <= n; i += 8) {
+    if (const std::uint64_t w = wordAt(edits_.data() + i); w != 0) return inWord(w);
   }
   while (i < n && edits_[i] == EditType::Identity) ++i;
   return i - from;

@@ -375,12 +375,22 @@ std::shared_ptr<textList> formatElementList(const formatSettings& opts, const op
     const diff::KnownEqualRuns* known;
     bool operator()(std::int64_t ix, std::int64_t iy) const { return x.equal(ix, y, iy); }
     std::int64_t runForward(std::int64_t ix, std::int64_t iy, std::int64_t n) const {
-      auto measure = [this](std::int64_t i, std::int64_t j, std::int64_t m) { return x.runForward(i, y, j, m); };
-      return known != nullptr ? known->runForward(ix, iy, n, measure) : measure(ix, iy, n);
+      return known != nullptr ? knownRunForward(ix, iy, n) : x.runForward(ix, y, iy, n);
     }
     std::int64_t runBackward(std::int64_t ix, std::int64_t iy, std::int64_t n) const {
-      auto measure = [this](std::int64_t i, std::int64_t j, std::int64_t m) { return x.runBackward(i, y, j, m); };
-      return known != nullptr ? known->runBackward(ix, iy, n, measure) : measure(ix, iy, n);
+      return known != nullptr ? knownRunBackward(ix, iy, n) : x.runBackward(ix, y, iy, n);
+    }
+    // Apart, so that the search over sequences without known runs inlines
+    // its run measures as before.
+    [[gnu::noinline]] std::int64_t knownRunForward(std::int64_t ix, std::int64_t iy, std::int64_t n) const {
+      return known->runForward(ix, iy, n, [this](std::int64_t i, std::int64_t j, std::int64_t m) {
+        return x.runForward(i, y, j, m);
+      });
+    }
+    [[gnu::noinline]] std::int64_t knownRunBackward(std::int64_t ix, std::int64_t iy, std::int64_t n) const {
+      return known->runBackward(ix, iy, n, [this](std::int64_t i, std::int64_t j, std::int64_t m) {
+        return x.runBackward(i, y, j, m);
+      });
     }
   };
   return searchAndGroupSlice(
