@@ -774,6 +774,13 @@ void rootStep(state& s, pathStep& rec, const Value& x, const Value& y) {
   rec.vy = y;
 }
 
+void state::lendSearchBuffers(walk::builtInReporter& r) {
+  if (scriptBuffers_.empty()) scriptBuffers_.emplace_back();
+  scriptBuffers& b = scriptBuffers_.front();
+  b.kept = b.keptSearched = false;  // what they held is overwritten
+  r.lendSearchBuffers(b.script, b.scratch);
+}
+
 std::string diffValues(const Value& x, const Value& y, std::span<const Option> opts,
                        walk::newBuiltInReporter newReporter) {
   state s(opts);
@@ -789,6 +796,7 @@ std::string diffValues(const Value& x, const Value& y, std::span<const Option> o
   s.reporters.push_back(r.get());
   rootStep(s, root, x, y);
   s.compareAny(PathStep(&root));
+  s.lendSearchBuffers(*r);
   std::string d = r->String();
   if (d.empty() != (s.result.NumDiff == 0)) fail("inconsistent difference and equality results");
   return d;

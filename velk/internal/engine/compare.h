@@ -172,6 +172,10 @@ class state {
   }
   // style is the spelling the options chose for the built-in report.
   const walk::reportStyle& style() const { return style_; }
+  // lendSearchBuffers lends r the edit scripts of the outermost searches
+  // for its own, once the walk is done: they are grown to the size of its
+  // longest sequence already.
+  void lendSearchBuffers(walk::builtInReporter& r);
 
  private:
   void processOption(const optionPtr& opt);

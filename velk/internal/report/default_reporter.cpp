@@ -204,6 +204,8 @@ std::string defaultReporter::String() const {
   pointerReferences ptrs;
   formatSettings opts;
   opts.Cpp = style_.cppNotation;
+  opts.SearchScript = searchScript_;
+  opts.SearchScratch = searchScratch_;
   textNodePtr out = formatNode(opts, *root_, ptrs);
   if (!out) internal::assertionFailure();
   resolveReferences(out, opts.Cpp);

@@ -44,6 +44,10 @@ class defaultReporter final : public walk::builtInReporter {
   void countElements(std::int64_t same, std::int64_t unequal, diff::KnownEqualRuns known) override;
   recordRange countableEqualRecords(std::int64_t n) const override;
   void countEqualRecords(std::int64_t n, std::int64_t leaves) override;
+  void lendSearchBuffers(diff::EditScript& script, diff::EditScript& scratch) override {
+    searchScript_ = &script;
+    searchScratch_ = &scratch;
+  }
   // String formats the finished tree; every push must have been popped.
   std::string String() const override;
   const valueNode* root() const { return root_.get(); }
@@ -78,6 +82,8 @@ class defaultReporter final : public walk::builtInReporter {
   valueNode* curr_ = nullptr;
   bool plainLeaves_ = false;
   walk::reportStyle style_;
+  diff::EditScript* searchScript_ = nullptr;  // lent by the walk, if any
+  diff::EditScript* searchScratch_ = nullptr;
   // watches_ are the lists being walked that have records, innermost last.
   std::vector<listWatch> watches_;
   // A root step pushed after the first tree was finished starts a tree of

@@ -16,6 +16,10 @@
 
 #include "velk/internal/report/text.h"
 
+namespace velk::internal::diff {
+class EditScript;
+}  // namespace velk::internal::diff
+
 namespace velk::internal::report {
 
 using typeMode = std::int64_t;
@@ -73,6 +77,11 @@ struct formatSettings {
   bool LimitVerbosity = false;  // whether the limits of VerbosityLevel apply
   // diffDepth counts the lists of a difference this node is nested in.
   std::int64_t diffDepth = 0;
+  // SearchScript and SearchScratch, when set, are storage the searches of
+  // the sequence forms write their scripts into (one search at a time):
+  // the walk's own, already grown to the size of its sequences.
+  internal::diff::EditScript* SearchScript = nullptr;
+  internal::diff::EditScript* SearchScratch = nullptr;
 
   // verbosity is VerbosityLevel clamped into 0..16.
   unsigned verbosity() const { return static_cast<unsigned>(std::clamp<std::int64_t>(VerbosityLevel, 0, 16)); }

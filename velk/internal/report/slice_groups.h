@@ -94,20 +94,24 @@ std::shared_ptr<textList> searchAndGroupSlice(const formatSettings& opts, std::i
   // The search calls eq directly; only the grouping goes through the
   // type-erased form. An eq that measures runs of equal elements lends
   // them to the search.
+  // The script goes into the storage the settings lend, if any.
   auto result = [&eq](std::int64_t ix, std::int64_t iy) { return internal::diff::BoolResult(eq(ix, iy)); };
-  internal::diff::EditScript es;
+  internal::diff::EditScript ownScript, ownScratch;
+  internal::diff::EditScript& es = opts.SearchScript != nullptr ? *opts.SearchScript : ownScript;
+  internal::diff::EditScript& scratch = opts.SearchScratch != nullptr ? *opts.SearchScratch : ownScratch;
   if constexpr (requires(const Eq& e, std::int64_t i) {
                   e.runForward(i, i, i);
                   e.runBackward(i, i, i);
                 }) {
-    es = internal::diff::Difference(
-        nx, ny,
+    internal::diff::DifferenceInto(
+        internal::diff::ForwardFirst(), nx, ny,
         internal::diff::WithRuns{
             result, [&eq](std::int64_t ix, std::int64_t iy, std::int64_t n) { return eq.runForward(ix, iy, n); },
             [&eq](std::int64_t ix, std::int64_t iy, std::int64_t n) { return eq.runBackward(ix, iy, n); },
-            [&eq](std::int64_t ix, std::int64_t iy) { return eq(ix, iy); }});
+            [&eq](std::int64_t ix, std::int64_t iy) { return eq(ix, iy); }},
+        es, scratch);
   } else {
-    es = internal::diff::Difference(nx, ny, result);
+    internal::diff::DifferenceInto(internal::diff::ForwardFirst(), nx, ny, result, es, scratch);
   }
   return groupSliceEdits(opts, es, nx, ny, eq, chunkSize, name, makeRec);
 }

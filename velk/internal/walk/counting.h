@@ -84,6 +84,9 @@ class builtInReporter : public reporterIface {
   // counted as if pushed, reported and popped. Their nodes are not made:
   // their list counts each record as one node of height 0.
   virtual void countEqualRecords(std::int64_t n, std::int64_t leaves) = 0;
+  // lendSearchBuffers gives String storage for the searches of its
+  // sequence forms: the walk's edit scripts, which it no longer needs.
+  virtual void lendSearchBuffers(diff::EditScript& script, diff::EditScript& scratch) = 0;
   // String formats the finished report; every push must have been popped.
   virtual std::string String() const = 0;
 };
