@@ -495,6 +495,13 @@ void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
       same += leaves;
       continue;
     }
+    if (sumEqualPairs && m.edit == diff::EditType::Modified && reporters.empty()) {
+      // Nobody listens: the plan counts the pair's leaves as its walk would.
+      const diff::Result r = n.plan->compare(n.ex.Addr(m.ix), n.ey.Addr(m.iy));
+      result.NumSame += r.NumSame;
+      result.NumDiff += r.NumDiff;
+      continue;
+    }
     if (n.searched != nullptr && m.ix >= 0 && m.iy >= 0) {
       // The search compared this very pair at this very place: its verdict
       // is what walking the pair again would count.
