@@ -198,6 +198,17 @@ deepPlan::verdict deepPlan::compare(const void* a, const void* b, std::int64_t* 
       *leaves += n * e.flat_.leaves();
       continue;
     }
+    if (e.sequences_.empty() && e.flat_.leaves_.size() == 1 && depth < kMaxDepth) {
+      // Elements of one leaf (texts, floats): its rule pair after pair, as
+      // the plan of the element would ask it.
+      const simplePlan::leaf& l = e.flat_.leaves_.front();
+      for (std::int64_t i = 0; i < n; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i) * size + static_cast<std::size_t>(l.offset);
+        if (!l.equal(l.type, ea + at, eb + at)) return verdict::differ;
+      }
+      *leaves += n;
+      continue;
+    }
     for (std::int64_t i = 0; i < n; ++i) {
       const std::size_t at = static_cast<std::size_t>(i) * size;
       const verdict v = e.compare(ea + at, eb + at, leaves, depth + 1);
