@@ -3,6 +3,9 @@
 #include <complex>
 #include <cstdint>
 #include <cstring>
+#include <string>
+
+#include "velk/reflect/type_of.h"
 
 namespace velk::internal::value {
 
@@ -19,6 +22,12 @@ bool same(const reflect::Type*, const void* a, const void* b) {
 }
 
 bool sameText(const reflect::Type* t, const void* a, const void* b) { return t->Ops().str(a) == t->Ops().str(b); }
+
+// sameString is sameText for std::string, the text type most values hold,
+// compared without reading either through its type's operations.
+bool sameString(const reflect::Type*, const void* a, const void* b) {
+  return *static_cast<const std::string*>(a) == *static_cast<const std::string*>(b);
+}
 
 bool bothNil(const reflect::Type* t, const void* a, const void* b) { return t->Ops().isNil(a) && t->Ops().isNil(b); }
 
@@ -47,7 +56,7 @@ LeafRule LeafRuleOf(const reflect::Type* t) {
     case Kind::Float64: return &same<double>;
     case Kind::Complex64: return &same<std::complex<float>>;
     case Kind::Complex128: return &same<std::complex<double>>;
-    case Kind::String: return &sameText;
+    case Kind::String: return t == reflect::TypeOf<std::string>() ? &sameString : &sameText;
     case Kind::Chan:
     case Kind::UnsafePointer: return &same<const void*>;
     case Kind::Func: return &bothNil;
