@@ -344,6 +344,29 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
     // Nothing observes the comparisons of simple elements, so runs of
     // equal ones are measured at once.
     const simplePlan& plan = *n.plan;
+    if (const std::size_t size = plan.bytewise(); size != 0 && n.ex.Contiguous() && n.ey.Contiguous()) {
+      // Values equal exactly when their bytes are, side by side: the
+      // search reads them from the two bases it holds, not through the
+      // sequences.
+      const char* bx = n.nx > 0 ? static_cast<const char*>(n.ex.Addr(0)) : nullptr;
+      const char* by = n.ny > 0 ? static_cast<const char*>(n.ey.Addr(0)) : nullptr;
+      auto at = [size](const char* base, std::int64_t i) { return base + static_cast<std::size_t>(i) * size; };
+      diff::DifferenceInto(
+          diff::ForwardFirst(), n.nx, n.ny,
+          diff::WithRuns{
+              [&plan, at, bx, by](std::int64_t i, std::int64_t j) { return plan.compare(at(bx, i), at(by, j)); },
+              [at, bx, by, size](std::int64_t i, std::int64_t j, std::int64_t len) {
+                return diff::EqualBytesForward(at(bx, i), at(by, j), size, len);
+              },
+              [at, bx, by, size](std::int64_t i, std::int64_t j, std::int64_t len) {
+                return diff::EqualBytesBackward(at(bx, i), at(by, j), size, len);
+              },
+              [at, bx, by, size](std::int64_t i, std::int64_t j) {
+                return diff::runs::same(at(bx, i), at(by, j), size);
+              }},
+          es, scratch);
+      return;
+    }
     diff::DifferenceInto(
         diff::ForwardFirst(), n.nx, n.ny,
         diff::WithRuns{

@@ -57,6 +57,9 @@ class simplePlan {
   }
   // leaves is the number of leaves of one value.
   std::int64_t leaves() const { return static_cast<std::int64_t>(leaves_.size()); }
+  // bytewise is the size of values that are equal exactly when their bytes
+  // are (integers and bools that fill them without padding); 0 otherwise.
+  std::size_t bytewise() const { return bytewise_; }
 
   // runForward is the number of equal pairs (x[ix + i], y[iy + i]), i < n,
   // before the first unequal one; runBackward the same for the pairs
