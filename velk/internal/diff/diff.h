@@ -99,7 +99,14 @@ class EditScript {
   EditType back() const { return edits_.back(); }
   void push_back(EditType e) { edits_.push_back(e); }
   // append adds n edits of type e.
-  void append(size_type n, EditType e) { edits_.insert(edits_.end(), n, e); }
+  void append(size_type n, EditType e) {
+    // Identity is the value a new edit starts as.
+    if (e == EditType::Identity) {
+      edits_.resize(edits_.size() + n);
+    } else {
+      edits_.insert(edits_.end(), n, e);
+    }
+  }
   void pop_back() { edits_.pop_back(); }
   void clear() { edits_.clear(); }
   // appendReversed appends the edits of `other`, last first.
@@ -227,7 +234,7 @@ struct path {
 
   // appendSame adds n Identity edits.
   void appendSame(std::int64_t n) {
-    if (n <= 16) {
+    if (n <= 2) {
       for (std::int64_t i = 0; i < n; ++i) es.push_back(EditType::Identity);
     } else {
       es.append(static_cast<std::size_t>(n), EditType::Identity);
