@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "velk/internal/report/format_value.h"
 #include "velk/internal/report/slice_elements.h"
 #include "velk/internal/report/slice_groups.h"
+#include "velk/internal/report/text_counts.h"
 
 namespace velk::internal::report {
 
@@ -75,50 +77,6 @@ std::string_view bytesOf(const reflect::Value& v) {
 // isPlain: a text or byte-sequence type without a name of its own, which
 // the "strings.Join(" and "bytes.Join(" forms already name.
 bool isPlain(const reflect::Type* t) { return t->Name().empty(); }
-
-// textCounts measures the two texts of a node taken as one.
-struct textCounts {
-  std::int64_t numTotalRunes = 0;
-  std::int64_t numValidRunes = 0;
-  std::int64_t numLines = 0;
-  std::int64_t maxLineLen = 0;
-};
-
-// decodeJoined decodes the character at byte i of sx followed by sy,
-// including one that begins in sx and ends in sy.
-unicode::Decoded decodeJoined(std::string_view sx, std::string_view sy, std::size_t i) {
-  if (i >= sx.size()) return unicode::DecodeRune(sy.substr(i - sx.size()));
-  const std::size_t left = sx.size() - i;
-  if (left >= 4) return unicode::DecodeRune(sx.substr(i));
-  char buf[8];
-  std::memcpy(buf, sx.data() + i, left);
-  const std::size_t right = std::min<std::size_t>(4, sy.size());
-  if (right > 0) std::memcpy(buf + left, sy.data(), right);
-  return unicode::DecodeRune(std::string_view(buf, left + right));
-}
-
-textCounts measureText(std::string_view sx, std::string_view sy) {
-  textCounts c;
-  std::int64_t lastLineIdx = 0;
-  const std::size_t n = sx.size() + sy.size();
-  for (std::size_t i = 0; i < n;) {
-    const unsigned char b = static_cast<unsigned char>(i < sx.size() ? sx[i] : sy[i - sx.size()]);
-    unicode::Decoded d{b, 1};
-    // A continuation byte or a byte that starts no sequence is one bad
-    // character by itself; only lead bytes need decoding.
-    if (b >= 0x80) d = b < 0xC2 || b > 0xF4 ? unicode::Decoded{unicode::RuneError, 1} : decodeJoined(sx, sy, i);
-    ++c.numTotalRunes;
-    if (d.rune != unicode::RuneError && (unicode::IsPrint(d.rune) || unicode::IsSpace(d.rune))) ++c.numValidRunes;
-    if (d.rune == U'\n') {
-      const auto at = static_cast<std::int64_t>(i);
-      c.maxLineLen = std::max(c.maxLineLen, at - lastLineIdx);
-      lastLineIdx = at + 1;
-      ++c.numLines;
-    }
-    i += static_cast<std::size_t>(d.size);
-  }
-  return c;
-}
 
 double editDensity(const diff::EditScript& es) {
   return static_cast<double>(es.Dist()) / static_cast<double>(es.size());
