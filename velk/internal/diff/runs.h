@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace velk::internal::diff {
 
@@ -23,24 +24,11 @@ namespace runs {
 constexpr std::int64_t kBlock = 64;  // elements a memcmp takes before the run looks closer
 constexpr std::int64_t kHead = 16;   // elements looked at one by one first: most runs are short
 
+// wordOf is the unsigned integer of Size bytes (1, 2, 4 or 8).
 template <std::size_t Size>
-struct word;
-template <>
-struct word<1> {
-  using type = std::uint8_t;
-};
-template <>
-struct word<2> {
-  using type = std::uint16_t;
-};
-template <>
-struct word<4> {
-  using type = std::uint32_t;
-};
-template <>
-struct word<8> {
-  using type = std::uint64_t;
-};
+using wordOf = std::conditional_t<Size == 1, std::uint8_t,
+                                  std::conditional_t<Size == 2, std::uint16_t,
+                                                     std::conditional_t<Size == 4, std::uint32_t, std::uint64_t>>>;
 
 // same compares two elements of Size bytes (0: of size bytes).
 template <std::size_t Size>
@@ -48,7 +36,7 @@ bool same(const char* a, const char* b, std::size_t size) {
   if constexpr (Size == 0) {
     return std::memcmp(a, b, size) == 0;
   } else {
-    typename word<Size>::type x, y;
+    wordOf<Size> x, y;
     std::memcpy(&x, a, Size);
     std::memcpy(&y, b, Size);
     return x == y;
