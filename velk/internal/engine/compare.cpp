@@ -337,6 +337,20 @@ value::LeafRule kindRuleOf(const reflect::Type* t) {
 
 }  // namespace
 
+bool state::ignoredAtEveryNode(const reflect::Type* t, int field) const {
+  // The options are asked in order after the validator, and an ignore
+  // that one chooses wins at once, over the validator and earlier choices
+  // too: no later option is asked. Those before it must call nothing.
+  for (const option* o : userOptions_) {
+    if (const option* chosen = o->fieldChoice(t, field)) {
+      if (chosen->kind() == optionKind::ignore) return true;
+    } else if (!o->choosesNothingAtField(t, field)) {
+      return false;
+    }
+  }
+  return false;
+}
+
 const state::typeFacts& state::directFields(const reflect::Type* t) {
   typeFacts& facts = factsOf(t);
   if (facts.fieldsKnown) return facts;
@@ -353,7 +367,7 @@ const state::typeFacts& state::directFields(const reflect::Type* t) {
     const value::LeafRule rule = kindRuleOf(ft);
     if (rule == nullptr) continue;
     if (fact.here) {
-      fact.way = typeFacts::optionLeaf;
+      fact.way = ignoredAtEveryNode(t, i) ? typeFacts::ignored : typeFacts::optionLeaf;
       continue;
     }
     facts.leaves.push_back({f.Addr, ft, rule});
@@ -371,12 +385,14 @@ const state::mixedPlan* state::mixedFields(const reflect::Type* t, const void* s
   auto plan = std::make_unique<mixedPlan>();
   const value::LeafRule word = value::LeafRuleOf(reflect::TypeOf<std::uint64_t>());
   char* base = static_cast<char*>(const_cast<void*>(sample));
+  std::vector<simplePlan::leaf> leaves;
   for (int i = 0; i < t->NumField(); ++i) {
     const reflect::Field& f = t->Field(i);
     const std::ptrdiff_t offset = static_cast<char*>(f.Addr(base)) - base;
     switch (facts.fields[static_cast<std::size_t>(i)].way) {
       case typeFacts::direct: {
         const value::LeafRule rule = value::LeafRuleOf(f.Type);
+        leaves.push_back({offset, f.Type, rule});
         if (rule == word) {
           plan->words.push_back(offset);
         } else {
@@ -385,11 +401,13 @@ const state::mixedPlan* state::mixedFields(const reflect::Type* t, const void* s
         break;
       }
       case typeFacts::optionLeaf: plan->reached.push_back({&f, i, offset, value::LeafRuleOf(f.Type)}); break;
+      case typeFacts::ignored: break;
       case typeFacts::walked:
         if (f.Name != "_") return nullptr;  // a blank field is never compared
         break;
     }
   }
+  plan->leaves = simplePlan::ofLeaves(std::move(leaves));
   facts.mixed = std::move(plan);
   return facts.mixed.get();
 }

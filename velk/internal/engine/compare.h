@@ -222,6 +222,9 @@ class state {
   struct sliceNode;
   void findIgnoredElements(sliceNode& n);
   void chooseSimplePlan(sliceNode& n, bool elementsUntouched);
+  // chooseIgnoringPlan: the elements are structs whose fields the options
+  // only ignore (mixedPlan::leaves).
+  void chooseIgnoringPlan(sliceNode& n);
   void searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch);
   void replayEditScript(sliceNode& n, const diff::EditScript& es);
   // replaySearched is the replay where the search kept its verdicts
@@ -288,6 +291,9 @@ class state {
   // them may apply to a node of type t itself.
   std::vector<const option*> ignoring_;
   bool mayBeIgnored(const reflect::Type* t) const;
+  // ignoredAtEveryNode: the options ignore every node of field `field` of
+  // struct t whose values are valid and readable, and call nothing there.
+  bool ignoredAtEveryNode(const reflect::Type* t, int field) const;
   // typeFacts is what the walk decides once per type: whether a user
   // option may apply to a node of the type (here), or anywhere in its
   // subtree (reach), a transformer whose results may hold references among
@@ -306,11 +312,13 @@ class state {
     bool fieldsKnown = false;
     std::vector<directLeaf> leaves;  // the fields counted directly
     // By field index: counted directly, a public leaf that options may
-    // decide (decided without the walk of a node where nobody listens), or
+    // decide (decided without the walk of a node where nobody listens), a
+    // public leaf that the options ignore at every node of it (skipped
+    // where nobody listens: its ignore counts nothing, calls nothing), or
     // walked; whether an option may apply at the field's node (here, which
     // an option may narrow by the field, mayApplyToField) or in its
     // subtree (reach).
-    enum fieldWay : std::uint8_t { walked, direct, optionLeaf };
+    enum fieldWay : std::uint8_t { walked, direct, optionLeaf, ignored };
     struct field {
       fieldWay way = walked;
       bool here = false, reach = false;
@@ -342,6 +350,10 @@ class state {
       value::LeafRule equal;
     };
     std::vector<optionField> reached;  // the option leaves, in field order
+    // leaves: the direct leaves as one simple plan, which alone tells two
+    // values apart where no field is reached (the options only ignore
+    // fields): see chooseIgnoringPlan.
+    simplePlan leaves;
   };
   // mixedFields gives the mixed plan of struct t, measured on the value at
   // `sample`, or null where some field is walked.

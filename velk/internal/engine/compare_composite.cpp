@@ -57,7 +57,7 @@ void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& 
   }
   for (int i = 0; i < t->NumField(); ++i) {
     const typeFacts::fieldWay way = direct != nullptr ? direct->fields[static_cast<std::size_t>(i)].way : typeFacts::walked;
-    if (way == typeFacts::direct) continue;
+    if (way == typeFacts::direct || way == typeFacts::ignored) continue;
     const reflect::Field& f = t->Field(i);
     if (way == typeFacts::walked && f.Name == "_") continue;  // a blank field is never compared
     step.typ = f.Type;
@@ -256,6 +256,7 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
   const bool elementsUntouched = optionsCannotApply(t->Elem());
   if (!elementsUntouched && mayBeIgnored(t->Elem())) findIgnoredElements(n);
   chooseSimplePlan(n, elementsUntouched);
+  if (n.plan == nullptr && !elementsUntouched && !n.filtered && reporters.empty()) chooseIgnoringPlan(n);
   if (n.plan == nullptr && elementsUntouched && reporters.empty() && (n.nx > 0 || n.ny > 0) &&
       recursion.Skips(curPath.size() + 2 * deepPlan::maxDepth() + 4)) {
     n.deep = simplePlans_.deepPlanFor(t->Elem(), n.nx > 0 ? n.ex.Addr(0) : n.ey.Addr(0));
@@ -336,6 +337,26 @@ void state::chooseSimplePlan(sliceNode& n, bool elementsUntouched) {
   if (!reporters.empty() && !onlyBuiltIn) return;
   n.plan = simplePlans_.planFor(n.t->Elem(), n.nx > 0 ? n.ex.Addr(0) : n.ey.Addr(0));
   n.counting = n.plan != nullptr && mayCount;
+}
+
+void state::chooseIgnoringPlan(sliceNode& n) {
+  // Elements whose fields the options touch only by ignoring them at every
+  // node of theirs: no option applies to an element's node, nothing enters
+  // the cycle path or scans it at this depth, and the ignored fields count
+  // nothing and call nothing, so nobody can tell the elements apart from
+  // elements no option reaches, compared by the plan of their other leaves,
+  // with the whole sequence's fast search. Only the replay's unequal pairs
+  // are walked, as then.
+  const reflect::Type* et = n.t->Elem();
+  if ((n.nx == 0 && n.ny == 0) || et->Kind() != Kind::Struct || et->Ops().equal != nullptr ||
+      et->Ops().leafEqual != nullptr || !et->Leafy() || n.vx.IsReadOnly() || n.vy.IsReadOnly() ||
+      !recursion.Skips(curPath.size() + 2)) {
+    return;
+  }
+  const typeFacts& facts = reachOf(et);
+  if (facts.here || facts.transformReach) return;
+  const mixedPlan* mixed = mixedFields(et, n.nx > 0 ? n.ex.Addr(0) : n.ey.Addr(0));
+  if (mixed != nullptr && mixed->reached.empty()) n.plan = &mixed->leaves;
 }
 
 void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch) {

@@ -26,6 +26,7 @@
 #include "velk/internal/fixtures/reports.h"
 #include "velk/internal/fixtures/types.h"
 #include "velk/velk.h"
+#include "velk/velkopts.h"
 
 namespace demo {
 
@@ -1099,6 +1100,15 @@ TEST(Diff, ShortcutsWithOptionsKeepTheCounts) {
                                       }))}},
       {"ignore and comparer on two fields", {onField<demo::Row>(0, Ignore()), onField<demo::Row>(2, near)}},
       {"ambiguous on one field", {onField<demo::Row>(2, near), onField<demo::Row>(2, near)}},
+      // Fields ignored at every node of theirs, and ignores that depend on
+      // the path above or come after an option that may call the user.
+      {"ignore fields by name", {velkopts::IgnoreFields<demo::Row>("Id", "Count")}},
+      {"ignore every field", {onField<demo::Row>(0, Ignore()), onField<demo::Row>(1, Ignore()),
+                              onField<demo::Row>(2, Ignore()), onField<demo::Row>(3, Ignore())}},
+      {"ignore after a comparer", {onField<demo::Row>(2, near), velkopts::IgnoreFields<demo::Row>("Score")}},
+      {"ignore a field of a nested row", {velkopts::IgnoreFields<demo::Nested>("In.Score")}},
+      {"ignore after a path filter", {FilterPath([](const Path& p) { return p.Index(-2).Is<SliceIndex>(); }, near),
+                                      onField<demo::Row>(2, Ignore())}},
   };
   for (int round = 0; round < 60; ++round) {
     auto size = [&] { return static_cast<std::size_t>(small(6)); };

@@ -23,6 +23,8 @@ bool option::mayApplyToField(const reflect::Type* structType, int field) const {
   return mayApplyTo(structType->Field(field).Type);
 }
 
+const option* option::fieldChoice(const reflect::Type*, int) const { return nullptr; }
+
 bool optionList::mayApplyToField(const reflect::Type* structType, int field) const {
   for (const optionPtr& e : elems_) {
     if (e && e->mayApplyToField(structType, field)) return true;

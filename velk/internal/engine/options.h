@@ -59,6 +59,15 @@ class option {
   // mayApplyTo of the field's type (a filter that knows the field), never
   // wider: true here implies mayApplyTo(structType->Field(field).Type).
   virtual bool mayApplyToField(const reflect::Type* structType, int field) const;
+  // fieldChoice: the option that filter chooses at every node of field
+  // `field` of struct type `structType` whose two values are valid and
+  // readable, whatever the path above the struct and the values are, and
+  // without calling code of the user's; null where it cannot tell so.
+  virtual const option* fieldChoice(const reflect::Type* structType, int field) const;
+  // choosesNothingAtField: filter chooses no option at any node of field
+  // `field` of struct type `structType`, and calls no code of the user's
+  // there.
+  virtual bool choosesNothingAtField(const reflect::Type*, int) const { return false; }
   // dependsOnPath: whether what it chooses depends on the path to the node,
   // not only on the two values.
   virtual bool dependsOnPath() const { return true; }
@@ -112,6 +121,7 @@ class ignore final : public option {
   bool canSayFiltered() const override { return true; }
   bool isFiltered() const override { return false; }
   bool mayApplyTo(const reflect::Type*) const override { return true; }
+  const option* fieldChoice(const reflect::Type*, int) const override { return this; }
   bool dependsOnPath() const override { return false; }
   bool mayTransform() const override { return false; }
   std::string String() const override { return "Ignore()"; }
@@ -146,6 +156,9 @@ class transformer final : public option, public walk::transformInfo {
   bool canSayFiltered() const override { return true; }
   bool isFiltered() const override { return typ_ != nullptr; }
   bool mayApplyTo(const reflect::Type* t) const override { return typ_ == nullptr || t->AssignableTo(typ_); }
+  bool choosesNothingAtField(const reflect::Type* structType, int field) const override {
+    return !mayApplyTo(structType->Field(field).Type);
+  }
   bool dependsOnPath() const override { return false; }
   bool mayTransformIntoReferences() const override { return out_ == nullptr || !out_->Leafy(); }
   bool mayIgnore() const override { return false; }
@@ -173,6 +186,12 @@ class comparer final : public option {
   void apply(state& s, const reflect::Value& vx, const reflect::Value& vy) const override;
   bool isCore() const override { return true; }
   bool mayApplyTo(const reflect::Type* t) const override { return t->AssignableTo(typ_); }
+  const option* fieldChoice(const reflect::Type* structType, int field) const override {
+    return mayApplyTo(structType->Field(field).Type) ? this : nullptr;
+  }
+  bool choosesNothingAtField(const reflect::Type* structType, int field) const override {
+    return !mayApplyTo(structType->Field(field).Type);
+  }
   bool dependsOnPath() const override { return false; }
   bool mayTransform() const override { return false; }
   bool mayIgnore() const override { return false; }
@@ -197,6 +216,10 @@ class valuesFilter final : public option {
   bool mayApplyTo(const reflect::Type* t) const override { return t->AssignableTo(typ_) && opt_->mayApplyTo(t); }
   bool mayApplyToField(const reflect::Type* structType, int field) const override {
     return structType->Field(field).Type->AssignableTo(typ_) && opt_->mayApplyToField(structType, field);
+  }
+  // Its predicate is asked only of values of its type.
+  bool choosesNothingAtField(const reflect::Type* structType, int field) const override {
+    return !structType->Field(field).Type->AssignableTo(typ_);
   }
   bool dependsOnPath() const override { return opt_->dependsOnPath(); }
   bool mayTransform() const override { return opt_->mayTransform(); }
@@ -254,6 +277,12 @@ class oneFieldFilter final : public option {
   }
   bool mayApplyToField(const reflect::Type* structType, int field) const override {
     return structType == struct_ && field == field_ && opt_->mayApplyToField(structType, field);
+  }
+  const option* fieldChoice(const reflect::Type* structType, int field) const override {
+    return structType == struct_ && field == field_ ? opt_->fieldChoice(structType, field) : nullptr;
+  }
+  bool choosesNothingAtField(const reflect::Type* structType, int field) const override {
+    return structType != struct_ || field != field_ || opt_->choosesNothingAtField(structType, field);
   }
   bool mayTransform() const override { return opt_->mayTransform(); }
   bool mayTransformIntoReferences() const override { return opt_->mayTransformIntoReferences(); }
