@@ -417,20 +417,6 @@ const option* state::keep(optionPtr o) {
   return held_.back().get();
 }
 
-void state::report(bool eq, resultFlags rf) {
-  if ((rf & reportByCycle) != 0) ++cycleDecisions_;
-  if ((rf & reportByIgnore) == 0) {
-    if (eq) {
-      ++result.NumSame;
-      rf |= reportEqual;
-    } else {
-      ++result.NumDiff;
-      rf |= reportUnequal;
-    }
-  }
-  for (reporterIface* r : reporters) r->Report(Result{rf});
-}
-
 diff::Result state::statelessCompare(PathStep step) {
   diff::Result saved = result;
   std::vector<reporterIface*> savedReporters;
@@ -543,57 +529,6 @@ diff::Result state::elementInPlace(PathStep step, bool here) {
   const reflect::Type* t = step.Type();
   auto [vx, vy] = step.Values();
   if (!tryOptions(t, vx, vy, here)) compareStruct(t, vx, vy);
-  return result;
-}
-
-diff::Result state::mixedElement(PathStep step, const mixedPlan& plan, structField& fs) {
-  // elementInPlace and compareStruct for such a pair: the element's node
-  // is no option's (not here) and its values are valid and readable, so
-  // neither the options nor the validator take it; its fields are leaves.
-  const diff::Result saved = result;
-  result = {};
-  curPath.push(step);
-  onExit restore([&] {
-    curPath.pop();
-    result = saved;
-  });
-  auto [vx, vy] = step.Values();
-  const char* px = static_cast<const char*>(vx.UnsafeAddr());
-  const char* py = static_cast<const char*>(vy.UnsafeAddr());
-  for (const std::ptrdiff_t at : plan.words) {
-    std::uint64_t a, b;
-    std::memcpy(&a, px + at, sizeof a);
-    std::memcpy(&b, py + at, sizeof b);
-    ++(a == b ? result.NumSame : result.NumDiff);
-  }
-  for (const simplePlan::leaf& l : plan.direct) {
-    ++(l.equal(l.type, px + l.offset, py + l.offset) ? result.NumSame : result.NumDiff);
-  }
-  for (const mixedPlan::optionField& o : plan.reached) {
-    const reflect::Field& f = *o.field;
-    // As Value::Field gives an exported field: the element's flags. The
-    // record keeps the field it was last given, as with one reached field.
-    if (fs.field != &f) {
-      fs.typ = f.Type;
-      fs.name = f.Name;
-      fs.idx = o.index;
-      fs.field = &f;
-    }
-    fs.vx = Value(f.Type, px + o.offset, vx.Flags());
-    fs.vy = Value(f.Type, py + o.offset, vy.Flags());
-    curPath.push(PathStep(&fs));
-    onExit pop([&] { curPath.pop(); });
-    // The validator takes no valid readable pair, so the user's options
-    // alone choose, by the same rule.
-    if (validator::applies(fs.vx, fs.vy)) {
-      if (tryOptions(f.Type, fs.vx, fs.vy, true)) continue;
-    } else if (const option* chosen = userOptions_.size() == 1 ? userOptions_[0]->filter(*this, f.Type, fs.vx, fs.vy)
-                                                                : chooseOption(*this, userOptions_, f.Type, fs.vx, fs.vy)) {
-      chosen->apply(*this, fs.vx, fs.vy);
-      continue;
-    }
-    ++(o.equal(f.Type, px + o.offset, py + o.offset) ? result.NumSame : result.NumDiff);
-  }
   return result;
 }
 

@@ -191,9 +191,11 @@ class state {
   // mixedElement is elementInPlace of a pair of struct elements whose
   // fields are all leaves (mixedFields): those no option reaches compared
   // by their offsets, the others decided by the options at their place.
+  // It adds the pair's counts to result. fs is the record of the fields'
+  // steps, one for the whole sequence: it and the element's step are on
+  // curPath already (searchMixedElements).
   struct mixedPlan;
-  // fs is the record of the fields' steps, one for the whole sequence.
-  diff::Result mixedElement(PathStep step, const mixedPlan& plan, structField& fs);
+  void mixedElement(const mixedPlan& plan, structField& fs, const reflect::Value& vx, const reflect::Value& vy);
   // decideNode applies the options, the type's own Equal and the rule of
   // the kind; decideListenedNode wraps it in the reporters' PushStep and
   // PopStep.
@@ -226,6 +228,9 @@ class state {
   // only ignore (mixedPlan::leaves).
   void chooseIgnoringPlan(sliceNode& n);
   void searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch);
+  // searchMixedElements is the search where the elements are mixed
+  // (sliceNode::mixed).
+  void searchMixedElements(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch);
   void replayEditScript(sliceNode& n, const diff::EditScript& es);
   // replaySearched is the replay where the search kept its verdicts
   // (searched) and no element is ignored: a pair the search compared at
@@ -472,6 +477,23 @@ class state {
   simplePlans simplePlans_;
   std::size_t scriptDepth_ = 0;
 };
+
+// report counts the node's verdict (an ignore counts nothing) and tells
+// the reporters; inline, as the options' apply calls it at every node
+// they decide.
+inline void state::report(bool eq, resultFlags rf) {
+  if ((rf & reportByCycle) != 0) ++cycleDecisions_;
+  if ((rf & reportByIgnore) == 0) {
+    if (eq) {
+      ++result.NumSame;
+      rf |= reportEqual;
+    } else {
+      ++result.NumDiff;
+      rf |= reportUnequal;
+    }
+  }
+  for (reporterIface* r : reporters) r->Report(Result{rf});
+}
 
 // keysOrderLikeEquality: two keys (or set elements) of t are equal exactly
 // when neither orders before the other, so the entries of two maps or sets

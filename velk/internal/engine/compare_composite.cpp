@@ -169,6 +169,11 @@ struct state::sliceNode {
   // mixed: with inPlace, not elementHere, the elements' fields all leaves.
   const mixedPlan* mixed = nullptr;
   structField fieldStep;  // with mixed: the fields' step record
+  // equalOnce: the search compared each pair (i, i) once, and no other,
+  // found them all equal, and kept their verdicts: the replay adds their
+  // leaves, equalLeaves, in one sum (searchMixedElements).
+  bool equalOnce = false;
+  std::int64_t equalLeaves = 0;
   // searched: where nobody listens, the last pair the search compared for
   // each element of x, with its verdict, for the walk that follows.
   std::vector<searchedPair>* searched = nullptr;
@@ -407,13 +412,16 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
         es, scratch);
     return;
   }
+  if (n.mixed != nullptr) {
+    searchMixedElements(n, es, scratch);
+    return;
+  }
   diff::DifferenceInto(
       diff::ForwardFirst(), n.mx, n.my,
       [&](std::int64_t i, std::int64_t j) {
         const std::int64_t ix = n.indexX(i), iy = n.indexY(j);
         PathStep pair = n.at(ix, iy);
-        diff::Result r = n.mixed != nullptr ? mixedElement(pair, *n.mixed, n.fieldStep)
-                         : n.inPlace   ? elementInPlace(pair, n.elementHere)
+        diff::Result r = n.inPlace     ? elementInPlace(pair, n.elementHere)
                          : n.keepVerdicts ? verdictOf(pair)
                                           : statelessCompare(pair);
         if (n.searched != nullptr) (*n.searched)[static_cast<std::size_t>(ix)] = searchedPair::of(ix, iy, r);
@@ -422,7 +430,112 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
       es, scratch);
 }
 
+inline void state::mixedElement(const mixedPlan& plan, structField& fs, const Value& vx, const Value& vy) {
+  // elementInPlace and compareStruct for such a pair: the element's node
+  // is no option's (not here) and its values are valid and readable, so
+  // neither the options nor the validator take it; its fields are leaves.
+  const char* px = static_cast<const char*>(vx.UnsafeAddr());
+  const char* py = static_cast<const char*>(vy.UnsafeAddr());
+  for (const std::ptrdiff_t at : plan.words) {
+    std::uint64_t a, b;
+    std::memcpy(&a, px + at, sizeof a);
+    std::memcpy(&b, py + at, sizeof b);
+    ++(a == b ? result.NumSame : result.NumDiff);
+  }
+  for (const simplePlan::leaf& l : plan.direct) {
+    ++(l.equal(l.type, px + l.offset, py + l.offset) ? result.NumSame : result.NumDiff);
+  }
+  for (const mixedPlan::optionField& o : plan.reached) {
+    const reflect::Field& f = *o.field;
+    // As Value::Field gives an exported field: the element's flags. The
+    // record keeps the field it was last given, as with one reached field.
+    if (fs.field != &f) {
+      fs.typ = f.Type;
+      fs.name = f.Name;
+      fs.idx = o.index;
+      fs.field = &f;
+    }
+    fs.vx = Value(f.Type, px + o.offset, vx.Flags());
+    fs.vy = Value(f.Type, py + o.offset, vy.Flags());
+    // The validator takes no valid readable pair, so the user's options
+    // alone choose, by the same rule.
+    if (validator::applies(fs.vx, fs.vy)) {
+      if (tryOptions(f.Type, fs.vx, fs.vy, true)) continue;
+    } else if (const option* chosen = userOptions_.size() == 1 ? userOptions_[0]->filter(*this, f.Type, fs.vx, fs.vy)
+                                                                : chooseOption(*this, userOptions_, f.Type, fs.vx, fs.vy)) {
+      chosen->apply(*this, fs.vx, fs.vy);
+      continue;
+    }
+    ++(o.equal(f.Type, px + o.offset, py + o.offset) ? result.NumSame : result.NumDiff);
+  }
+}
+
+void state::searchMixedElements(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch) {
+  // The steps of the element and of its fields are records of the node,
+  // rewritten for each pair: they stay on the path for the whole search,
+  // which the options see as they would see the walk of each pair, and the
+  // counts go to one result, set aside meanwhile.
+  const diff::Result saved = result;
+  curPath.push(n.at(-1, -1));
+  curPath.push(PathStep(&n.fieldStep));
+  onExit restore([&] {
+    curPath.pop();
+    curPath.pop();
+    result = saved;
+  });
+  const mixedPlan& plan = *n.mixed;
+  // Where every pair compared is a pair (i, i) compared once and equal,
+  // with its verdict kept, the replay only adds their leaves.
+  std::int64_t compared = 0, same = 0;
+  bool diagonalEqual = !n.filtered && n.searched != nullptr && n.nx == n.ny;
+  // The elements' values as Elements::At gives them: in contiguous storage
+  // all with the flags of the first (the search compares pairs only where
+  // both sides have elements).
+  const reflect::Type* et = n.t->Elem();
+  const bool contiguous = n.ex.Contiguous() && n.ey.Contiguous() && n.nx > 0 && n.ny > 0;
+  const std::uint8_t fx = contiguous ? n.ex.At(0).Flags() : 0, fy = contiguous ? n.ey.At(0).Flags() : 0;
+  auto pair = [&](std::int64_t ix, std::int64_t iy) {
+        if (contiguous) {
+          n.step.vx = Value(et, n.ex.Addr(ix), fx);
+          n.step.xkey = ix;
+          n.step.vy = Value(et, n.ey.Addr(iy), fy);
+          n.step.ykey = iy;
+        } else {
+          n.at(ix, iy);
+        }
+        result = {};
+        mixedElement(plan, n.fieldStep, n.step.vx, n.step.vy);
+        const diff::Result r = result;
+        if (n.searched != nullptr) {
+          searchedPair& seen = (*n.searched)[static_cast<std::size_t>(ix)];
+          if (ix == iy && r.NumDiff == 0 && static_cast<std::uint64_t>(r.NumSame) < searchedPair::unequal) {
+            seen = {0, static_cast<std::uint32_t>(r.NumSame)};  // searchedPair::of of an equal pair (i, i)
+          } else {
+            seen = searchedPair::of(ix, iy, r);
+            diagonalEqual = false;
+          }
+        }
+        ++compared;
+        same += r.NumSame;
+        return r;
+  };
+  if (n.filtered) {
+    diff::DifferenceInto(
+        diff::ForwardFirst(), n.mx, n.my, [&](std::int64_t i, std::int64_t j) { return pair(n.indexX(i), n.indexY(j)); },
+        es, scratch);
+  } else {
+    diff::DifferenceInto(diff::ForwardFirst(), n.mx, n.my, pair, es, scratch);
+  }
+  n.equalOnce = diagonalEqual && compared == n.nx && es.size() == static_cast<std::size_t>(n.nx);
+  n.equalLeaves = same;
+}
+
 void state::replaySearched(sliceNode& n, const diff::EditScript& es) {
+  if (n.equalOnce) {
+    // Each pair of the script is an Identity whose kept verdict holds.
+    result.NumSame += n.equalLeaves;
+    return;
+  }
   std::int64_t ix = 0, iy = 0;
   for (const diff::EditType e : es) {
     switch (e) {
