@@ -196,6 +196,12 @@ class state {
   // curPath already (searchMixedElements).
   struct mixedPlan;
   void mixedElement(const mixedPlan& plan, structField& fs, const reflect::Value& vx, const reflect::Value& vy);
+  // transformedAsLeaf is the apply of transformer tr to the pair (vx, vy)
+  // nobody listens to, where the pair of its results is a leaf that
+  // decidedAsLeaf decides: the two calls of the function as apply makes
+  // them, and the rule of the leaf, without the node of the results; false,
+  // calling nothing, where that does not apply.
+  bool transformedAsLeaf(const transformer& tr, const reflect::Value& vx, const reflect::Value& vy);
   // decideNode applies the options, the type's own Equal and the rule of
   // the kind; decideListenedNode wraps it in the reporters' PushStep and
   // PopStep.

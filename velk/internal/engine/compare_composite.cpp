@@ -463,11 +463,40 @@ inline void state::mixedElement(const mixedPlan& plan, structField& fs, const Va
       if (tryOptions(f.Type, fs.vx, fs.vy, true)) continue;
     } else if (const option* chosen = userOptions_.size() == 1 ? userOptions_[0]->filter(*this, f.Type, fs.vx, fs.vy)
                                                                 : chooseOption(*this, userOptions_, f.Type, fs.vx, fs.vy)) {
-      chosen->apply(*this, fs.vx, fs.vy);
+      if (chosen->kind() != optionKind::transformer ||
+          !transformedAsLeaf(static_cast<const transformer&>(*chosen), fs.vx, fs.vy)) {
+        chosen->apply(*this, fs.vx, fs.vy);
+      }
       continue;
     }
     ++(o.equal(f.Type, px + o.offset, py + o.offset) ? result.NumSame : result.NumDiff);
   }
+}
+
+bool state::transformedAsLeaf(const transformer& tr, const Value& vx, const Value& vy) {
+  // As transformer::apply and compareAny of its step where decidedAsLeaf
+  // takes the results: a leaf of a type no option may apply to (no other
+  // option, and this one never to its own output), no recursion scan at
+  // the results' depth, the count of its rule. Only the validator is asked
+  // of the results themselves, as decidedAsLeaf asks it.
+  const reflect::Type* out = tr.outType();
+  if (out == nullptr || !recursion.Skips(curPath.size() + 1)) return false;
+  typeFacts& facts = factsOf(out);
+  if (!facts.leafKnown) learnLeaf(out, facts);
+  if (facts.leaf == nullptr || (!untouched_ && facts.here)) return false;
+  transform step;
+  step.typ = out;
+  step.trans = &tr;
+  const Value rx = callTRFunc(tr, vx, step);
+  const Value ry = callTRFunc(tr, vy, step);
+  if (validator::applies(rx, ry)) {
+    step.vx = rx;
+    step.vy = ry;
+    compareAny(PathStep(&step));
+    return true;
+  }
+  ++(facts.leaf(out, rx.UnsafeAddr(), ry.UnsafeAddr()) ? result.NumSame : result.NumDiff);
+  return true;
 }
 
 void state::searchMixedElements(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch) {

@@ -1109,6 +1109,14 @@ TEST(Diff, ShortcutsWithOptionsKeepTheCounts) {
       {"ignore a field of a nested row", {velkopts::IgnoreFields<demo::Nested>("In.Score")}},
       {"ignore after a path filter", {FilterPath([](const Path& p) { return p.Index(-2).Is<SliceIndex>(); }, near),
                                       onField<demo::Row>(2, Ignore())}},
+      // Transformers whose results are leaves, checked, or decided by
+      // another option.
+      {"transformer and a comparer of its results",
+       {onField<demo::Row>(1, length), Comparer([](const std::size_t& a, const std::size_t& b) { return a == b; })}},
+      {"transformer into NaN", {onField<demo::Row>(1, Transformer("NaN", [](const std::string&) { return std::nan(""); }))}},
+      {"drifting transformer", {onField<demo::Row>(1, Transformer("Drift", [n = 0](const std::string& s) mutable {
+                                  return s.size() + static_cast<std::size_t>(++n);
+                                }))}},
   };
   for (int round = 0; round < 60; ++round) {
     auto size = [&] { return static_cast<std::size_t>(small(6)); };
