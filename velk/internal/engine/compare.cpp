@@ -400,7 +400,15 @@ const state::mixedPlan* state::mixedFields(const reflect::Type* t, const void* s
         }
         break;
       }
-      case typeFacts::optionLeaf: plan->reached.push_back({&f, i, offset, value::LeafRuleOf(f.Type)}); break;
+      case typeFacts::optionLeaf: {
+        mixedPlan::optionField field{&f, i, offset, value::LeafRuleOf(f.Type), false, {}};
+        for (const option* o : userOptions_) {
+          field.transforms = field.transforms || (o->mayTransform() && o->mayApplyToField(t, i));
+          if (!o->choosesNothingAtField(t, i)) field.options.push_back(o->atField(*this, t, i));
+        }
+        plan->reached.push_back(std::move(field));
+        break;
+      }
       case typeFacts::ignored: break;
       case typeFacts::walked:
         if (f.Name != "_") return nullptr;  // a blank field is never compared

@@ -201,7 +201,7 @@ class state {
   // decidedAsLeaf decides: the two calls of the function as apply makes
   // them, and the rule of the leaf, without the node of the results; false,
   // calling nothing, where that does not apply.
-  bool transformedAsLeaf(const transformer& tr, const reflect::Value& vx, const reflect::Value& vy);
+  [[gnu::noinline]] bool transformedAsLeaf(const transformer& tr, const reflect::Value& vx, const reflect::Value& vy);
   // decideNode applies the options, the type's own Equal and the rule of
   // the kind; decideListenedNode wraps it in the reporters' PushStep and
   // PopStep.
@@ -359,6 +359,10 @@ class state {
       int index;
       std::ptrdiff_t offset;
       value::LeafRule equal;
+      bool transforms;  // an option that may transform may apply at the field
+      // The user's options as the field's nodes see them (option::atField),
+      // without those that choose nothing there, calling nothing.
+      std::vector<const option*> options;
     };
     std::vector<optionField> reached;  // the option leaves, in field order
     // leaves: the direct leaves as one simple plan, which alone tells two

@@ -461,9 +461,10 @@ inline void state::mixedElement(const mixedPlan& plan, structField& fs, const Va
     // alone choose, by the same rule.
     if (validator::applies(fs.vx, fs.vy)) {
       if (tryOptions(f.Type, fs.vx, fs.vy, true)) continue;
-    } else if (const option* chosen = userOptions_.size() == 1 ? userOptions_[0]->filter(*this, f.Type, fs.vx, fs.vy)
-                                                                : chooseOption(*this, userOptions_, f.Type, fs.vx, fs.vy)) {
-      if (chosen->kind() != optionKind::transformer ||
+    } else if (const option* chosen = o.options.size() == 1 ? o.options[0]->filter(*this, f.Type, fs.vx, fs.vy)
+                                      : o.options.empty()    ? nullptr
+                                                             : chooseOption(*this, o.options, f.Type, fs.vx, fs.vy)) {
+      if (!o.transforms || chosen->kind() != optionKind::transformer ||
           !transformedAsLeaf(static_cast<const transformer&>(*chosen), fs.vx, fs.vy)) {
         chosen->apply(*this, fs.vx, fs.vy);
       }

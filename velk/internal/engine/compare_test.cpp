@@ -1117,6 +1117,11 @@ TEST(Diff, ShortcutsWithOptionsKeepTheCounts) {
       {"drifting transformer", {onField<demo::Row>(1, Transformer("Drift", [n = 0](const std::string& s) mutable {
                                   return s.size() + static_cast<std::size_t>(++n);
                                 }))}},
+      // Lists behind a path predicate: at each field only the part that
+      // may choose there is asked.
+      {"approx by path", {FilterPath([](const Path& p) { return p.Last().Is<StructField>(); }, velkopts::EquateApprox(0.6, 0))}},
+      {"a list by path", {FilterPath([](const Path& p) { return p.Index(-2).Is<SliceIndex>(); },
+                                     Options{near, Comparer([](const float& a, const float& b) { return a == b; }), length})}},
   };
   for (int round = 0; round < 60; ++round) {
     auto size = [&] { return static_cast<std::size_t>(small(6)); };

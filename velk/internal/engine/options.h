@@ -68,6 +68,12 @@ class option {
   // `field` of struct type `structType`, and calls no code of the user's
   // there.
   virtual bool choosesNothingAtField(const reflect::Type*, int) const { return false; }
+  // atField is an option whose filter chooses, at every node of field
+  // `field` of struct type `structType`, what this one's filter chooses
+  // there, calling the same code of the user's in the same order: this
+  // one, or one made without the parts that choose nothing there, kept by
+  // s for its walk.
+  virtual const option* atField(state&, const reflect::Type*, int) const { return this; }
   // dependsOnPath: whether what it chooses depends on the path to the node,
   // not only on the two values.
   virtual bool dependsOnPath() const { return true; }
@@ -99,6 +105,8 @@ class optionList final : public option {
   std::string String() const override;
   bool mayApplyTo(const reflect::Type* t) const override;
   bool mayApplyToField(const reflect::Type* structType, int field) const override;
+  bool choosesNothingAtField(const reflect::Type* structType, int field) const override;
+  const option* atField(state& s, const reflect::Type* structType, int field) const override;
   bool dependsOnPath() const override;
   bool mayTransform() const override;
   bool mayTransformIntoReferences() const override;
@@ -237,7 +245,7 @@ class valuesFilter final : public option {
 // accepts.
 class pathFilter final : public option {
  public:
-  pathFilter(std::unique_ptr<const pathPredicate> pred, optionPtr opt) : pred_(std::move(pred)), opt_(std::move(opt)) {}
+  pathFilter(std::shared_ptr<const pathPredicate> pred, optionPtr opt) : pred_(std::move(pred)), opt_(std::move(opt)) {}
   optionKind kind() const override { return optionKind::other; }
   const option* filter(state& s, const reflect::Type* t, const reflect::Value& vx,
                        const reflect::Value& vy) const override;
@@ -247,13 +255,14 @@ class pathFilter final : public option {
   bool mayApplyToField(const reflect::Type* structType, int field) const override {
     return opt_->mayApplyToField(structType, field);
   }
+  const option* atField(state& s, const reflect::Type* structType, int field) const override;
   bool mayTransform() const override { return opt_->mayTransform(); }
   bool mayTransformIntoReferences() const override { return opt_->mayTransformIntoReferences(); }
   bool mayIgnore() const override { return opt_->mayIgnore(); }
   std::string String() const override;
 
  private:
-  std::unique_ptr<const pathPredicate> pred_;
+  std::shared_ptr<const pathPredicate> pred_;  // shared with those atField makes
   optionPtr opt_;
 };
 
