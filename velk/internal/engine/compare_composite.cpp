@@ -1,6 +1,8 @@
 // The rules for values made of other values: structs, slices and arrays,
 // maps, pointers and interfaces.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -421,7 +423,7 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
       [&](std::int64_t i, std::int64_t j) {
         const std::int64_t ix = n.indexX(i), iy = n.indexY(j);
         PathStep pair = n.at(ix, iy);
-        diff::Result r = n.inPlace     ? elementInPlace(pair, n.elementHere)
+        diff::Result r = n.inPlace        ? elementInPlace(pair, n.elementHere)
                          : n.keepVerdicts ? verdictOf(pair)
                                           : statelessCompare(pair);
         if (n.searched != nullptr) (*n.searched)[static_cast<std::size_t>(ix)] = searchedPair::of(ix, iy, r);
@@ -525,29 +527,29 @@ void state::searchMixedElements(sliceNode& n, diff::EditScript& es, diff::EditSc
   const bool contiguous = n.ex.Contiguous() && n.ey.Contiguous() && n.nx > 0 && n.ny > 0;
   const std::uint8_t fx = contiguous ? n.ex.At(0).Flags() : 0, fy = contiguous ? n.ey.At(0).Flags() : 0;
   auto pair = [&](std::int64_t ix, std::int64_t iy) {
-        if (contiguous) {
-          n.step.vx = Value(et, n.ex.Addr(ix), fx);
-          n.step.xkey = ix;
-          n.step.vy = Value(et, n.ey.Addr(iy), fy);
-          n.step.ykey = iy;
-        } else {
-          n.at(ix, iy);
-        }
-        result = {};
-        mixedElement(plan, n.fieldStep, n.step.vx, n.step.vy);
-        const diff::Result r = result;
-        if (n.searched != nullptr) {
-          searchedPair& seen = (*n.searched)[static_cast<std::size_t>(ix)];
-          if (ix == iy && r.NumDiff == 0 && static_cast<std::uint64_t>(r.NumSame) < searchedPair::unequal) {
-            seen = {0, static_cast<std::uint32_t>(r.NumSame)};  // searchedPair::of of an equal pair (i, i)
-          } else {
-            seen = searchedPair::of(ix, iy, r);
-            diagonalEqual = false;
-          }
-        }
-        ++compared;
-        same += r.NumSame;
-        return r;
+    if (contiguous) {
+      n.step.vx = Value(et, n.ex.Addr(ix), fx);
+      n.step.xkey = ix;
+      n.step.vy = Value(et, n.ey.Addr(iy), fy);
+      n.step.ykey = iy;
+    } else {
+      n.at(ix, iy);
+    }
+    result = {};
+    mixedElement(plan, n.fieldStep, n.step.vx, n.step.vy);
+    const diff::Result r = result;
+    if (n.searched != nullptr) {
+      searchedPair& seen = (*n.searched)[static_cast<std::size_t>(ix)];
+      if (ix == iy && r.NumDiff == 0 && static_cast<std::uint64_t>(r.NumSame) < searchedPair::unequal) {
+        seen = {0, static_cast<std::uint32_t>(r.NumSame)};  // searchedPair::of of an equal pair (i, i)
+      } else {
+        seen = searchedPair::of(ix, iy, r);
+        diagonalEqual = false;
+      }
+    }
+    ++compared;
+    same += r.NumSame;
+    return r;
   };
   if (n.filtered) {
     diff::DifferenceInto(
