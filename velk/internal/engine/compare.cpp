@@ -337,6 +337,20 @@ value::LeafRule kindRuleOf(const reflect::Type* t) {
 
 }  // namespace
 
+bool state::ignoredAtEveryNode(const reflect::Type* t, int field) const {
+  // The options are asked in order after the validator, and an ignore
+  // that one chooses wins at once, over the validator and earlier choices
+  // too: no later option is asked. Those before it must call nothing.
+  for (const option* o : userOptions_) {
+    if (const option* chosen = o->fieldChoice(t, field)) {
+      if (chosen->kind() == optionKind::ignore) return true;
+    } else if (!o->choosesNothingAtField(t, field)) {
+      return false;
+    }
+  }
+  return false;
+}
+
 const state::typeFacts& state::directFields(const reflect::Type* t) {
   typeFacts& facts = factsOf(t);
   if (facts.fieldsKnown) return facts;
@@ -353,7 +367,7 @@ const state::typeFacts& state::directFields(const reflect::Type* t) {
     const value::LeafRule rule = kindRuleOf(ft);
     if (rule == nullptr) continue;
     if (fact.here) {
-      fact.way = typeFacts::optionLeaf;
+      fact.way = ignoredAtEveryNode(t, i) ? typeFacts::ignored : typeFacts::optionLeaf;
       continue;
     }
     facts.leaves.push_back({f.Addr, ft, rule});
@@ -371,12 +385,14 @@ const state::mixedPlan* state::mixedFields(const reflect::Type* t, const void* s
   auto plan = std::make_unique<mixedPlan>();
   const value::LeafRule word = value::LeafRuleOf(reflect::TypeOf<std::uint64_t>());
   char* base = static_cast<char*>(const_cast<void*>(sample));
+  std::vector<simplePlan::leaf> leaves;
   for (int i = 0; i < t->NumField(); ++i) {
     const reflect::Field& f = t->Field(i);
     const std::ptrdiff_t offset = static_cast<char*>(f.Addr(base)) - base;
     switch (facts.fields[static_cast<std::size_t>(i)].way) {
       case typeFacts::direct: {
         const value::LeafRule rule = value::LeafRuleOf(f.Type);
+        leaves.push_back({offset, f.Type, rule});
         if (rule == word) {
           plan->words.push_back(offset);
         } else {
@@ -384,12 +400,22 @@ const state::mixedPlan* state::mixedFields(const reflect::Type* t, const void* s
         }
         break;
       }
-      case typeFacts::optionLeaf: plan->reached.push_back({&f, i, offset, value::LeafRuleOf(f.Type)}); break;
+      case typeFacts::optionLeaf: {
+        mixedPlan::optionField field{&f, i, offset, value::LeafRuleOf(f.Type), false, {}};
+        for (const option* o : userOptions_) {
+          field.transforms = field.transforms || (o->mayTransform() && o->mayApplyToField(t, i));
+          if (!o->choosesNothingAtField(t, i)) field.options.push_back(o->atField(*this, t, i));
+        }
+        plan->reached.push_back(std::move(field));
+        break;
+      }
+      case typeFacts::ignored: break;
       case typeFacts::walked:
         if (f.Name != "_") return nullptr;  // a blank field is never compared
         break;
     }
   }
+  plan->leaves = simplePlan::ofLeaves(std::move(leaves));
   facts.mixed = std::move(plan);
   return facts.mixed.get();
 }
@@ -397,20 +423,6 @@ const state::mixedPlan* state::mixedFields(const reflect::Type* t, const void* s
 const option* state::keep(optionPtr o) {
   held_.push_back(std::move(o));
   return held_.back().get();
-}
-
-void state::report(bool eq, resultFlags rf) {
-  if ((rf & reportByCycle) != 0) ++cycleDecisions_;
-  if ((rf & reportByIgnore) == 0) {
-    if (eq) {
-      ++result.NumSame;
-      rf |= reportEqual;
-    } else {
-      ++result.NumDiff;
-      rf |= reportUnequal;
-    }
-  }
-  for (reporterIface* r : reporters) r->Report(Result{rf});
 }
 
 diff::Result state::statelessCompare(PathStep step) {
@@ -525,57 +537,6 @@ diff::Result state::elementInPlace(PathStep step, bool here) {
   const reflect::Type* t = step.Type();
   auto [vx, vy] = step.Values();
   if (!tryOptions(t, vx, vy, here)) compareStruct(t, vx, vy);
-  return result;
-}
-
-diff::Result state::mixedElement(PathStep step, const mixedPlan& plan, structField& fs) {
-  // elementInPlace and compareStruct for such a pair: the element's node
-  // is no option's (not here) and its values are valid and readable, so
-  // neither the options nor the validator take it; its fields are leaves.
-  const diff::Result saved = result;
-  result = {};
-  curPath.push(step);
-  onExit restore([&] {
-    curPath.pop();
-    result = saved;
-  });
-  auto [vx, vy] = step.Values();
-  const char* px = static_cast<const char*>(vx.UnsafeAddr());
-  const char* py = static_cast<const char*>(vy.UnsafeAddr());
-  for (const std::ptrdiff_t at : plan.words) {
-    std::uint64_t a, b;
-    std::memcpy(&a, px + at, sizeof a);
-    std::memcpy(&b, py + at, sizeof b);
-    ++(a == b ? result.NumSame : result.NumDiff);
-  }
-  for (const simplePlan::leaf& l : plan.direct) {
-    ++(l.equal(l.type, px + l.offset, py + l.offset) ? result.NumSame : result.NumDiff);
-  }
-  for (const mixedPlan::optionField& o : plan.reached) {
-    const reflect::Field& f = *o.field;
-    // As Value::Field gives an exported field: the element's flags. The
-    // record keeps the field it was last given, as with one reached field.
-    if (fs.field != &f) {
-      fs.typ = f.Type;
-      fs.name = f.Name;
-      fs.idx = o.index;
-      fs.field = &f;
-    }
-    fs.vx = Value(f.Type, px + o.offset, vx.Flags());
-    fs.vy = Value(f.Type, py + o.offset, vy.Flags());
-    curPath.push(PathStep(&fs));
-    onExit pop([&] { curPath.pop(); });
-    // The validator takes no valid readable pair, so the user's options
-    // alone choose, by the same rule.
-    if (validator::applies(fs.vx, fs.vy)) {
-      if (tryOptions(f.Type, fs.vx, fs.vy, true)) continue;
-    } else if (const option* chosen = userOptions_.size() == 1 ? userOptions_[0]->filter(*this, f.Type, fs.vx, fs.vy)
-                                                                : chooseOption(*this, userOptions_, f.Type, fs.vx, fs.vy)) {
-      chosen->apply(*this, fs.vx, fs.vy);
-      continue;
-    }
-    ++(o.equal(f.Type, px + o.offset, py + o.offset) ? result.NumSame : result.NumDiff);
-  }
   return result;
 }
 

@@ -195,9 +195,17 @@ class state {
   // mixedElement is elementInPlace of a pair of struct elements whose
   // fields are all leaves (mixedFields): those no option reaches compared
   // by their offsets, the others decided by the options at their place.
+  // It adds the pair's counts to result. fs is the record of the fields'
+  // steps, one for the whole sequence: it and the element's step are on
+  // curPath already (searchMixedElements).
   struct mixedPlan;
-  // fs is the record of the fields' steps, one for the whole sequence.
-  diff::Result mixedElement(PathStep step, const mixedPlan& plan, structField& fs);
+  void mixedElement(const mixedPlan& plan, structField& fs, const reflect::Value& vx, const reflect::Value& vy);
+  // transformedAsLeaf is the apply of transformer tr to the pair (vx, vy)
+  // nobody listens to, where the pair of its results is a leaf that
+  // decidedAsLeaf decides: the two calls of the function as apply makes
+  // them, and the rule of the leaf, without the node of the results; false,
+  // calling nothing, where that does not apply.
+  [[gnu::noinline]] bool transformedAsLeaf(const transformer& tr, const reflect::Value& vx, const reflect::Value& vy);
   // decideNode applies the options, the type's own Equal and the rule of
   // the kind; decideListenedNode wraps it in the reporters' PushStep and
   // PopStep.
@@ -226,7 +234,13 @@ class state {
   struct sliceNode;
   void findIgnoredElements(sliceNode& n);
   void chooseSimplePlan(sliceNode& n, bool elementsUntouched);
+  // chooseIgnoringPlan: the elements are structs whose fields the options
+  // only ignore (mixedPlan::leaves).
+  void chooseIgnoringPlan(sliceNode& n);
   void searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch);
+  // searchMixedElements is the search where the elements are mixed
+  // (sliceNode::mixed).
+  void searchMixedElements(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch);
   void replayEditScript(sliceNode& n, const diff::EditScript& es);
   // replaySearched is the replay where the search kept its verdicts
   // (searched) and no element is ignored: a pair the search compared at
@@ -292,6 +306,9 @@ class state {
   // them may apply to a node of type t itself.
   std::vector<const option*> ignoring_;
   bool mayBeIgnored(const reflect::Type* t) const;
+  // ignoredAtEveryNode: the options ignore every node of field `field` of
+  // struct t whose values are valid and readable, and call nothing there.
+  bool ignoredAtEveryNode(const reflect::Type* t, int field) const;
   // typeFacts is what the walk decides once per type: whether a user
   // option may apply to a node of the type (here), or anywhere in its
   // subtree (reach), a transformer whose results may hold references among
@@ -310,11 +327,13 @@ class state {
     bool fieldsKnown = false;
     std::vector<directLeaf> leaves;  // the fields counted directly
     // By field index: counted directly, a public leaf that options may
-    // decide (decided without the walk of a node where nobody listens), or
+    // decide (decided without the walk of a node where nobody listens), a
+    // public leaf that the options ignore at every node of it (skipped
+    // where nobody listens: its ignore counts nothing, calls nothing), or
     // walked; whether an option may apply at the field's node (here, which
     // an option may narrow by the field, mayApplyToField) or in its
     // subtree (reach).
-    enum fieldWay : std::uint8_t { walked, direct, optionLeaf };
+    enum fieldWay : std::uint8_t { walked, direct, optionLeaf, ignored };
     struct field {
       fieldWay way = walked;
       bool here = false, reach = false;
@@ -344,8 +363,16 @@ class state {
       int index;
       std::ptrdiff_t offset;
       value::LeafRule equal;
+      bool transforms;  // an option that may transform may apply at the field
+      // The user's options as the field's nodes see them (option::atField),
+      // without those that choose nothing there, calling nothing.
+      std::vector<const option*> options;
     };
     std::vector<optionField> reached;  // the option leaves, in field order
+    // leaves: the direct leaves as one simple plan, which alone tells two
+    // values apart where no field is reached (the options only ignore
+    // fields): see chooseIgnoringPlan.
+    simplePlan leaves;
   };
   // mixedFields gives the mixed plan of struct t, measured on the value at
   // `sample`, or null where some field is walked.
@@ -464,6 +491,23 @@ class state {
   simplePlans simplePlans_;
   std::size_t scriptDepth_ = 0;
 };
+
+// report counts the node's verdict (an ignore counts nothing) and tells
+// the reporters; inline, as the options' apply calls it at every node
+// they decide.
+inline void state::report(bool eq, resultFlags rf) {
+  if ((rf & reportByCycle) != 0) ++cycleDecisions_;
+  if ((rf & reportByIgnore) == 0) {
+    if (eq) {
+      ++result.NumSame;
+      rf |= reportEqual;
+    } else {
+      ++result.NumDiff;
+      rf |= reportUnequal;
+    }
+  }
+  for (reporterIface* r : reporters) r->Report(Result{rf});
+}
 
 // keysOrderLikeEquality: two keys (or set elements) of t are equal exactly
 // when neither orders before the other, so the entries of two maps or sets

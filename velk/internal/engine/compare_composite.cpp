@@ -1,6 +1,8 @@
 // The rules for values made of other values: structs, slices and arrays,
 // maps, pointers and interfaces.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -57,7 +59,7 @@ void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& 
   }
   for (int i = 0; i < t->NumField(); ++i) {
     const typeFacts::fieldWay way = direct != nullptr ? direct->fields[static_cast<std::size_t>(i)].way : typeFacts::walked;
-    if (way == typeFacts::direct) continue;
+    if (way == typeFacts::direct || way == typeFacts::ignored) continue;
     const reflect::Field& f = t->Field(i);
     if (way == typeFacts::walked && f.Name == "_") continue;  // a blank field is never compared
     step.typ = f.Type;
@@ -169,6 +171,11 @@ struct state::sliceNode {
   // mixed: with inPlace, not elementHere, the elements' fields all leaves.
   const mixedPlan* mixed = nullptr;
   structField fieldStep;  // with mixed: the fields' step record
+  // equalOnce: the search compared each pair (i, i) once, and no other,
+  // found them all equal, and kept their verdicts: the replay adds their
+  // leaves, equalLeaves, in one sum (searchMixedElements).
+  bool equalOnce = false;
+  std::int64_t equalLeaves = 0;
   // searched: where nobody listens, the last pair the search compared for
   // each element of x, with its verdict, for the walk that follows.
   std::vector<searchedPair>* searched = nullptr;
@@ -256,6 +263,7 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
   const bool elementsUntouched = optionsCannotApply(t->Elem());
   if (!elementsUntouched && mayBeIgnored(t->Elem())) findIgnoredElements(n);
   chooseSimplePlan(n, elementsUntouched);
+  if (n.plan == nullptr && !elementsUntouched && !n.filtered && reporters.empty()) chooseIgnoringPlan(n);
   if (n.plan == nullptr && elementsUntouched && reporters.empty() && (n.nx > 0 || n.ny > 0) &&
       recursion.Skips(curPath.size() + 2 * deepPlan::maxDepth() + 4)) {
     n.deep = simplePlans_.deepPlanFor(t->Elem(), n.nx > 0 ? n.ex.Addr(0) : n.ey.Addr(0));
@@ -338,6 +346,26 @@ void state::chooseSimplePlan(sliceNode& n, bool elementsUntouched) {
   n.counting = n.plan != nullptr && mayCount;
 }
 
+void state::chooseIgnoringPlan(sliceNode& n) {
+  // Elements whose fields the options touch only by ignoring them at every
+  // node of theirs: no option applies to an element's node, nothing enters
+  // the cycle path or scans it at this depth, and the ignored fields count
+  // nothing and call nothing, so nobody can tell the elements apart from
+  // elements no option reaches, compared by the plan of their other leaves,
+  // with the whole sequence's fast search. Only the replay's unequal pairs
+  // are walked, as then.
+  const reflect::Type* et = n.t->Elem();
+  if ((n.nx == 0 && n.ny == 0) || et->Kind() != Kind::Struct || et->Ops().equal != nullptr ||
+      et->Ops().leafEqual != nullptr || !et->Leafy() || n.vx.IsReadOnly() || n.vy.IsReadOnly() ||
+      !recursion.Skips(curPath.size() + 2)) {
+    return;
+  }
+  const typeFacts& facts = reachOf(et);
+  if (facts.here || facts.transformReach) return;
+  const mixedPlan* mixed = mixedFields(et, n.nx > 0 ? n.ex.Addr(0) : n.ey.Addr(0));
+  if (mixed != nullptr && mixed->reached.empty()) n.plan = &mixed->leaves;
+}
+
 void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch) {
   if (n.plan != nullptr) {
     // No option takes part, so none ignores an element.
@@ -409,13 +437,16 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
         es, scratch);
     return;
   }
+  if (n.mixed != nullptr) {
+    searchMixedElements(n, es, scratch);
+    return;
+  }
   diff::DifferenceInto(
       diff::ForwardFirst(), n.mx, n.my,
       [&](std::int64_t i, std::int64_t j) {
         const std::int64_t ix = n.indexX(i), iy = n.indexY(j);
         PathStep pair = n.at(ix, iy);
-        diff::Result r = n.mixed != nullptr ? mixedElement(pair, *n.mixed, n.fieldStep)
-                         : n.inPlace   ? elementInPlace(pair, n.elementHere)
+        diff::Result r = n.inPlace        ? elementInPlace(pair, n.elementHere)
                          : n.keepVerdicts ? verdictOf(pair)
                                           : statelessCompare(pair);
         if (n.searched != nullptr) (*n.searched)[static_cast<std::size_t>(ix)] = searchedPair::of(ix, iy, r);
@@ -424,7 +455,142 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
       es, scratch);
 }
 
+inline void state::mixedElement(const mixedPlan& plan, structField& fs, const Value& vx, const Value& vy) {
+  // elementInPlace and compareStruct for such a pair: the element's node
+  // is no option's (not here) and its values are valid and readable, so
+  // neither the options nor the validator take it; its fields are leaves.
+  const char* px = static_cast<const char*>(vx.UnsafeAddr());
+  const char* py = static_cast<const char*>(vy.UnsafeAddr());
+  for (const std::ptrdiff_t at : plan.words) {
+    std::uint64_t a, b;
+    std::memcpy(&a, px + at, sizeof a);
+    std::memcpy(&b, py + at, sizeof b);
+    ++(a == b ? result.NumSame : result.NumDiff);
+  }
+  for (const simplePlan::leaf& l : plan.direct) {
+    ++(l.equal(l.type, px + l.offset, py + l.offset) ? result.NumSame : result.NumDiff);
+  }
+  for (const mixedPlan::optionField& o : plan.reached) {
+    const reflect::Field& f = *o.field;
+    // As Value::Field gives an exported field: the element's flags. The
+    // record keeps the field it was last given, as with one reached field.
+    if (fs.field != &f) {
+      fs.typ = f.Type;
+      fs.name = f.Name;
+      fs.idx = o.index;
+      fs.field = &f;
+    }
+    fs.vx = Value(f.Type, px + o.offset, vx.Flags());
+    fs.vy = Value(f.Type, py + o.offset, vy.Flags());
+    // The validator takes no valid readable pair, so the user's options
+    // alone choose, by the same rule.
+    if (validator::applies(fs.vx, fs.vy)) {
+      if (tryOptions(f.Type, fs.vx, fs.vy, true)) continue;
+    } else if (const option* chosen = o.options.size() == 1 ? o.options[0]->filter(*this, f.Type, fs.vx, fs.vy)
+                                      : o.options.empty()    ? nullptr
+                                                             : chooseOption(*this, o.options, f.Type, fs.vx, fs.vy)) {
+      if (!o.transforms || chosen->kind() != optionKind::transformer ||
+          !transformedAsLeaf(static_cast<const transformer&>(*chosen), fs.vx, fs.vy)) {
+        chosen->apply(*this, fs.vx, fs.vy);
+      }
+      continue;
+    }
+    ++(o.equal(f.Type, px + o.offset, py + o.offset) ? result.NumSame : result.NumDiff);
+  }
+}
+
+bool state::transformedAsLeaf(const transformer& tr, const Value& vx, const Value& vy) {
+  // As transformer::apply and compareAny of its step where decidedAsLeaf
+  // takes the results: a leaf of a type no option may apply to (no other
+  // option, and this one never to its own output), no recursion scan at
+  // the results' depth, the count of its rule. Only the validator is asked
+  // of the results themselves, as decidedAsLeaf asks it.
+  const reflect::Type* out = tr.outType();
+  if (out == nullptr || !recursion.Skips(curPath.size() + 1)) return false;
+  typeFacts& facts = factsOf(out);
+  if (!facts.leafKnown) learnLeaf(out, facts);
+  if (facts.leaf == nullptr || (!untouched_ && facts.here)) return false;
+  transform step;
+  step.typ = out;
+  step.trans = &tr;
+  const Value rx = callTRFunc(tr, vx, step);
+  const Value ry = callTRFunc(tr, vy, step);
+  if (validator::applies(rx, ry)) {
+    step.vx = rx;
+    step.vy = ry;
+    compareAny(PathStep(&step));
+    return true;
+  }
+  ++(facts.leaf(out, rx.UnsafeAddr(), ry.UnsafeAddr()) ? result.NumSame : result.NumDiff);
+  return true;
+}
+
+void state::searchMixedElements(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch) {
+  // The steps of the element and of its fields are records of the node,
+  // rewritten for each pair: they stay on the path for the whole search,
+  // which the options see as they would see the walk of each pair, and the
+  // counts go to one result, set aside meanwhile.
+  const diff::Result saved = result;
+  curPath.push(n.at(-1, -1));
+  curPath.push(PathStep(&n.fieldStep));
+  onExit restore([&] {
+    curPath.pop();
+    curPath.pop();
+    result = saved;
+  });
+  const mixedPlan& plan = *n.mixed;
+  // Where every pair compared is a pair (i, i) compared once and equal,
+  // with its verdict kept, the replay only adds their leaves.
+  std::int64_t compared = 0, same = 0;
+  bool diagonalEqual = !n.filtered && n.searched != nullptr && n.nx == n.ny;
+  // The elements' values as Elements::At gives them: in contiguous storage
+  // all with the flags of the first (the search compares pairs only where
+  // both sides have elements).
+  const reflect::Type* et = n.t->Elem();
+  const bool contiguous = n.ex.Contiguous() && n.ey.Contiguous() && n.nx > 0 && n.ny > 0;
+  const std::uint8_t fx = contiguous ? n.ex.At(0).Flags() : 0, fy = contiguous ? n.ey.At(0).Flags() : 0;
+  auto pair = [&](std::int64_t ix, std::int64_t iy) {
+    if (contiguous) {
+      n.step.vx = Value(et, n.ex.Addr(ix), fx);
+      n.step.xkey = ix;
+      n.step.vy = Value(et, n.ey.Addr(iy), fy);
+      n.step.ykey = iy;
+    } else {
+      n.at(ix, iy);
+    }
+    result = {};
+    mixedElement(plan, n.fieldStep, n.step.vx, n.step.vy);
+    const diff::Result r = result;
+    if (n.searched != nullptr) {
+      searchedPair& seen = (*n.searched)[static_cast<std::size_t>(ix)];
+      if (ix == iy && r.NumDiff == 0 && static_cast<std::uint64_t>(r.NumSame) < searchedPair::unequal) {
+        seen = {0, static_cast<std::uint32_t>(r.NumSame)};  // searchedPair::of of an equal pair (i, i)
+      } else {
+        seen = searchedPair::of(ix, iy, r);
+        diagonalEqual = false;
+      }
+    }
+    ++compared;
+    same += r.NumSame;
+    return r;
+  };
+  if (n.filtered) {
+    diff::DifferenceInto(
+        diff::ForwardFirst(), n.mx, n.my, [&](std::int64_t i, std::int64_t j) { return pair(n.indexX(i), n.indexY(j)); },
+        es, scratch);
+  } else {
+    diff::DifferenceInto(diff::ForwardFirst(), n.mx, n.my, pair, es, scratch);
+  }
+  n.equalOnce = diagonalEqual && compared == n.nx && es.size() == static_cast<std::size_t>(n.nx);
+  n.equalLeaves = same;
+}
+
 void state::replaySearched(sliceNode& n, const diff::EditScript& es) {
+  if (n.equalOnce) {
+    // Each pair of the script is an Identity whose kept verdict holds.
+    result.NumSame += n.equalLeaves;
+    return;
+  }
   std::int64_t ix = 0, iy = 0;
   for (const diff::EditType e : es) {
     switch (e) {

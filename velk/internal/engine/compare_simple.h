@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "velk/internal/diff/diff.h"
@@ -60,6 +61,13 @@ class simplePlan {
   // bytewise is the size of values that are equal exactly when their bytes
   // are (integers and bools that fill them without padding); 0 otherwise.
   std::size_t bytewise() const { return bytewise_; }
+  // ofLeaves is the plan that compares just these leaves of a value, each
+  // by its rule: a struct's plan without the fields it leaves out.
+  static simplePlan ofLeaves(std::vector<leaf> leaves) {
+    simplePlan plan;
+    plan.leaves_ = std::move(leaves);
+    return plan;
+  }
 
   // runForward is the number of equal pairs (x[ix + i], y[iy + i]), i < n,
   // before the first unequal one; runBackward the same for the pairs

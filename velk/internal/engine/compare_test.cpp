@@ -26,6 +26,7 @@
 #include "velk/internal/fixtures/reports.h"
 #include "velk/internal/fixtures/types.h"
 #include "velk/velk.h"
+#include "velk/velkopts.h"
 
 namespace demo {
 
@@ -1099,6 +1100,28 @@ TEST(Diff, ShortcutsWithOptionsKeepTheCounts) {
                                       }))}},
       {"ignore and comparer on two fields", {onField<demo::Row>(0, Ignore()), onField<demo::Row>(2, near)}},
       {"ambiguous on one field", {onField<demo::Row>(2, near), onField<demo::Row>(2, near)}},
+      // Fields ignored at every node of theirs, and ignores that depend on
+      // the path above or come after an option that may call the user.
+      {"ignore fields by name", {velkopts::IgnoreFields<demo::Row>("Id", "Count")}},
+      {"ignore every field", {onField<demo::Row>(0, Ignore()), onField<demo::Row>(1, Ignore()),
+                              onField<demo::Row>(2, Ignore()), onField<demo::Row>(3, Ignore())}},
+      {"ignore after a comparer", {onField<demo::Row>(2, near), velkopts::IgnoreFields<demo::Row>("Score")}},
+      {"ignore a field of a nested row", {velkopts::IgnoreFields<demo::Nested>("In.Score")}},
+      {"ignore after a path filter", {FilterPath([](const Path& p) { return p.Index(-2).Is<SliceIndex>(); }, near),
+                                      onField<demo::Row>(2, Ignore())}},
+      // Transformers whose results are leaves, checked, or decided by
+      // another option.
+      {"transformer and a comparer of its results",
+       {onField<demo::Row>(1, length), Comparer([](const std::size_t& a, const std::size_t& b) { return a == b; })}},
+      {"transformer into NaN", {onField<demo::Row>(1, Transformer("NaN", [](const std::string&) { return std::nan(""); }))}},
+      {"drifting transformer", {onField<demo::Row>(1, Transformer("Drift", [n = 0](const std::string& s) mutable {
+                                  return s.size() + static_cast<std::size_t>(++n);
+                                }))}},
+      // Lists behind a path predicate: at each field only the part that
+      // may choose there is asked.
+      {"approx by path", {FilterPath([](const Path& p) { return p.Last().Is<StructField>(); }, velkopts::EquateApprox(0.6, 0))}},
+      {"a list by path", {FilterPath([](const Path& p) { return p.Index(-2).Is<SliceIndex>(); },
+                                     Options{near, Comparer([](const float& a, const float& b) { return a == b; }), length})}},
   };
   for (int round = 0; round < 60; ++round) {
     auto size = [&] { return static_cast<std::size_t>(small(6)); };

@@ -23,11 +23,40 @@ bool option::mayApplyToField(const reflect::Type* structType, int field) const {
   return mayApplyTo(structType->Field(field).Type);
 }
 
+const option* option::fieldChoice(const reflect::Type*, int) const { return nullptr; }
+
 bool optionList::mayApplyToField(const reflect::Type* structType, int field) const {
   for (const optionPtr& e : elems_) {
     if (e && e->mayApplyToField(structType, field)) return true;
   }
   return false;
+}
+
+bool optionList::choosesNothingAtField(const reflect::Type* structType, int field) const {
+  for (const optionPtr& e : elems_) {
+    if (e && !e->choosesNothingAtField(structType, field)) return false;
+  }
+  return true;
+}
+
+const option* optionList::atField(state& s, const reflect::Type* structType, int field) const {
+  // The precedence rule keeps what the one element that may choose there
+  // chooses, as it is; the elements that choose nothing, calling nothing,
+  // change nothing.
+  std::vector<optionPtr> kept;
+  bool same = true;
+  for (const optionPtr& e : elems_) {
+    if (!e || e->choosesNothingAtField(structType, field)) {
+      same = false;
+      continue;
+    }
+    const option* at = e->atField(s, structType, field);
+    same = same && at == e.get();
+    kept.push_back(optionPtr(optionPtr(), at));  // owned by this list or by s
+  }
+  if (same) return this;
+  if (kept.size() == 1) return kept[0].get();
+  return s.keep(std::make_shared<optionList>(std::move(kept)));
 }
 
 bool optionList::mayTransformIntoReferences() const {
@@ -218,6 +247,12 @@ const option* pathFilter::filter(state& s, const reflect::Type* t, const reflect
                                  const reflect::Value& vy) const {
   if (!pred_->call(s.curPath)) return nullptr;
   return opt_->filter(s, t, vx, vy);
+}
+
+const option* pathFilter::atField(state& s, const reflect::Type* structType, int field) const {
+  const option* inner = opt_->atField(s, structType, field);
+  if (inner == opt_.get()) return this;
+  return s.keep(std::make_shared<pathFilter>(pred_, optionPtr(optionPtr(), inner)));
 }
 
 std::string pathFilter::String() const {

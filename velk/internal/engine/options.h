@@ -59,6 +59,21 @@ class option {
   // mayApplyTo of the field's type (a filter that knows the field), never
   // wider: true here implies mayApplyTo(structType->Field(field).Type).
   virtual bool mayApplyToField(const reflect::Type* structType, int field) const;
+  // fieldChoice: the option that filter chooses at every node of field
+  // `field` of struct type `structType` whose two values are valid and
+  // readable, whatever the path above the struct and the values are, and
+  // without calling code of the user's; null where it cannot tell so.
+  virtual const option* fieldChoice(const reflect::Type* structType, int field) const;
+  // choosesNothingAtField: filter chooses no option at any node of field
+  // `field` of struct type `structType`, and calls no code of the user's
+  // there.
+  virtual bool choosesNothingAtField(const reflect::Type*, int) const { return false; }
+  // atField is an option whose filter chooses, at every node of field
+  // `field` of struct type `structType`, what this one's filter chooses
+  // there, calling the same code of the user's in the same order: this
+  // one, or one made without the parts that choose nothing there, kept by
+  // s for its walk.
+  virtual const option* atField(state&, const reflect::Type*, int) const { return this; }
   // dependsOnPath: whether what it chooses depends on the path to the node,
   // not only on the two values.
   virtual bool dependsOnPath() const { return true; }
@@ -90,6 +105,8 @@ class optionList final : public option {
   std::string String() const override;
   bool mayApplyTo(const reflect::Type* t) const override;
   bool mayApplyToField(const reflect::Type* structType, int field) const override;
+  bool choosesNothingAtField(const reflect::Type* structType, int field) const override;
+  const option* atField(state& s, const reflect::Type* structType, int field) const override;
   bool dependsOnPath() const override;
   bool mayTransform() const override;
   bool mayTransformIntoReferences() const override;
@@ -112,6 +129,7 @@ class ignore final : public option {
   bool canSayFiltered() const override { return true; }
   bool isFiltered() const override { return false; }
   bool mayApplyTo(const reflect::Type*) const override { return true; }
+  const option* fieldChoice(const reflect::Type*, int) const override { return this; }
   bool dependsOnPath() const override { return false; }
   bool mayTransform() const override { return false; }
   std::string String() const override { return "Ignore()"; }
@@ -146,6 +164,9 @@ class transformer final : public option, public walk::transformInfo {
   bool canSayFiltered() const override { return true; }
   bool isFiltered() const override { return typ_ != nullptr; }
   bool mayApplyTo(const reflect::Type* t) const override { return typ_ == nullptr || t->AssignableTo(typ_); }
+  bool choosesNothingAtField(const reflect::Type* structType, int field) const override {
+    return !mayApplyTo(structType->Field(field).Type);
+  }
   bool dependsOnPath() const override { return false; }
   bool mayTransformIntoReferences() const override { return out_ == nullptr || !out_->Leafy(); }
   bool mayIgnore() const override { return false; }
@@ -173,6 +194,12 @@ class comparer final : public option {
   void apply(state& s, const reflect::Value& vx, const reflect::Value& vy) const override;
   bool isCore() const override { return true; }
   bool mayApplyTo(const reflect::Type* t) const override { return t->AssignableTo(typ_); }
+  const option* fieldChoice(const reflect::Type* structType, int field) const override {
+    return mayApplyTo(structType->Field(field).Type) ? this : nullptr;
+  }
+  bool choosesNothingAtField(const reflect::Type* structType, int field) const override {
+    return !mayApplyTo(structType->Field(field).Type);
+  }
   bool dependsOnPath() const override { return false; }
   bool mayTransform() const override { return false; }
   bool mayIgnore() const override { return false; }
@@ -198,6 +225,10 @@ class valuesFilter final : public option {
   bool mayApplyToField(const reflect::Type* structType, int field) const override {
     return structType->Field(field).Type->AssignableTo(typ_) && opt_->mayApplyToField(structType, field);
   }
+  // Its predicate is asked only of values of its type.
+  bool choosesNothingAtField(const reflect::Type* structType, int field) const override {
+    return !structType->Field(field).Type->AssignableTo(typ_);
+  }
   bool dependsOnPath() const override { return opt_->dependsOnPath(); }
   bool mayTransform() const override { return opt_->mayTransform(); }
   bool mayTransformIntoReferences() const override { return opt_->mayTransformIntoReferences(); }
@@ -214,7 +245,7 @@ class valuesFilter final : public option {
 // accepts.
 class pathFilter final : public option {
  public:
-  pathFilter(std::unique_ptr<const pathPredicate> pred, optionPtr opt) : pred_(std::move(pred)), opt_(std::move(opt)) {}
+  pathFilter(std::shared_ptr<const pathPredicate> pred, optionPtr opt) : pred_(std::move(pred)), opt_(std::move(opt)) {}
   optionKind kind() const override { return optionKind::other; }
   const option* filter(state& s, const reflect::Type* t, const reflect::Value& vx,
                        const reflect::Value& vy) const override;
@@ -224,13 +255,14 @@ class pathFilter final : public option {
   bool mayApplyToField(const reflect::Type* structType, int field) const override {
     return opt_->mayApplyToField(structType, field);
   }
+  const option* atField(state& s, const reflect::Type* structType, int field) const override;
   bool mayTransform() const override { return opt_->mayTransform(); }
   bool mayTransformIntoReferences() const override { return opt_->mayTransformIntoReferences(); }
   bool mayIgnore() const override { return opt_->mayIgnore(); }
   std::string String() const override;
 
  private:
-  std::unique_ptr<const pathPredicate> pred_;
+  std::shared_ptr<const pathPredicate> pred_;  // shared with those atField makes
   optionPtr opt_;
 };
 
@@ -254,6 +286,12 @@ class oneFieldFilter final : public option {
   }
   bool mayApplyToField(const reflect::Type* structType, int field) const override {
     return structType == struct_ && field == field_ && opt_->mayApplyToField(structType, field);
+  }
+  const option* fieldChoice(const reflect::Type* structType, int field) const override {
+    return structType == struct_ && field == field_ ? opt_->fieldChoice(structType, field) : nullptr;
+  }
+  bool choosesNothingAtField(const reflect::Type* structType, int field) const override {
+    return structType != struct_ || field != field_ || opt_->choosesNothingAtField(structType, field);
   }
   bool mayTransform() const override { return opt_->mayTransform(); }
   bool mayTransformIntoReferences() const override { return opt_->mayTransformIntoReferences(); }

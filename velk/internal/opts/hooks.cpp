@@ -31,6 +31,12 @@ class placeFilter final : public option {
   bool mayApplyToField(const reflect::Type* owner, int field) const override {
     return test_->mayReachField(owner, field) && opt_->mayApplyToField(owner, field);
   }
+  const option* fieldChoice(const reflect::Type* owner, int field) const override {
+    return test_->acceptsField(owner, field) ? opt_->fieldChoice(owner, field) : nullptr;
+  }
+  bool choosesNothingAtField(const reflect::Type* owner, int field) const override {
+    return test_->rejectsField(owner, field);
+  }
   bool dependsOnPath() const override { return test_->byPath() || opt_->dependsOnPath(); }
   bool mayTransform() const override { return opt_->mayTransform(); }
   bool mayIgnore() const override { return opt_->mayIgnore(); }

@@ -49,6 +49,14 @@ class placeTest {
   // type owner; never wider than mayReach of the field's type.
   virtual bool mayReachField(const reflect::Type* owner, int field) const { return mayReach(owner->Field(field).Type); }
   virtual bool accepts(const place& p) const = 0;
+  // acceptsField: whether accepts holds at every node of field `field` of
+  // a struct of type owner, whatever the steps above the struct and the
+  // values are, calling no code of the user's (false where it cannot
+  // tell).
+  virtual bool acceptsField(const reflect::Type*, int) const { return false; }
+  // rejectsField: whether accepts fails at every node of field `field` of
+  // a struct of type owner, calling no code of the user's there.
+  virtual bool rejectsField(const reflect::Type*, int) const { return false; }
   // byPath: whether the answer depends on more than the node's type and
   // values (on the kind of its step, its parent, the steps above).
   virtual bool byPath() const { return true; }

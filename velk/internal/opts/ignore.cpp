@@ -97,6 +97,15 @@ class fieldsTest final : public placeTest {
     return std::any_of(routes_.begin(), routes_.end(),
                        [&](const fieldRoute& r) { return r.leaf == p.type && routeEnds(p.path, r); });
   }
+  // A route of one name ends at every node of its field.
+  bool acceptsField(const reflect::Type* owner, int field) const override {
+    return std::any_of(routes_.begin(), routes_.end(), [&](const fieldRoute& r) {
+      return r.links.size() == 1 && r.links[0].owner == owner && r.links[0].index == field;
+    });
+  }
+  // No route ends at a field mayReachField rules out, and the routes call
+  // nothing.
+  bool rejectsField(const reflect::Type* owner, int field) const override { return !mayReachField(owner, field); }
 
  private:
   std::vector<fieldRoute> routes_;
