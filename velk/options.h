@@ -109,7 +109,15 @@ class pairPredicate {
   // class), for messages.
   virtual std::string symbol() const = 0;
   virtual bool call(const reflect::Value& x, const reflect::Value& y) const = 0;
+  // checked: the engine checks the function for determinism and symmetry
+  // at the calls its schedule picks; not velk's own (ownFunction).
+  virtual bool checked() const { return true; }
 };
+
+// ownFunction is the base of the functions velk's own options give the
+// core ones: deterministic and symmetric by construction, they take their
+// place in the schedule of checks without a check, which could not fail.
+struct ownFunction {};
 
 // argumentOf gives a function of A the value v: a function of the empty
 // interface sees any value, wrapped.
@@ -141,6 +149,7 @@ class typedPairPredicate final : public pairPredicate {
   bool call(const reflect::Value& x, const reflect::Value& y) const override {
     return static_cast<bool>(f_(argumentOf<A>(x), argumentOf<A>(y)));
   }
+  bool checked() const override { return !std::is_base_of_v<ownFunction, F>; }
 
  private:
   mutable F f_;  // called as a modifiable object, as std::function does

@@ -41,7 +41,7 @@ struct durationOf<std::chrono::time_point<C, D>> {
 // counted in long double ticks of T's period (exact for 64-bit counts
 // where long double has a 64-bit mantissa, and never overflowing).
 template <class T>
-struct withinMargin {
+struct withinMargin : velk::internal::ownFunction {
   long double margin;
   bool operator()(const T& a, const T& b) const {
     long double x, y;
@@ -108,7 +108,7 @@ velk::Option EquateApproxTime(std::chrono::duration<Rep, Period> margin) {
   using D = typename internal::durationOf<T>::type;
   const auto m = std::chrono::duration<long double, typename D::period>(margin).count();
   if (!(m >= 0)) internal::failNegativeMargin();
-  return velk::Comparer(internal::withinMargin<T>{m});
+  return velk::Comparer(internal::withinMargin<T>{{}, m});
 }
 
 // EquateComparable decides the values of the types Ts by their own

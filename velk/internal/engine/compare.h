@@ -151,9 +151,11 @@ class state {
   }
   bool callTTBFunc(const reflect::Type* t, const reflect::Value& x, const reflect::Value& y);
   // callPairPredicate calls a user function of two values (a comparer, a
-  // value filter) guarded as callTTBFunc is.
+  // value filter) guarded as callTTBFunc is. Velk's own functions advance
+  // the schedule as the user's do, so the user's calls that get the check
+  // are the same, but need none themselves.
   bool callPairPredicate(const pairPredicate& f, const reflect::Value& x, const reflect::Value& y) {
-    return dyn.Next() ? checkPairPredicate(f, x, y) : f.call(x, y);
+    return dyn.Next() && f.checked() ? checkPairPredicate(f, x, y) : f.call(x, y);
   }
   // keep holds an option made during the walk (an ambiguity list) alive.
   const option* keep(optionPtr o);

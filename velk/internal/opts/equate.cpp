@@ -20,7 +20,7 @@ namespace {
 // approxEqual and bothNaN are EquateApprox's and EquateNaNs's functions, as
 // their messages name them.
 template <class T>
-struct approxEqual {
+struct approxEqual : velk::internal::ownFunction {
   double fraction, margin;
   bool operator()(const T& a, const T& b) const {
     const double x = a, y = b;
@@ -30,17 +30,17 @@ struct approxEqual {
 };
 
 template <class T>
-struct neitherNaN {
+struct neitherNaN : velk::internal::ownFunction {
   bool operator()(const T& a, const T& b) const { return !std::isnan(a) && !std::isnan(b); }
 };
 
 template <class T>
-struct bothNaN {
+struct bothNaN : velk::internal::ownFunction {
   bool operator()(const T& a, const T& b) const { return std::isnan(a) && std::isnan(b); }
 };
 
 template <class T>
-struct equalNaNs {
+struct equalNaNs : velk::internal::ownFunction {
   bool operator()(const T&, const T&) const { return true; }
 };
 
@@ -117,7 +117,7 @@ class errorTexts final : public velk::internal::engine::option {
 
 template <class T>
 velk::Option approxOf(double fraction, double margin) {
-  return velk::FilterValues(neitherNaN<T>{}, velk::Comparer(approxEqual<T>{fraction, margin}));
+  return velk::FilterValues(neitherNaN<T>{}, velk::Comparer(approxEqual<T>{{}, fraction, margin}));
 }
 
 template <class T>

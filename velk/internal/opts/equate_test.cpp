@@ -299,4 +299,35 @@ TEST(Equate, ReachOnlyTheirTypes) {
   }
 }
 
+// Velk's own functions take their places in the schedule of the checks of
+// user functions as the user's own would: beside EquateApprox, a user's
+// comparer is called (twice at each check) as often as beside the same
+// options made of user functions.
+TEST(EquateApprox, TakesItsPlacesInTheScheduleOfChecks) {
+  std::vector<demo::Sample> x;
+  for (int i = 0; i < 40; ++i) x.push_back({"s" + std::to_string(i), i * 0.5, static_cast<float>(i)});
+  const std::vector<demo::Sample> y = x;
+  auto userCalls = [&](const velk::Option& approx) {
+    int calls = 0;
+    const auto names = velk::Comparer([&calls](const std::string& a, const std::string& b) {
+      ++calls;
+      return a == b;
+    });
+    EXPECT_TRUE(velk::Equal(x, y, approx, names));
+    return calls;
+  };
+  auto asTheUsers = [](auto zero) {
+    using T = decltype(zero);
+    return velk::FilterValues([](const T& a, const T& b) { return !std::isnan(a) && !std::isnan(b); },
+                              velk::Comparer([](const T& a, const T& b) {
+                                return std::fabs(double(a) - double(b)) <=
+                                       0.1 * std::fmin(std::fabs(double(a)), std::fabs(double(b)));
+                              }));
+  };
+  const int want = userCalls(velk::Options{asTheUsers(0.0), asTheUsers(0.0f)});
+  EXPECT_GT(want, 40);
+  EXPECT_EQ(userCalls(velkopts::EquateApprox(0.1, 0)), want);
+}
+
 }  // namespace
+
