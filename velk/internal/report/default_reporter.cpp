@@ -17,7 +17,7 @@ void defaultReporter::PushStep(PathStep ps) {
     curr_ = curr_->PushStep(ps);
     return;
   }
-  std::unique_ptr<valueNode> n = valueNode::pushRootStep(ps);
+  nodePtr n = valueNode::pushRootStep(ps, &pool_);
   curr_ = n.get();
   if (!root_) {
     root_ = std::move(n);

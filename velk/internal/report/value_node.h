@@ -21,12 +21,22 @@
 #include "velk/path.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/value.h"
+#include "velk/internal/report/slot_pool.h"
 #include "velk/internal/report/text.h"
 #include "velk/reporter.h"
 
 namespace velk::internal::report {
 
 struct valueNode;
+using nodePool = slotPool<valueNode>;
+
+// nodeDeleter drops a node: into the pool it was taken from, if any, else
+// onto the heap.
+struct nodeDeleter {
+  void operator()(valueNode* n) const noexcept;
+};
+// nodePtr owns a node and, through it, its subtree.
+using nodePtr = std::unique_ptr<valueNode, nodeDeleter>;
 
 // recordOutcome is how a record reads in the difference of its list:
 // ignored or identical (equal-like), or removed, inserted or modified.
@@ -53,7 +63,7 @@ struct recordCounts {
 // sequence or map the built-in reporter trimmed while it was walked).
 struct reportRecord {
   reflect::Value Key;
-  std::unique_ptr<valueNode> Value;
+  nodePtr Value;
   std::unique_ptr<recordCounts> Counted;  // the run, for a record without a node
 };
 
@@ -79,7 +89,7 @@ struct valueNode {
   std::int64_t DiffLists = 0;
 
   std::vector<reportRecord> Records;
-  std::unique_ptr<valueNode> Value;
+  nodePtr Value;
   std::string TransformerName;  // set when Value was reached through a transform
 
   valueNode() = default;
@@ -89,10 +99,12 @@ struct valueNode {
   // depth is dropped without deep recursion.
   ~valueNode();
 
-  // pushRootStep makes the node of the walk's root step (one with no parent).
-  static std::unique_ptr<valueNode> pushRootStep(PathStep ps);
-  // PushStep makes the node of step ps below this one, links it by the
-  // step's kind and returns it.
+  // pushRootStep makes the node of the walk's root step (one with no
+  // parent). With a pool, the tree's nodes are taken from it, which must
+  // then outlive the tree; without, from the heap.
+  static nodePtr pushRootStep(PathStep ps, nodePool* pool = nullptr);
+  // PushStep makes the node of step ps below this one, from this one's
+  // pool, links it by the step's kind and returns it.
   valueNode* PushStep(PathStep ps);
   // Report records the outcome of this leaf.
   void Report(Result rs);
@@ -104,8 +116,14 @@ struct valueNode {
   void releaseChildren();
 
  private:
+  friend struct nodeDeleter;
+  // newNode makes the node of step ps below parent, from pool, or from the
+  // heap without one.
+  static nodePtr newNode(nodePool* pool, valueNode* parent, const PathStep& ps);
+
   // fieldName owns the text a struct field's record key points at.
   std::string fieldName;
+  nodePool* pool_ = nullptr;  // the tree's, if it has one
 };
 
 }  // namespace velk::internal::report

@@ -1,0 +1,77 @@
+// velk/internal/report/slot_pool.h: storage for many objects of one type, reused as they go.
+// internal; include velk/velk.h
+//
+// A report tree has a node per step of the walk, made and dropped one at a
+// time: tens of thousands for a long chain. slotPool keeps their storage
+// in a few large blocks, so making a node takes a slot off a free list (or
+// the next unused one of the newest block) and dropping it puts the slot
+// back, with no call of the heap for either. The blocks go with the pool,
+// so every object must be destroyed and its slot given back before it.
+//
+//   slotPool<node> pool;
+//   node* n = new (pool.take()) node;
+//   n->~node();
+//   pool.give(n);
+#ifndef VELK_INTERNAL_REPORT_SLOT_POOL_H_
+#define VELK_INTERNAL_REPORT_SLOT_POOL_H_
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace velk::internal::report {
+
+template <class T>
+class slotPool {
+ public:
+  slotPool() = default;
+  slotPool(const slotPool&) = delete;
+  slotPool& operator=(const slotPool&) = delete;
+
+  // take is the storage of one T, not yet constructed.
+  void* take() {
+    if (free_ != nullptr) {
+      slot* s = free_;
+      free_ = s->next;
+      return s;
+    }
+    if (unused_ == end_) grow();
+    return unused_++;
+  }
+  // give takes back the storage of a T already destroyed.
+  void give(void* p) noexcept {
+    slot* s = static_cast<slot*>(p);
+    s->next = free_;
+    free_ = s;
+  }
+
+ private:
+  union slot {
+    slot* next;  // while free
+    alignas(T) unsigned char bytes[sizeof(T)];
+  };
+  // A block holds twice the slots of the one before, up to maxBlockSlots:
+  // a small tree takes one small block, a large one few calls of the heap.
+  static constexpr std::size_t firstBlockSlots = 32;
+  static constexpr std::size_t maxBlockSlots = 4096;
+
+  void grow() {
+    const std::size_t n = blocks_.empty() ? firstBlockSlots : std::min(2 * blockSlots_, maxBlockSlots);
+    // Left uninitialized: each slot is written when it is taken.
+    blocks_.push_back(std::unique_ptr<slot[]>(new slot[n]));
+    blockSlots_ = n;
+    unused_ = blocks_.back().get();
+    end_ = unused_ + n;
+  }
+
+  std::vector<std::unique_ptr<slot[]>> blocks_;
+  std::size_t blockSlots_ = 0;
+  slot* free_ = nullptr;    // slots given back, the last first
+  slot* unused_ = nullptr;  // the newest block's first slot never taken
+  slot* end_ = nullptr;
+};
+
+}  // namespace velk::internal::report
+
+#endif  // VELK_INTERNAL_REPORT_SLOT_POOL_H_
