@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -28,31 +30,50 @@ constexpr std::size_t maxPathBytes = 64;
 
 // pathStep is one step of the path: a record's key or a step between a
 // record and the list its value opens. A dereference is written by what
-// follows it.
+// follows it. A step is a view: of a field's or a transform's name, which
+// the tree keeps, of a literal, or of a text formatted for it that the
+// path keeps (pathTexts). The steps of a long chain of fields or pointers
+// are so made and written without formatting or allocating.
 struct pathStep {
+  enum class form : std::uint8_t { whole, field, call };  // written: text, ".text", "text()"
   bool deref = false;
-  bool field = false;
-  std::string text;
+  form how = form::whole;
+  std::string_view text;
+
+  bool field() const { return how == form::field; }
+  std::size_t size() const { return text.size() + (how == form::field ? 1 : how == form::call ? 2 : 0); }
+  void writeTo(std::string& out) const {
+    if (how == form::field) out += '.';
+    out += text;
+    if (how == form::call) out += "()";
+  }
 };
 
-// level is a record on the path, the list it is a record of, and the
-// steps from that list's value to the list the record's value opens: the
-// record's key, then the steps down its value.
+// pathTexts keeps the texts formatted for steps; a deque, so the views of
+// those before stay valid as more are added.
+using pathTexts = std::deque<std::string>;
+
+// level is a record on the path, the list it is a record of, and where its
+// steps begin among the steps of the whole path: from that list's value to
+// the list the record's value opens, the record's key, then the steps down
+// its value. Each level's steps run up to the next level's, so the path's
+// steps are kept in one vector.
 struct level {
   Kind kind = Kind::Invalid;                         // of the list
   const std::vector<reportRecord>* list = nullptr;  // its records
   const reportRecord* record = nullptr;
-  std::vector<pathStep> steps;
+  std::size_t firstStep = 0;
 };
 
 // listBelow follows v down to the list its difference opens, appending the
 // steps on the way; none when v renders without one (a leaf, a sequence
 // form).
-const valueNode* listBelow(const formatSettings& opts, const valueNode* v, std::vector<pathStep>& steps) {
+const valueNode* listBelow(const formatSettings& opts, const valueNode* v, std::vector<pathStep>& steps,
+                           pathTexts& texts) {
   while (v != nullptr) {
     if (canFormatSliceDiff(opts, *v) || v->MaxDepth == 0) return nullptr;
     if (!v->TransformerName.empty()) {
-      steps.push_back({false, false, v->TransformerName + "()"});
+      steps.push_back({false, pathStep::form::call, v->TransformerName});
       v = v->Value.get();
       continue;
     }
@@ -62,13 +83,14 @@ const valueNode* listBelow(const formatSettings& opts, const valueNode* v, std::
       case Kind::Array:
       case Kind::Map: return v;
       case Kind::Ptr:
-        steps.push_back({true, false, "(*)"});
+        steps.push_back({true, pathStep::form::whole, "(*)"});
         v = v->Value.get();
         break;
       case Kind::Interface: {
         const valueNode* held = v->Value.get();
         if (held == nullptr || held->Type == nullptr) return nullptr;
-        steps.push_back({false, false, fmt::format(".({})", internal::value::TypeString(held->Type, false))});
+        texts.push_back(fmt::format(".({})", internal::value::TypeString(held->Type, false)));
+        steps.push_back({false, pathStep::form::whole, texts.back()});
         v = held;
         break;
       }
@@ -108,12 +130,14 @@ std::string elementIndex(const std::vector<reportRecord>& list, const reportReco
   return ix == iy ? fmt::format("[{}]", ix) : fmt::format("[{}->{}]", ix, iy);
 }
 
-pathStep keyStep(Kind k, const std::vector<reportRecord>& list, const reportRecord& r, pointerReferences& ptrs) {
+pathStep keyStep(Kind k, const std::vector<reportRecord>& list, const reportRecord& r, pointerReferences& ptrs,
+                 pathTexts& texts) {
   switch (k) {
-    case Kind::Struct: return {false, true, fmt::format(".{}", r.Key.Str())};
-    case Kind::Map: return {false, false, fmt::format("[{}]", formatMapKey(r.Key, false, ptrs))};
-    default: return {false, false, elementIndex(list, r)};
+    case Kind::Struct: return {false, pathStep::form::field, r.Key.Str()};
+    case Kind::Map: texts.push_back(fmt::format("[{}]", formatMapKey(r.Key, false, ptrs))); break;
+    default: texts.push_back(elementIndex(list, r)); break;
   }
+  return {false, pathStep::form::whole, texts.back()};
 }
 
 std::string_view nounOf(Kind k) {
@@ -124,29 +148,47 @@ std::string_view nounOf(Kind k) {
   }
 }
 
-// unitTexts writes the steps of each of the first n levels; a dereference
-// is implied where a field access follows it, in the next level's steps
-// too.
-std::vector<std::string> unitTexts(const std::vector<level>& levels, std::size_t n) {
-  std::vector<std::string> units;
+// units are the written steps of each of the first levels, one text per
+// level: all written into one string, each a view of its part. The views
+// point into the string, so units stay where they are made.
+struct units {
+  std::string all;
+  std::vector<std::string_view> each;
+
+  units() = default;
+  units(const units&) = delete;
+  units& operator=(const units&) = delete;
+};
+
+// unitTexts writes the steps of each of the first n levels into out; a
+// dereference is implied where a field access follows it, in the next
+// level's steps too.
+void unitTexts(const std::vector<level>& levels, const std::vector<pathStep>& steps, std::size_t n, units& out) {
+  const std::size_t end = n < levels.size() ? levels[n].firstStep : steps.size();
+  // The step after the last of the path's is none.
+  auto written = [&](std::size_t k) {
+    return !(steps[k].deref && k + 1 < steps.size() && steps[k + 1].field());
+  };
+  // The string is sized first, so the views taken as it is written stay
+  // valid.
+  std::size_t bytes = 0;
+  for (std::size_t k = 0; k < end; ++k) bytes += written(k) ? steps[k].size() : 0;
+  out.all.reserve(bytes);
+  out.each.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const std::vector<pathStep>& steps = levels[i].steps;
-    std::string unit;
-    for (std::size_t k = 0; k < steps.size(); ++k) {
-      const pathStep* next = k + 1 < steps.size()    ? &steps[k + 1]
-                             : i + 1 < levels.size() ? &levels[i + 1].steps.front()
-                                                     : nullptr;
-      if (!(steps[k].deref && next != nullptr && next->field)) unit += steps[k].text;
+    const std::size_t from = out.all.size();
+    const std::size_t to = i + 1 < levels.size() ? levels[i + 1].firstStep : steps.size();
+    for (std::size_t k = levels[i].firstStep; k < to; ++k) {
+      if (written(k)) steps[k].writeTo(out.all);
     }
-    units.push_back(std::move(unit));
+    out.each.push_back(std::string_view(out.all).substr(from));
   }
-  return units;
 }
 
 // joinedPath is the path of all the units, cut in the middle when long.
-std::string joinedPath(const std::vector<std::string>& units) {
+std::string joinedPath(const std::vector<std::string_view>& units) {
   std::string all;
-  for (const std::string& u : units) all += u;
+  for (const std::string_view u : units) all += u;
   if (all.size() <= maxPathBytes) return all;
   std::size_t front = 0, frontBytes = 0;
   while (front < units.size() && (front == 0 || frontBytes + units[front].size() <= maxPathBytes / 2)) {
@@ -171,7 +213,7 @@ struct pattern {
 
 // patternOf finds the pattern that makes up the units, with the fewest
 // units before it, then the shortest; fewer units than it has may follow.
-std::optional<pattern> patternOf(const std::vector<std::string>& units) {
+std::optional<pattern> patternOf(const std::vector<std::string_view>& units) {
   const std::size_t n = units.size();
   for (std::size_t lead = 0; lead <= maxPatternLead; ++lead) {
     for (std::size_t p = 1; p <= maxPatternLevels && lead + 2 * p <= n; ++p) {
@@ -186,7 +228,7 @@ std::optional<pattern> patternOf(const std::vector<std::string>& units) {
 
 // pathText writes the units as one path: by their pattern if they have
 // one, else in full, or by their two ends when long.
-std::string pathText(const std::vector<std::string>& units) {
+std::string pathText(const std::vector<std::string_view>& units) {
   const std::optional<pattern> p = patternOf(units);
   if (!p) return joinedPath(units);
   auto join = [&](std::size_t from, std::size_t n) {
@@ -256,25 +298,33 @@ std::optional<elidedLevels> findElidedLevels(const formatSettings& opts, Kind k,
   // just lead on.
   const valueNode* at = nullptr;
   std::vector<level> levels;
+  std::vector<pathStep> steps;  // of all levels, in order
+  pathTexts texts;
+  // A level for each list on the path, at most; about two steps each.
+  levels.reserve(static_cast<std::size_t>(r.Value->DiffLists) + 1);
+  steps.reserve(2 * levels.capacity());
   std::size_t leading = 0;  // of the lists below r, the first ones that just lead on
   bool justLeading = true;
-  level l{k, &recs, &r, {keyStep(k, recs, r, ptrs)}};
+  level l{k, &recs, &r, 0};
+  steps.push_back(keyStep(k, recs, r, ptrs, texts));
   while (true) {
-    const valueNode* below = listBelow(opts, l.record->Value.get(), l.steps);
-    levels.push_back(std::move(l));
+    const valueNode* below = listBelow(opts, l.record->Value.get(), steps, texts);
+    levels.push_back(l);
     const reportRecord* next = below != nullptr ? nextOnPath(*below) : nullptr;
     if (next == nullptr) {
       at = below;
       break;
     }
     const Kind bk = kindOf(below->Type);
-    l = level{bk, &below->Records, next, {keyStep(bk, below->Records, *next, ptrs)}};
+    l = level{bk, &below->Records, next, steps.size()};
+    steps.push_back(keyStep(bk, below->Records, *next, ptrs, texts));
     if (cutAnyway) continue;
     justLeading = justLeading && hiddenDifferences(l).changes() == 0;
     if (justLeading) {
       ++leading;
     } else if (levels.size() > leading + static_cast<std::size_t>(innerDiffLevels)) {
       at = below;  // more lists follow than are drawn in full
+      steps.resize(l.firstStep);  // the key of a level not taken
       break;
     }
   }
@@ -287,7 +337,9 @@ std::optional<elidedLevels> findElidedLevels(const formatSettings& opts, Kind k,
   // The record after the line shows its key: it is no element.
   while (cut > 0 && (levels[cut].kind == Kind::Slice || levels[cut].kind == Kind::Array)) --cut;
   if (cut == 0) return std::nullopt;
-  const std::string path = pathText(unitTexts(levels, cut));
+  units written;
+  unitTexts(levels, steps, cut, written);
+  const std::string path = pathText(written.each);
   std::string comment = fmt::format("{} level{}: {}", cut, cut == 1 ? "" : "s", path);
   const std::vector<diffStats> hidden = hiddenDifferences(levels, 1, cut);
   for (std::size_t i = 0; i < hidden.size(); ++i) comment += (i == 0 ? "; " : ", ") + hidden[i].String();
