@@ -60,7 +60,7 @@ using pathTexts = std::deque<std::string>;
 // steps are kept in one vector.
 struct level {
   Kind kind = Kind::Invalid;                         // of the list
-  const std::vector<reportRecord>* list = nullptr;  // its records
+  const recordList* list = nullptr;  // its records
   const reportRecord* record = nullptr;
   std::size_t firstStep = 0;
 };
@@ -114,7 +114,7 @@ const reportRecord* nextOnPath(const valueNode& list) {
 
 // elementIndex writes the position of element r of a sequence as a path
 // does: "[i]", or "[i->j]" when its indexes on the two sides differ.
-std::string elementIndex(const std::vector<reportRecord>& list, const reportRecord& r) {
+std::string elementIndex(const recordList& list, const reportRecord& r) {
   std::int64_t ix = 0, iy = 0;
   for (const reportRecord& other : list) {
     if (&other == &r) break;
@@ -130,7 +130,7 @@ std::string elementIndex(const std::vector<reportRecord>& list, const reportReco
   return ix == iy ? fmt::format("[{}]", ix) : fmt::format("[{}->{}]", ix, iy);
 }
 
-pathStep keyStep(Kind k, const std::vector<reportRecord>& list, const reportRecord& r, pointerReferences& ptrs,
+pathStep keyStep(Kind k, const recordList& list, const reportRecord& r, pointerReferences& ptrs,
                  pathTexts& texts) {
   switch (k) {
     case Kind::Struct: return {false, pathStep::form::field, r.Key.Str()};
@@ -282,7 +282,7 @@ std::vector<diffStats> hiddenDifferences(const std::vector<level>& levels, std::
 }  // namespace
 
 std::optional<elidedLevels> findElidedLevels(const formatSettings& opts, Kind k,
-                                             const std::vector<reportRecord>& recs, const reportRecord& r,
+                                             const recordList& recs, const reportRecord& r,
                                              pointerReferences& ptrs) {
   if (opts.DiffMode != diffUnknown || !r.Value || opts.diffDepth + r.Value->DiffLists <= deepDiffLevels) {
     return std::nullopt;

@@ -5,8 +5,14 @@
 // time: tens of thousands for a long chain. slotPool keeps their storage
 // in a few large blocks, so making a node takes a slot off a free list (or
 // the next unused one of the newest block) and dropping it puts the slot
-// back, with no call of the heap for either. The blocks go with the pool,
-// so every object must be destroyed and its slot given back before it.
+// back, with no call of the heap for either. Every object must be
+// destroyed and its slot given back before the pool goes.
+//
+// A pool that goes leaves its blocks to the next pool of its thread, up
+// to maxSpareBytes of them: a walk after walk of one large value then
+// writes into memory it has already, where blocks given back to the heap
+// would be returned to the system and each page of the next ones zeroed
+// and mapped anew, which costs as much as the walk.
 //
 //   slotPool<node> pool;
 //   node* n = new (pool.take()) node;
@@ -28,6 +34,13 @@ class slotPool {
   slotPool() = default;
   slotPool(const slotPool&) = delete;
   slotPool& operator=(const slotPool&) = delete;
+  ~slotPool() {
+    std::vector<block>& spare = spareBlocks();
+    for (block& b : blocks_) {
+      if (spareBytes() + b.slots * sizeof(slot) > maxSpareBytes) break;
+      spare.push_back(std::move(b));
+    }
+  }
 
   // take is the storage of one T, not yet constructed.
   void* take() {
@@ -55,17 +68,41 @@ class slotPool {
   // a small tree takes one small block, a large one few calls of the heap.
   static constexpr std::size_t firstBlockSlots = 32;
   static constexpr std::size_t maxBlockSlots = 4096;
+  static constexpr std::size_t maxSpareBytes = std::size_t{16} << 20;
 
-  void grow() {
-    const std::size_t n = blocks_.empty() ? firstBlockSlots : std::min(2 * blockSlots_, maxBlockSlots);
-    // Left uninitialized: each slot is written when it is taken.
-    blocks_.push_back(std::unique_ptr<slot[]>(new slot[n]));
-    blockSlots_ = n;
-    unused_ = blocks_.back().get();
-    end_ = unused_ + n;
+  struct block {
+    std::unique_ptr<slot[]> slots_;
+    std::size_t slots = 0;
+  };
+
+  // spareBlocks are the blocks the pools of this thread left, the largest
+  // last.
+  static std::vector<block>& spareBlocks() {
+    thread_local std::vector<block> spare;
+    return spare;
+  }
+  static std::size_t spareBytes() {
+    std::size_t n = 0;
+    for (const block& b : spareBlocks()) n += b.slots * sizeof(slot);
+    return n;
   }
 
-  std::vector<std::unique_ptr<slot[]>> blocks_;
+  void grow() {
+    std::vector<block>& spare = spareBlocks();
+    if (!spare.empty()) {
+      blocks_.push_back(std::move(spare.back()));
+      spare.pop_back();
+    } else {
+      const std::size_t n = blocks_.empty() ? firstBlockSlots : std::min(2 * blockSlots_, maxBlockSlots);
+      // Left uninitialized: each slot is written when it is taken.
+      blocks_.push_back({std::unique_ptr<slot[]>(new slot[n]), n});
+    }
+    blockSlots_ = blocks_.back().slots;
+    unused_ = blocks_.back().slots_.get();
+    end_ = unused_ + blockSlots_;
+  }
+
+  std::vector<block> blocks_;
   std::size_t blockSlots_ = 0;
   slot* free_ = nullptr;    // slots given back, the last first
   slot* unused_ = nullptr;  // the newest block's first slot never taken

@@ -71,12 +71,25 @@ void recordCounts::add(const recordCounts& c) {
 }
 
 nodePtr valueNode::newNode(nodePool* pool, valueNode* parent, const PathStep& ps) {
-  nodePtr child(pool != nullptr ? new (pool->take()) valueNode : new valueNode);
-  child->pool_ = pool;
+  nodePtr child(pool != nullptr ? new (pool->take()) valueNode(pool) : new valueNode);
   child->parent = parent;
   child->Type = ps.Type();
   std::tie(child->ValueX, child->ValueY) = ps.Values();
   return child;
+}
+
+void* takeRecords(nodePool* pool, std::size_t bytes) {
+  static_assert(alignof(reportRecord) <= alignof(valueNode));
+  if (pool != nullptr && bytes <= sizeof(valueNode)) return pool->take();
+  return ::operator new(bytes);
+}
+
+void giveRecords(nodePool* pool, void* p, std::size_t bytes) noexcept {
+  if (pool != nullptr && bytes <= sizeof(valueNode)) {
+    pool->give(p);
+  } else {
+    ::operator delete(p, bytes);
+  }
 }
 
 void nodeDeleter::operator()(valueNode* n) const noexcept {

@@ -13,8 +13,10 @@
 #ifndef VELK_INTERNAL_REPORT_VALUE_NODE_H_
 #define VELK_INTERNAL_REPORT_VALUE_NODE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,33 @@ struct nodeDeleter {
 };
 // nodePtr owns a node and, through it, its subtree.
 using nodePtr = std::unique_ptr<valueNode, nodeDeleter>;
+
+// takeRecords and giveRecords keep the records of a node of a pool's tree:
+// a list that fits in the slot of a node (a struct of a few fields) takes
+// one from the pool, any other the heap. A struct's records then cost no
+// call of the heap either. The pool's are its own: the library's pool
+// resource costs as much as the heap per list.
+void* takeRecords(nodePool* pool, std::size_t bytes);
+void giveRecords(nodePool* pool, void* p, std::size_t bytes) noexcept;
+
+// recordAllocator keeps the records of a node where takeRecords says.
+template <class T>
+struct recordAllocator {
+  using value_type = T;
+  using propagate_on_container_move_assignment = std::true_type;
+  using propagate_on_container_swap = std::true_type;
+
+  recordAllocator() = default;
+  explicit recordAllocator(nodePool* p) : pool(p) {}
+  template <class U>
+  recordAllocator(const recordAllocator<U>& other) : pool(other.pool) {}  // NOLINT: an allocator rebinds implicitly
+
+  T* allocate(std::size_t n) { return static_cast<T*>(takeRecords(pool, n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { giveRecords(pool, p, n * sizeof(T)); }
+  friend bool operator==(const recordAllocator& a, const recordAllocator& b) { return a.pool == b.pool; }
+
+  nodePool* pool = nullptr;  // none: the heap
+};
 
 // recordOutcome is how a record reads in the difference of its list:
 // ignored or identical (equal-like), or removed, inserted or modified.
@@ -67,6 +96,9 @@ struct reportRecord {
   std::unique_ptr<recordCounts> Counted;  // the run, for a record without a node
 };
 
+// recordList is the records of a node, kept where its tree's nodes are.
+using recordList = std::vector<reportRecord, recordAllocator<reportRecord>>;
+
 // valueNode is the node of one step. A node has either Records (fields,
 // elements, entries) or a single Value child (dereference, type assertion,
 // transform), never both. Counts cover the node's whole subtree, the node
@@ -88,11 +120,13 @@ struct valueNode {
   // included: how many nested lists a rendering of its difference opens.
   std::int64_t DiffLists = 0;
 
-  std::vector<reportRecord> Records;
+  recordList Records;
   nodePtr Value;
   std::string TransformerName;  // set when Value was reached through a transform
 
   valueNode() = default;
+  // A node of pool's tree, its records kept there too.
+  explicit valueNode(nodePool* pool) : Records(recordAllocator<reportRecord>(pool)), pool_(pool) {}
   valueNode(const valueNode&) = delete;
   valueNode& operator=(const valueNode&) = delete;
   // The destructor unlinks the subtree level by level, so a chain of any
