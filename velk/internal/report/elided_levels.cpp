@@ -53,16 +53,11 @@ struct pathStep {
 // those before stay valid as more are added.
 using pathTexts = std::deque<std::string>;
 
-// level is a record on the path, the list it is a record of, and where its
-// steps begin among the steps of the whole path: from that list's value to
-// the list the record's value opens, the record's key, then the steps down
-// its value. Each level's steps run up to the next level's, so the path's
-// steps are kept in one vector.
+// level is a record on the path and the list it is a record of.
 struct level {
-  Kind kind = Kind::Invalid;                         // of the list
+  Kind kind = Kind::Invalid;         // of the list
   const recordList* list = nullptr;  // its records
   const reportRecord* record = nullptr;
-  std::size_t firstStep = 0;
 };
 
 // listBelow follows v down to the list its difference opens, appending the
@@ -148,47 +143,43 @@ std::string_view nounOf(Kind k) {
   }
 }
 
-// units are the written steps of each of the first levels, one text per
-// level: all written into one string, each a view of its part. The views
-// point into the string, so units stay where they are made.
-struct units {
-  std::string all;
-  std::vector<std::string_view> each;
+// pathUnits are the texts of the levels, one a level: the steps from the
+// value of its list to the list its record's value opens. They are written
+// one after another into one string, each level's as soon as the next
+// level's key is known, so that the path keeps only its text and where
+// each level's ends, not the steps.
+class pathUnits {
+ public:
+  std::size_t size() const { return ends_.size(); }
+  std::string_view operator[](std::size_t i) const {
+    const std::size_t from = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(all_).substr(from, ends_[i] - from);
+  }
+  // add writes the steps of the next level; a dereference is implied where
+  // a field access follows it, in the next level's steps too (whose first,
+  // its key, is `after`, if any).
+  void add(const std::vector<pathStep>& steps, const pathStep* after) {
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+      const pathStep* next = k + 1 < steps.size() ? &steps[k + 1] : after;
+      if (!(steps[k].deref && next != nullptr && next->field())) steps[k].writeTo(all_);
+    }
+    ends_.push_back(all_.size());
+  }
+  // keepFirst drops the units after the first n.
+  void keepFirst(std::size_t n) {
+    ends_.resize(n);
+    all_.resize(n == 0 ? 0 : ends_.back());
+  }
 
-  units() = default;
-  units(const units&) = delete;
-  units& operator=(const units&) = delete;
+ private:
+  std::string all_;
+  std::vector<std::size_t> ends_;
 };
 
-// unitTexts writes the steps of each of the first n levels into out; a
-// dereference is implied where a field access follows it, in the next
-// level's steps too.
-void unitTexts(const std::vector<level>& levels, const std::vector<pathStep>& steps, std::size_t n, units& out) {
-  const std::size_t end = n < levels.size() ? levels[n].firstStep : steps.size();
-  // The step after the last of the path's is none.
-  auto written = [&](std::size_t k) {
-    return !(steps[k].deref && k + 1 < steps.size() && steps[k + 1].field());
-  };
-  // The string is sized first, so the views taken as it is written stay
-  // valid.
-  std::size_t bytes = 0;
-  for (std::size_t k = 0; k < end; ++k) bytes += written(k) ? steps[k].size() : 0;
-  out.all.reserve(bytes);
-  out.each.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t from = out.all.size();
-    const std::size_t to = i + 1 < levels.size() ? levels[i + 1].firstStep : steps.size();
-    for (std::size_t k = levels[i].firstStep; k < to; ++k) {
-      if (written(k)) steps[k].writeTo(out.all);
-    }
-    out.each.push_back(std::string_view(out.all).substr(from));
-  }
-}
-
 // joinedPath is the path of all the units, cut in the middle when long.
-std::string joinedPath(const std::vector<std::string_view>& units) {
+std::string joinedPath(const pathUnits& units) {
   std::string all;
-  for (const std::string_view u : units) all += u;
+  for (std::size_t i = 0; i < units.size(); ++i) all += units[i];
   if (all.size() <= maxPathBytes) return all;
   std::size_t front = 0, frontBytes = 0;
   while (front < units.size() && (front == 0 || frontBytes + units[front].size() <= maxPathBytes / 2)) {
@@ -213,7 +204,7 @@ struct pattern {
 
 // patternOf finds the pattern that makes up the units, with the fewest
 // units before it, then the shortest; fewer units than it has may follow.
-std::optional<pattern> patternOf(const std::vector<std::string_view>& units) {
+std::optional<pattern> patternOf(const pathUnits& units) {
   const std::size_t n = units.size();
   for (std::size_t lead = 0; lead <= maxPatternLead; ++lead) {
     for (std::size_t p = 1; p <= maxPatternLevels && lead + 2 * p <= n; ++p) {
@@ -228,7 +219,7 @@ std::optional<pattern> patternOf(const std::vector<std::string_view>& units) {
 
 // pathText writes the units as one path: by their pattern if they have
 // one, else in full, or by their two ends when long.
-std::string pathText(const std::vector<std::string_view>& units) {
+std::string pathText(const pathUnits& units) {
   const std::optional<pattern> p = patternOf(units);
   if (!p) return joinedPath(units);
   auto join = [&](std::size_t from, std::size_t n) {
@@ -261,14 +252,23 @@ recordCounts hiddenDifferences(const level& l) {
   return c;
 }
 
-// hiddenDifferences counts them for levels `from` to `to`, by noun in order
-// of appearance.
-std::vector<diffStats> hiddenDifferences(const std::vector<level>& levels, std::size_t from, std::size_t to) {
+// pathLists are the lists below the first level's, one a level: each the
+// list the record of the level before opens, of which the next level's
+// record is the one that leads on (nextOnPath). Only the lists are kept,
+// a pointer a level, and a level is made again from its list when needed.
+using pathLists = std::vector<const valueNode*>;
+
+level levelOf(const valueNode& list) { return {kindOf(list.Type), &list.Records, nextOnPath(list)}; }
+
+// hiddenDifferences counts them for levels `from` to `to` (from 1 on), by
+// noun in order of appearance.
+std::vector<diffStats> hiddenDifferences(const pathLists& lists, std::size_t from, std::size_t to) {
   std::vector<diffStats> out;
   for (std::size_t i = from; i <= to; ++i) {
-    const recordCounts c = hiddenDifferences(levels[i]);
+    const level l = levelOf(*lists[i - 1]);
+    const recordCounts c = hiddenDifferences(l);
     if (c.changes() == 0) continue;
-    const std::string_view noun = nounOf(levels[i].kind);
+    const std::string_view noun = nounOf(l.kind);
     auto it = out.begin();
     while (it != out.end() && it->Name != noun) ++it;
     if (it == out.end()) it = out.insert(out.end(), diffStats{std::string(noun)});
@@ -293,58 +293,62 @@ std::optional<elidedLevels> findElidedLevels(const formatSettings& opts, Kind k,
   const bool cutAnyway = opts.diffDepth >= deepDiffLevels - innerDiffLevels;
 
   // levels[0] is r; levels[i] the record that leads on of the i-th list
-  // below, as long as one does; `at` is the list the last one opens, if any. The
-  // walk stops once it has seen enough lists below the first ones that
-  // just lead on.
+  // below (lists[i - 1]), as long as one does; `at` is the list the last
+  // one opens, if any. The walk stops once it has seen enough lists below
+  // the first ones that just lead on. Each level's text is written as the
+  // walk leaves it.
   const valueNode* at = nullptr;
-  std::vector<level> levels;
-  std::vector<pathStep> steps;  // of all levels, in order
+  pathLists lists;
+  pathUnits units;
+  std::vector<pathStep> steps;  // of the level being walked
   pathTexts texts;
-  // A level for each list on the path, at most; about two steps each.
-  levels.reserve(static_cast<std::size_t>(r.Value->DiffLists) + 1);
-  steps.reserve(2 * levels.capacity());
   std::size_t leading = 0;  // of the lists below r, the first ones that just lead on
   bool justLeading = true;
-  level l{k, &recs, &r, 0};
+  const reportRecord* rec = &r;
   steps.push_back(keyStep(k, recs, r, ptrs, texts));
   while (true) {
-    const valueNode* below = listBelow(opts, l.record->Value.get(), steps, texts);
-    levels.push_back(l);
+    const valueNode* below = listBelow(opts, rec->Value.get(), steps, texts);
     const reportRecord* next = below != nullptr ? nextOnPath(*below) : nullptr;
     if (next == nullptr) {
+      units.add(steps, nullptr);
       at = below;
       break;
     }
     const Kind bk = kindOf(below->Type);
-    l = level{bk, &below->Records, next, steps.size()};
-    steps.push_back(keyStep(bk, below->Records, *next, ptrs, texts));
-    if (cutAnyway) continue;
-    justLeading = justLeading && hiddenDifferences(l).changes() == 0;
-    if (justLeading) {
-      ++leading;
-    } else if (levels.size() > leading + static_cast<std::size_t>(innerDiffLevels)) {
-      at = below;  // more lists follow than are drawn in full
-      steps.resize(l.firstStep);  // the key of a level not taken
-      break;
+    pathStep key = keyStep(bk, below->Records, *next, ptrs, texts);
+    units.add(steps, &key);
+    steps.clear();
+    steps.push_back(key);
+    rec = next;
+    if (!cutAnyway) {
+      justLeading = justLeading && hiddenDifferences(level{bk, &below->Records, next}).changes() == 0;
+      if (justLeading) {
+        ++leading;
+      } else if (lists.size() + 1 > leading + static_cast<std::size_t>(innerDiffLevels)) {
+        at = below;  // more lists follow than are drawn in full
+        break;
+      }
     }
+    lists.push_back(below);
   }
   // The lists below r: those down to the one of levels[cut] are left out.
-  const std::int64_t lists = std::ssize(levels) - (at == nullptr ? 1 : 0);
-  if (lists <= innerDiffLevels) return std::nullopt;
-  std::size_t cut = static_cast<std::size_t>(lists - innerDiffLevels);
+  const std::int64_t levels = std::ssize(lists) + 1;
+  const std::int64_t listsBelow = levels - (at == nullptr ? 1 : 0);
+  if (listsBelow <= innerDiffLevels) return std::nullopt;
+  std::size_t cut = static_cast<std::size_t>(listsBelow - innerDiffLevels);
   if (!cutAnyway) cut = std::min(cut, leading);
 
   // The record after the line shows its key: it is no element.
-  while (cut > 0 && (levels[cut].kind == Kind::Slice || levels[cut].kind == Kind::Array)) --cut;
+  auto kindAt = [&](std::size_t i) { return kindOf(lists[i - 1]->Type); };
+  while (cut > 0 && (kindAt(cut) == Kind::Slice || kindAt(cut) == Kind::Array)) --cut;
   if (cut == 0) return std::nullopt;
-  units written;
-  unitTexts(levels, steps, cut, written);
-  const std::string path = pathText(written.each);
+  units.keepFirst(cut);
+  const std::string path = pathText(units);
   std::string comment = fmt::format("{} level{}: {}", cut, cut == 1 ? "" : "s", path);
-  const std::vector<diffStats> hidden = hiddenDifferences(levels, 1, cut);
+  const std::vector<diffStats> hidden = hiddenDifferences(lists, 1, cut);
   for (std::size_t i = 0; i < hidden.size(); ++i) comment += (i == 0 ? "; " : ", ") + hidden[i].String();
 
-  const level& resume = levels[cut];
+  const level resume = levelOf(*lists[cut - 1]);
   return elidedLevels{resume.kind, resume.list, resume.record, std::move(comment)};
 }
 
