@@ -345,7 +345,9 @@ std::optional<elidedLevels> findElidedLevels(const formatSettings& opts, Kind k,
   units.keepFirst(cut);
   const std::string path = pathText(units);
   std::string comment = fmt::format("{} level{}: {}", cut, cut == 1 ? "" : "s", path);
-  const std::vector<diffStats> hidden = hiddenDifferences(lists, 1, cut);
+  // Below a list that just leads on, only levels that just lead on are left
+  // out, which hide no difference.
+  const std::vector<diffStats> hidden = cutAnyway ? hiddenDifferences(lists, 1, cut) : std::vector<diffStats>{};
   for (std::size_t i = 0; i < hidden.size(); ++i) comment += (i == 0 ? "; " : ", ") + hidden[i].String();
 
   const level resume = levelOf(*lists[cut - 1]);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string_view>
 #include <utility>
 
 #include "velk/failure.h"
@@ -131,8 +132,14 @@ valueNode* valueNode::PushStep(PathStep ps) {
       if (Records.capacity() == 0 && Type != nullptr && Type->Kind() == reflect::Kind::Struct) {
         Records.reserve(static_cast<std::size_t>(Type->NumField()));
       }
-      child->fieldName = std::string(ps.As<StructField>().Name());
-      reflect::Value key(reflect::TypeOf<std::string>(), &child->fieldName);
+      const std::string_view name = ps.As<StructField>().Name();
+      const reflect::Field* f = static_cast<const walk::structField*>(ps.record())->field;
+      const std::string* text = f != nullptr && std::string_view(f->Name) == name ? &f->Name : nullptr;
+      if (text == nullptr) {
+        child->ownFieldName = std::make_unique<std::string>(name);
+        text = child->ownFieldName.get();
+      }
+      reflect::Value key(reflect::TypeOf<std::string>(), text);
       Records.push_back({key, std::move(child), nullptr});
       break;
     }

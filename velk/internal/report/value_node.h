@@ -16,8 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "velk/path.h"
@@ -155,8 +155,10 @@ struct valueNode {
   // heap without one.
   static nodePtr newNode(nodePool* pool, valueNode* parent, const PathStep& ps);
 
-  // fieldName owns the text a struct field's record key points at.
-  std::string fieldName;
+  // ownFieldName owns the text a struct field's record key points at when
+  // the step's name is not its field's own (which lives with its type, for
+  // the life of the process, and is pointed at where it is).
+  std::unique_ptr<std::string> ownFieldName;
   nodePool* pool_ = nullptr;  // the tree's, if it has one
 };
 
