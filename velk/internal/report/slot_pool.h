@@ -35,10 +35,13 @@ class slotPool {
   slotPool(const slotPool&) = delete;
   slotPool& operator=(const slotPool&) = delete;
   ~slotPool() {
-    std::vector<block>& spare = spareBlocks();
+    spareList* spare = spareBlocks();
+    if (spare == nullptr) return;  // the thread is ending: the blocks go
     for (block& b : blocks_) {
-      if (spareBytes() + b.slots * sizeof(slot) > maxSpareBytes) break;
-      spare.push_back(std::move(b));
+      const std::size_t bytes = b.slots * sizeof(slot);
+      if (spare->bytes + bytes > maxSpareBytes) break;
+      spare->bytes += bytes;
+      spare->blocks.push_back(std::move(b));
     }
   }
 
@@ -75,23 +78,31 @@ class slotPool {
     std::size_t slots = 0;
   };
 
-  // spareBlocks are the blocks the pools of this thread left, the largest
-  // last.
-  static std::vector<block>& spareBlocks() {
-    thread_local std::vector<block> spare;
-    return spare;
-  }
-  static std::size_t spareBytes() {
-    std::size_t n = 0;
-    for (const block& b : spareBlocks()) n += b.slots * sizeof(slot);
-    return n;
+  struct spareList {
+    std::vector<block> blocks;
+    std::size_t bytes = 0;
+  };
+
+  // spareBlocks are the blocks the pools of this thread left; none once
+  // the thread has let them go, for a pool that goes after (a flag with
+  // nothing to destroy outlives every object of the thread).
+  static spareList* spareBlocks() {
+    thread_local bool gone = false;
+    struct holder {
+      spareList list;
+      ~holder() { gone = true; }
+    };
+    if (gone) return nullptr;
+    thread_local holder h;
+    return &h.list;
   }
 
   void grow() {
-    std::vector<block>& spare = spareBlocks();
-    if (!spare.empty()) {
-      blocks_.push_back(std::move(spare.back()));
-      spare.pop_back();
+    spareList* spare = spareBlocks();
+    if (spare != nullptr && !spare->blocks.empty()) {
+      blocks_.push_back(std::move(spare->blocks.back()));
+      spare->blocks.pop_back();
+      spare->bytes -= blocks_.back().slots * sizeof(slot);
     } else {
       const std::size_t n = blocks_.empty() ? firstBlockSlots : std::min(2 * blockSlots_, maxBlockSlots);
       // Left uninitialized: each slot is written when it is taken.

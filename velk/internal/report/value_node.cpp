@@ -72,7 +72,7 @@ void recordCounts::add(const recordCounts& c) {
 }
 
 nodePtr valueNode::newNode(nodePool* pool, valueNode* parent, const PathStep& ps) {
-  nodePtr child(pool != nullptr ? new (pool->take()) valueNode(pool) : new valueNode);
+  nodePtr child(pool != nullptr ? new (pool->nodes.take()) valueNode(pool) : new valueNode);
   child->parent = parent;
   child->Type = ps.Type();
   std::tie(child->ValueX, child->ValueY) = ps.Values();
@@ -81,13 +81,16 @@ nodePtr valueNode::newNode(nodePool* pool, valueNode* parent, const PathStep& ps
 
 void* takeRecords(nodePool* pool, std::size_t bytes) {
   static_assert(alignof(reportRecord) <= alignof(valueNode));
-  if (pool != nullptr && bytes <= sizeof(valueNode)) return pool->take();
+  if (pool != nullptr && bytes <= sizeof(recordPairSlot)) return pool->recordPairs.take();
+  if (pool != nullptr && bytes <= sizeof(valueNode)) return pool->nodes.take();
   return ::operator new(bytes);
 }
 
 void giveRecords(nodePool* pool, void* p, std::size_t bytes) noexcept {
-  if (pool != nullptr && bytes <= sizeof(valueNode)) {
-    pool->give(p);
+  if (pool != nullptr && bytes <= sizeof(recordPairSlot)) {
+    pool->recordPairs.give(p);
+  } else if (pool != nullptr && bytes <= sizeof(valueNode)) {
+    pool->nodes.give(p);
   } else {
     ::operator delete(p, bytes);
   }
@@ -100,7 +103,7 @@ void nodeDeleter::operator()(valueNode* n) const noexcept {
     return;
   }
   n->~valueNode();
-  pool->give(n);
+  pool->nodes.give(n);
 }
 
 valueNode::~valueNode() { releaseChildren(); }

@@ -30,7 +30,7 @@
 namespace velk::internal::report {
 
 struct valueNode;
-using nodePool = slotPool<valueNode>;
+struct nodePool;
 
 // nodeDeleter drops a node: into the pool it was taken from, if any, else
 // onto the heap.
@@ -41,10 +41,11 @@ struct nodeDeleter {
 using nodePtr = std::unique_ptr<valueNode, nodeDeleter>;
 
 // takeRecords and giveRecords keep the records of a node of a pool's tree:
-// a list that fits in the slot of a node (a struct of a few fields) takes
-// one from the pool, any other the heap. A struct's records then cost no
-// call of the heap either. The pool's are its own: the library's pool
-// resource costs as much as the heap per list.
+// a list of one or two records takes a slot of that size from the pool,
+// one that fits in the slot of a node (a struct of a few fields) a node's,
+// any other the heap. A struct's records then cost no call of the heap
+// either. The pool's are its own: the library's pool resource costs as
+// much as the heap per list.
 void* takeRecords(nodePool* pool, std::size_t bytes);
 void giveRecords(nodePool* pool, void* p, std::size_t bytes) noexcept;
 
@@ -160,6 +161,18 @@ struct valueNode {
   // the life of the process, and is pointed at where it is).
   std::unique_ptr<std::string> ownFieldName;
   nodePool* pool_ = nullptr;  // the tree's, if it has one
+};
+
+// recordPairSlot is the storage of a list of one or two records.
+struct recordPairSlot {
+  alignas(reportRecord) unsigned char bytes[2 * sizeof(reportRecord)];
+};
+
+// nodePool keeps the nodes of a tree and the records of those with few:
+// the tree must go before it.
+struct nodePool {
+  slotPool<valueNode> nodes;
+  slotPool<recordPairSlot> recordPairs;
 };
 
 }  // namespace velk::internal::report
