@@ -41,7 +41,6 @@ struct pathStep {
   std::string_view text;
 
   bool field() const { return how == form::field; }
-  std::size_t size() const { return text.size() + (how == form::field ? 1 : how == form::call ? 2 : 0); }
   void writeTo(std::string& out) const {
     if (how == form::field) out += '.';
     out += text;
@@ -345,8 +344,8 @@ std::optional<elidedLevels> findElidedLevels(const formatSettings& opts, Kind k,
   units.keepFirst(cut);
   const std::string path = pathText(units);
   std::string comment = fmt::format("{} level{}: {}", cut, cut == 1 ? "" : "s", path);
-  // Below a list that just leads on, only levels that just lead on are left
-  // out, which hide no difference.
+  // Unless the difference is cut short anyway, only levels that just lead
+  // on are left out, and those hide no difference.
   const std::vector<diffStats> hidden = cutAnyway ? hiddenDifferences(lists, 1, cut) : std::vector<diffStats>{};
   for (std::size_t i = 0; i < hidden.size(); ++i) comment += (i == 0 ? "; " : ", ") + hidden[i].String();
 

@@ -12,7 +12,7 @@
 // to maxSpareBytes of them: a walk after walk of one large value then
 // writes into memory it has already, where blocks given back to the heap
 // would be returned to the system and each page of the next ones zeroed
-// and mapped anew, which costs as much as the walk.
+// and mapped anew, which costs more than the walk itself.
 //
 //   slotPool<node> pool;
 //   node* n = new (pool.take()) node;
@@ -71,7 +71,7 @@ class slotPool {
   // a small tree takes one small block, a large one few calls of the heap.
   static constexpr std::size_t firstBlockSlots = 32;
   static constexpr std::size_t maxBlockSlots = 4096;
-  static constexpr std::size_t maxSpareBytes = std::size_t{16} << 20;
+  static constexpr std::size_t maxSpareBytes = std::size_t{8} << 20;
 
   struct block {
     std::unique_ptr<slot[]> slots_;

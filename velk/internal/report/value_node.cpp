@@ -92,7 +92,7 @@ void giveRecords(nodePool* pool, void* p, std::size_t bytes) noexcept {
   } else if (pool != nullptr && bytes <= sizeof(valueNode)) {
     pool->nodes.give(p);
   } else {
-    ::operator delete(p, bytes);
+    ::operator delete(p);
   }
 }
 

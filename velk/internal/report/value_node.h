@@ -44,8 +44,8 @@ using nodePtr = std::unique_ptr<valueNode, nodeDeleter>;
 // a list of one or two records takes a slot of that size from the pool,
 // one that fits in the slot of a node (a struct of a few fields) a node's,
 // any other the heap. A struct's records then cost no call of the heap
-// either. The pool's are its own: the library's pool resource costs as
-// much as the heap per list.
+// either. The slots are the pool's own: std::pmr's pool resource, tried,
+// costs as much per list as the heap does.
 void* takeRecords(nodePool* pool, std::size_t bytes);
 void giveRecords(nodePool* pool, void* p, std::size_t bytes) noexcept;
 
