@@ -17,7 +17,7 @@ void defaultReporter::PushStep(PathStep ps) {
     curr_ = curr_->PushStep(ps);
     return;
   }
-  std::unique_ptr<valueNode> n = valueNode::pushRootStep(ps);
+  nodePtr n = valueNode::pushRootStep(ps, &pool_);
   curr_ = n.get();
   if (!root_) {
     root_ = std::move(n);
@@ -52,7 +52,7 @@ bool differs(recordOutcome o) {
 // countRecord turns the record `back` records before the newest into counts:
 // into the counted run just before it, or into a counted run of its own.
 void countRecord(valueNode& list, std::size_t back) {
-  std::vector<reportRecord>& recs = list.Records;
+  recordList& recs = list.Records;
   const std::size_t at = recs.size() - 1 - back;
   reportRecord& r = recs[at];
   const recordOutcome o = recordOutcomeOf(*r.Value);
@@ -156,7 +156,7 @@ void defaultReporter::countEqualRecords(std::int64_t n, std::int64_t leaves) {
   if (!arrive(w, false)) w.runLength += n - 1;
   w.seen += n - 1;
   w.countedThrough = w.seen;
-  std::vector<reportRecord>& recs = curr_->Records;
+  recordList& recs = curr_->Records;
   if (recs.empty() || !recs.back().Counted) recs.push_back({reflect::Value(), nullptr, std::make_unique<recordCounts>()});
   recs.back().Counted->add(recordOutcome::identical, n);
   curr_->NumSame += leaves;

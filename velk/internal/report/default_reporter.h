@@ -78,7 +78,9 @@ class defaultReporter final : public walk::builtInReporter {
   // its record `done` is finished.
   void keepWhatShows(valueNode& list, const valueNode& done);
 
-  std::unique_ptr<valueNode> root_;
+  // pool_ holds the nodes of every tree below, so it goes after them.
+  nodePool pool_;
+  nodePtr root_;
   valueNode* curr_ = nullptr;
   bool plainLeaves_ = false;
   walk::reportStyle style_;
@@ -89,7 +91,7 @@ class defaultReporter final : public walk::builtInReporter {
   // A root step pushed after the first tree was finished starts a tree of
   // its own, which String does not look at; it is kept only so that its
   // nodes live until the reporter goes.
-  std::vector<std::unique_ptr<valueNode>> strays_;
+  std::vector<nodePtr> strays_;
 };
 
 // newDefaultReporter makes the built-in reporter of one walk, for the engine.

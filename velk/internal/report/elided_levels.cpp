@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -28,31 +30,44 @@ constexpr std::size_t maxPathBytes = 64;
 
 // pathStep is one step of the path: a record's key or a step between a
 // record and the list its value opens. A dereference is written by what
-// follows it.
+// follows it. A step is a view: of a field's or a transform's name, which
+// the tree keeps, of a literal, or of a text formatted for it that the
+// path keeps (pathTexts). The steps of a long chain of fields or pointers
+// are so made and written without formatting or allocating.
 struct pathStep {
+  enum class form : std::uint8_t { whole, field, call };  // written: text, ".text", "text()"
   bool deref = false;
-  bool field = false;
-  std::string text;
+  form how = form::whole;
+  std::string_view text;
+
+  bool field() const { return how == form::field; }
+  void writeTo(std::string& out) const {
+    if (how == form::field) out += '.';
+    out += text;
+    if (how == form::call) out += "()";
+  }
 };
 
-// level is a record on the path, the list it is a record of, and the
-// steps from that list's value to the list the record's value opens: the
-// record's key, then the steps down its value.
+// pathTexts keeps the texts formatted for steps; a deque, so the views of
+// those before stay valid as more are added.
+using pathTexts = std::deque<std::string>;
+
+// level is a record on the path and the list it is a record of.
 struct level {
-  Kind kind = Kind::Invalid;                         // of the list
-  const std::vector<reportRecord>* list = nullptr;  // its records
+  Kind kind = Kind::Invalid;         // of the list
+  const recordList* list = nullptr;  // its records
   const reportRecord* record = nullptr;
-  std::vector<pathStep> steps;
 };
 
 // listBelow follows v down to the list its difference opens, appending the
 // steps on the way; none when v renders without one (a leaf, a sequence
 // form).
-const valueNode* listBelow(const formatSettings& opts, const valueNode* v, std::vector<pathStep>& steps) {
+const valueNode* listBelow(const formatSettings& opts, const valueNode* v, std::vector<pathStep>& steps,
+                           pathTexts& texts) {
   while (v != nullptr) {
     if (canFormatSliceDiff(opts, *v) || v->MaxDepth == 0) return nullptr;
     if (!v->TransformerName.empty()) {
-      steps.push_back({false, false, v->TransformerName + "()"});
+      steps.push_back({false, pathStep::form::call, v->TransformerName});
       v = v->Value.get();
       continue;
     }
@@ -62,13 +77,14 @@ const valueNode* listBelow(const formatSettings& opts, const valueNode* v, std::
       case Kind::Array:
       case Kind::Map: return v;
       case Kind::Ptr:
-        steps.push_back({true, false, "(*)"});
+        steps.push_back({true, pathStep::form::whole, "(*)"});
         v = v->Value.get();
         break;
       case Kind::Interface: {
         const valueNode* held = v->Value.get();
         if (held == nullptr || held->Type == nullptr) return nullptr;
-        steps.push_back({false, false, fmt::format(".({})", internal::value::TypeString(held->Type, false))});
+        texts.push_back(fmt::format(".({})", internal::value::TypeString(held->Type, false)));
+        steps.push_back({false, pathStep::form::whole, texts.back()});
         v = held;
         break;
       }
@@ -92,7 +108,7 @@ const reportRecord* nextOnPath(const valueNode& list) {
 
 // elementIndex writes the position of element r of a sequence as a path
 // does: "[i]", or "[i->j]" when its indexes on the two sides differ.
-std::string elementIndex(const std::vector<reportRecord>& list, const reportRecord& r) {
+std::string elementIndex(const recordList& list, const reportRecord& r) {
   std::int64_t ix = 0, iy = 0;
   for (const reportRecord& other : list) {
     if (&other == &r) break;
@@ -108,12 +124,14 @@ std::string elementIndex(const std::vector<reportRecord>& list, const reportReco
   return ix == iy ? fmt::format("[{}]", ix) : fmt::format("[{}->{}]", ix, iy);
 }
 
-pathStep keyStep(Kind k, const std::vector<reportRecord>& list, const reportRecord& r, pointerReferences& ptrs) {
+pathStep keyStep(Kind k, const recordList& list, const reportRecord& r, pointerReferences& ptrs,
+                 pathTexts& texts) {
   switch (k) {
-    case Kind::Struct: return {false, true, fmt::format(".{}", r.Key.Str())};
-    case Kind::Map: return {false, false, fmt::format("[{}]", formatMapKey(r.Key, false, ptrs))};
-    default: return {false, false, elementIndex(list, r)};
+    case Kind::Struct: return {false, pathStep::form::field, r.Key.Str()};
+    case Kind::Map: texts.push_back(fmt::format("[{}]", formatMapKey(r.Key, false, ptrs))); break;
+    default: texts.push_back(elementIndex(list, r)); break;
   }
+  return {false, pathStep::form::whole, texts.back()};
 }
 
 std::string_view nounOf(Kind k) {
@@ -124,29 +142,43 @@ std::string_view nounOf(Kind k) {
   }
 }
 
-// unitTexts writes the steps of each of the first n levels; a dereference
-// is implied where a field access follows it, in the next level's steps
-// too.
-std::vector<std::string> unitTexts(const std::vector<level>& levels, std::size_t n) {
-  std::vector<std::string> units;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::vector<pathStep>& steps = levels[i].steps;
-    std::string unit;
-    for (std::size_t k = 0; k < steps.size(); ++k) {
-      const pathStep* next = k + 1 < steps.size()    ? &steps[k + 1]
-                             : i + 1 < levels.size() ? &levels[i + 1].steps.front()
-                                                     : nullptr;
-      if (!(steps[k].deref && next != nullptr && next->field)) unit += steps[k].text;
-    }
-    units.push_back(std::move(unit));
+// pathUnits are the texts of the levels, one a level: the steps from the
+// value of its list to the list its record's value opens. They are written
+// one after another into one string, each level's as soon as the next
+// level's key is known, so that the path keeps only its text and where
+// each level's ends, not the steps.
+class pathUnits {
+ public:
+  std::size_t size() const { return ends_.size(); }
+  std::string_view operator[](std::size_t i) const {
+    const std::size_t from = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(all_).substr(from, ends_[i] - from);
   }
-  return units;
-}
+  // add writes the steps of the next level; a dereference is implied where
+  // a field access follows it, in the next level's steps too (whose first,
+  // its key, is `after`, if any).
+  void add(const std::vector<pathStep>& steps, const pathStep* after) {
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+      const pathStep* next = k + 1 < steps.size() ? &steps[k + 1] : after;
+      if (!(steps[k].deref && next != nullptr && next->field())) steps[k].writeTo(all_);
+    }
+    ends_.push_back(all_.size());
+  }
+  // keepFirst drops the units after the first n.
+  void keepFirst(std::size_t n) {
+    ends_.resize(n);
+    all_.resize(n == 0 ? 0 : ends_.back());
+  }
+
+ private:
+  std::string all_;
+  std::vector<std::size_t> ends_;
+};
 
 // joinedPath is the path of all the units, cut in the middle when long.
-std::string joinedPath(const std::vector<std::string>& units) {
+std::string joinedPath(const pathUnits& units) {
   std::string all;
-  for (const std::string& u : units) all += u;
+  for (std::size_t i = 0; i < units.size(); ++i) all += units[i];
   if (all.size() <= maxPathBytes) return all;
   std::size_t front = 0, frontBytes = 0;
   while (front < units.size() && (front == 0 || frontBytes + units[front].size() <= maxPathBytes / 2)) {
@@ -171,7 +203,7 @@ struct pattern {
 
 // patternOf finds the pattern that makes up the units, with the fewest
 // units before it, then the shortest; fewer units than it has may follow.
-std::optional<pattern> patternOf(const std::vector<std::string>& units) {
+std::optional<pattern> patternOf(const pathUnits& units) {
   const std::size_t n = units.size();
   for (std::size_t lead = 0; lead <= maxPatternLead; ++lead) {
     for (std::size_t p = 1; p <= maxPatternLevels && lead + 2 * p <= n; ++p) {
@@ -186,7 +218,7 @@ std::optional<pattern> patternOf(const std::vector<std::string>& units) {
 
 // pathText writes the units as one path: by their pattern if they have
 // one, else in full, or by their two ends when long.
-std::string pathText(const std::vector<std::string>& units) {
+std::string pathText(const pathUnits& units) {
   const std::optional<pattern> p = patternOf(units);
   if (!p) return joinedPath(units);
   auto join = [&](std::size_t from, std::size_t n) {
@@ -219,14 +251,23 @@ recordCounts hiddenDifferences(const level& l) {
   return c;
 }
 
-// hiddenDifferences counts them for levels `from` to `to`, by noun in order
-// of appearance.
-std::vector<diffStats> hiddenDifferences(const std::vector<level>& levels, std::size_t from, std::size_t to) {
+// pathLists are the lists below the first level's, one a level: each the
+// list the record of the level before opens, of which the next level's
+// record is the one that leads on (nextOnPath). Only the lists are kept,
+// a pointer a level, and a level is made again from its list when needed.
+using pathLists = std::vector<const valueNode*>;
+
+level levelOf(const valueNode& list) { return {kindOf(list.Type), &list.Records, nextOnPath(list)}; }
+
+// hiddenDifferences counts them for levels `from` to `to` (from 1 on), by
+// noun in order of appearance.
+std::vector<diffStats> hiddenDifferences(const pathLists& lists, std::size_t from, std::size_t to) {
   std::vector<diffStats> out;
   for (std::size_t i = from; i <= to; ++i) {
-    const recordCounts c = hiddenDifferences(levels[i]);
+    const level l = levelOf(*lists[i - 1]);
+    const recordCounts c = hiddenDifferences(l);
     if (c.changes() == 0) continue;
-    const std::string_view noun = nounOf(levels[i].kind);
+    const std::string_view noun = nounOf(l.kind);
     auto it = out.begin();
     while (it != out.end() && it->Name != noun) ++it;
     if (it == out.end()) it = out.insert(out.end(), diffStats{std::string(noun)});
@@ -240,7 +281,7 @@ std::vector<diffStats> hiddenDifferences(const std::vector<level>& levels, std::
 }  // namespace
 
 std::optional<elidedLevels> findElidedLevels(const formatSettings& opts, Kind k,
-                                             const std::vector<reportRecord>& recs, const reportRecord& r,
+                                             const recordList& recs, const reportRecord& r,
                                              pointerReferences& ptrs) {
   if (opts.DiffMode != diffUnknown || !r.Value || opts.diffDepth + r.Value->DiffLists <= deepDiffLevels) {
     return std::nullopt;
@@ -251,48 +292,64 @@ std::optional<elidedLevels> findElidedLevels(const formatSettings& opts, Kind k,
   const bool cutAnyway = opts.diffDepth >= deepDiffLevels - innerDiffLevels;
 
   // levels[0] is r; levels[i] the record that leads on of the i-th list
-  // below, as long as one does; `at` is the list the last one opens, if any. The
-  // walk stops once it has seen enough lists below the first ones that
-  // just lead on.
+  // below (lists[i - 1]), as long as one does; `at` is the list the last
+  // one opens, if any. The walk stops once it has seen enough lists below
+  // the first ones that just lead on. Each level's text is written as the
+  // walk leaves it.
   const valueNode* at = nullptr;
-  std::vector<level> levels;
+  pathLists lists;
+  pathUnits units;
+  std::vector<pathStep> steps;  // of the level being walked
+  pathTexts texts;
   std::size_t leading = 0;  // of the lists below r, the first ones that just lead on
   bool justLeading = true;
-  level l{k, &recs, &r, {keyStep(k, recs, r, ptrs)}};
+  const reportRecord* rec = &r;
+  steps.push_back(keyStep(k, recs, r, ptrs, texts));
   while (true) {
-    const valueNode* below = listBelow(opts, l.record->Value.get(), l.steps);
-    levels.push_back(std::move(l));
+    const valueNode* below = listBelow(opts, rec->Value.get(), steps, texts);
     const reportRecord* next = below != nullptr ? nextOnPath(*below) : nullptr;
     if (next == nullptr) {
+      units.add(steps, nullptr);
       at = below;
       break;
     }
     const Kind bk = kindOf(below->Type);
-    l = level{bk, &below->Records, next, {keyStep(bk, below->Records, *next, ptrs)}};
-    if (cutAnyway) continue;
-    justLeading = justLeading && hiddenDifferences(l).changes() == 0;
-    if (justLeading) {
-      ++leading;
-    } else if (levels.size() > leading + static_cast<std::size_t>(innerDiffLevels)) {
-      at = below;  // more lists follow than are drawn in full
-      break;
+    pathStep key = keyStep(bk, below->Records, *next, ptrs, texts);
+    units.add(steps, &key);
+    steps.clear();
+    steps.push_back(key);
+    rec = next;
+    if (!cutAnyway) {
+      justLeading = justLeading && hiddenDifferences(level{bk, &below->Records, next}).changes() == 0;
+      if (justLeading) {
+        ++leading;
+      } else if (lists.size() + 1 > leading + static_cast<std::size_t>(innerDiffLevels)) {
+        at = below;  // more lists follow than are drawn in full
+        break;
+      }
     }
+    lists.push_back(below);
   }
   // The lists below r: those down to the one of levels[cut] are left out.
-  const std::int64_t lists = std::ssize(levels) - (at == nullptr ? 1 : 0);
-  if (lists <= innerDiffLevels) return std::nullopt;
-  std::size_t cut = static_cast<std::size_t>(lists - innerDiffLevels);
+  const std::int64_t levels = std::ssize(lists) + 1;
+  const std::int64_t listsBelow = levels - (at == nullptr ? 1 : 0);
+  if (listsBelow <= innerDiffLevels) return std::nullopt;
+  std::size_t cut = static_cast<std::size_t>(listsBelow - innerDiffLevels);
   if (!cutAnyway) cut = std::min(cut, leading);
 
   // The record after the line shows its key: it is no element.
-  while (cut > 0 && (levels[cut].kind == Kind::Slice || levels[cut].kind == Kind::Array)) --cut;
+  auto kindAt = [&](std::size_t i) { return kindOf(lists[i - 1]->Type); };
+  while (cut > 0 && (kindAt(cut) == Kind::Slice || kindAt(cut) == Kind::Array)) --cut;
   if (cut == 0) return std::nullopt;
-  const std::string path = pathText(unitTexts(levels, cut));
+  units.keepFirst(cut);
+  const std::string path = pathText(units);
   std::string comment = fmt::format("{} level{}: {}", cut, cut == 1 ? "" : "s", path);
-  const std::vector<diffStats> hidden = hiddenDifferences(levels, 1, cut);
+  // Unless the difference is cut short anyway, only levels that just lead
+  // on are left out, and those hide no difference.
+  const std::vector<diffStats> hidden = cutAnyway ? hiddenDifferences(lists, 1, cut) : std::vector<diffStats>{};
   for (std::size_t i = 0; i < hidden.size(); ++i) comment += (i == 0 ? "; " : ", ") + hidden[i].String();
 
-  const level& resume = levels[cut];
+  const level resume = levelOf(*lists[cut - 1]);
   return elidedLevels{resume.kind, resume.list, resume.record, std::move(comment)};
 }
 

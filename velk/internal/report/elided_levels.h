@@ -55,7 +55,7 @@ namespace velk::internal::report {
 // elidedLevels is where a deep difference is cut short.
 struct elidedLevels {
   reflect::Kind resumeKind = reflect::Kind::Invalid;      // of the last level left out
-  const std::vector<reportRecord>* resumeList = nullptr;  // its records
+  const recordList* resumeList = nullptr;  // its records
   const reportRecord* resume = nullptr;                   // the one that leads on, drawn after the line
   std::string comment;                                    // the line's comment: "9991 levels: .Next"
 };
@@ -66,7 +66,7 @@ struct elidedLevels {
 // the lists around r's value). None when the difference below r fits
 // within deepDiffLevels levels, or too few levels lead to it.
 std::optional<elidedLevels> findElidedLevels(const formatSettings& opts, reflect::Kind k,
-                                             const std::vector<reportRecord>& recs, const reportRecord& r,
+                                             const recordList& recs, const reportRecord& r,
                                              pointerReferences& ptrs);
 
 }  // namespace velk::internal::report

@@ -43,6 +43,21 @@ struct Link {
 };
 BOOST_DESCRIBE_STRUCT(Link, (), (Next))
 
+// A Holder reads through its transform as the chain it holds.
+struct Shared {
+  int V = 0;
+  std::shared_ptr<Shared> Next;
+};
+BOOST_DESCRIBE_STRUCT(Shared, (), (V, Next))
+struct Holder {
+  std::shared_ptr<Shared> C;
+};
+BOOST_DESCRIBE_STRUCT(Holder, (), (C))
+struct Top {
+  Holder H;
+};
+BOOST_DESCRIBE_STRUCT(Top, (), (H))
+
 }  // namespace demo
 
 namespace velk::internal::report {
@@ -206,6 +221,19 @@ TEST(ElidedLevels, PathStepsOfTheLevelsLeftOut) {
   EXPECT_THAT(report(x, y), HasSubstr("  \t\t{V: 5, Sub: {}},\n"
                                       "  \t\t... // 67 levels: [1->2] then .Sub[\"k\"], 33 times\n"
                                       "  \t\tSub: map[string]*demo.Dir{\n"));
+}
+
+// A transform on the way is written by its name, with the step into it.
+TEST(ElidedLevels, TransformOnTheWay) {
+  auto chain = [](int last) {
+    std::shared_ptr<demo::Shared> head;
+    for (int i = 99; i >= 0; --i) head = std::make_shared<demo::Shared>(demo::Shared{i == 99 ? last : i, head});
+    return head;
+  };
+  const auto unwrap = Transformer("Unwrap", [](const demo::Holder& h) { return *h.C; });
+  const demo::Top x{{chain(-1)}}, y{{chain(-2)}};
+  variation::ScopedSpacingFlavour ordinary(true);
+  EXPECT_THAT(Diff(x, y, unwrap), HasSubstr("\n  \t... // 92 levels: .HUnwrap() then .Next, 91 times\n"));
 }
 
 // A chain of single fields, drawn whole on each side where it fits, is cut

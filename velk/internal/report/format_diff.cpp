@@ -207,7 +207,7 @@ void disambiguateMapKeys(textList& list, const std::vector<reflect::Value>& keys
 }  // namespace
 
 std::vector<diffStats> coalesceAdjacentRecords(std::string_view name,
-                                               const std::vector<reportRecord>& recs) {
+                                               const recordList& recs) {
   enum class recordClass { none, equalLike, different };
   using enum recordClass;
   std::vector<diffStats> groups;
@@ -303,7 +303,7 @@ bool isZeroOnShownSide(const formatSettings& opts, const valueNode& n) {
 // records in order up to maxLen, without zero fields; ignored records leave
 // a "..." in place in a sequence, where positions matter, and at the end
 // elsewhere, like the records past maxLen.
-textNodePtr formatListInOrder(const formatSettings& opts, const std::vector<reportRecord>& recs, Kind k,
+textNodePtr formatListInOrder(const formatSettings& opts, const recordList& recs, Kind k,
                               std::int64_t maxLen, const listStyle& style, pointerReferences& ptrs) {
   auto list = makeList();
   bool deferredEllipsis = false;  // a final "..." for records left out
@@ -430,7 +430,7 @@ class recordCursor {
 class recordWriter final : public groupWriter {
  public:
   // recs are the records of a list of kind k.
-  recordWriter(const formatSettings& opts, Kind k, const std::vector<reportRecord>& recs, const listStyle& style,
+  recordWriter(const formatSettings& opts, Kind k, const recordList& recs, const listStyle& style,
                textList& list, pointerReferences& ptrs)
       : opts_(opts), kind_(k), recs_(recs), rest_(recs), style_(style), list_(list), ptrs_(ptrs) {}
 
@@ -509,7 +509,7 @@ class recordWriter final : public groupWriter {
 
   const formatSettings opts_;
   const Kind kind_;
-  const std::vector<reportRecord>& recs_;
+  const recordList& recs_;
   recordCursor rest_;  // at the first record not yet moved past
   const listStyle& style_;
   textList& list_;
@@ -520,7 +520,7 @@ class recordWriter final : public groupWriter {
 // formatListOfDifferences is the difference of two lists: every unequal
 // record, with a little equal context around each run of them, up to
 // maxLen unequal records.
-textNodePtr formatListOfDifferences(formatSettings opts, const std::vector<reportRecord>& recs, Kind k,
+textNodePtr formatListOfDifferences(formatSettings opts, const recordList& recs, Kind k,
                                     std::int64_t maxLen, const listStyle& style, pointerReferences& ptrs) {
   ++opts.diffDepth;
   auto list = makeList();
@@ -591,7 +591,7 @@ textNodePtr formatNode(const formatSettings& opts, const valueNode& v, pointerRe
   return internal::stack::Deep([&] { return formatNodeDirectly(opts, v, ptrs); });
 }
 
-textNodePtr formatRecordList(const formatSettings& settings, const std::vector<reportRecord>& recs, Kind k,
+textNodePtr formatRecordList(const formatSettings& settings, const recordList& recs, Kind k,
                              pointerReferences& ptrs, const reflect::Type* t) {
   const listStyle style = listStyleOf(k, settings.Cpp, t, ptrs);
   formatSettings opts = settings.WithTypeMode(style.recordTypeMode);

@@ -32,14 +32,14 @@ textNodePtr formatNode(const formatSettings& opts, const valueNode& v, pointerRe
 
 // formatRecordList formats the records of a struct, array, slice or map
 // node (of kind k) between braces.
-textNodePtr formatRecordList(const formatSettings& opts, const std::vector<reportRecord>& recs, reflect::Kind k,
+textNodePtr formatRecordList(const formatSettings& opts, const recordList& recs, reflect::Kind k,
                              pointerReferences& ptrs,
                              const reflect::Type* t = nullptr);
 
 // coalesceAdjacentRecords groups records into alternating runs of equal-like
 // (identical or ignored) and different (removed, inserted or modified)
 // records, each run counted in one diffStats named `name`.
-std::vector<diffStats> coalesceAdjacentRecords(std::string_view name, const std::vector<reportRecord>& recs);
+std::vector<diffStats> coalesceAdjacentRecords(std::string_view name, const recordList& recs);
 
 }  // namespace velk::internal::report
 

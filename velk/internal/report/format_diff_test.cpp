@@ -97,7 +97,7 @@ class walk {
     return *this;
   }
 
-  std::unique_ptr<valueNode> root;
+  nodePtr root;
 
  private:
   template <class Rec>

@@ -479,7 +479,7 @@ class wholeTree final : public reporterIface {
   }
 
  private:
-  std::unique_ptr<valueNode> root_;
+  nodePtr root_;
   valueNode* curr_ = nullptr;
 };
 

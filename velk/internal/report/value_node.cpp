@@ -1,6 +1,8 @@
 #include "velk/internal/report/value_node.h"
 
 #include <algorithm>
+#include <new>
+#include <string_view>
 #include <utility>
 
 #include "velk/failure.h"
@@ -15,20 +17,12 @@ void check(bool ok) {
   if (!ok) internal::assertionFailure();
 }
 
-std::unique_ptr<valueNode> newNode(valueNode* parent, const PathStep& ps) {
-  auto child = std::make_unique<valueNode>();
-  child->parent = parent;
-  child->Type = ps.Type();
-  std::tie(child->ValueX, child->ValueY) = ps.Values();
-  return child;
-}
-
 bool hasChildren(const valueNode& n) { return !n.Records.empty() || n.Value; }
 
 // takeChildren moves those of n's children that have children of their own
 // to out, drops the others (leaves go without recursion) and leaves n
 // without any.
-void takeChildren(valueNode& n, std::vector<std::unique_ptr<valueNode>>& out) {
+void takeChildren(valueNode& n, std::vector<nodePtr>& out) {
   for (reportRecord& r : n.Records) {
     if (r.Value && hasChildren(*r.Value)) out.push_back(std::move(r.Value));
   }
@@ -77,27 +71,62 @@ void recordCounts::add(const recordCounts& c) {
   modified += c.modified;
 }
 
+nodePtr valueNode::newNode(nodePool* pool, valueNode* parent, const PathStep& ps) {
+  nodePtr child(pool != nullptr ? new (pool->nodes.take()) valueNode(pool) : new valueNode);
+  child->parent = parent;
+  child->Type = ps.Type();
+  std::tie(child->ValueX, child->ValueY) = ps.Values();
+  return child;
+}
+
+void* takeRecords(nodePool* pool, std::size_t bytes) {
+  static_assert(alignof(reportRecord) <= alignof(valueNode));
+  if (pool != nullptr && bytes <= sizeof(recordPairSlot)) return pool->recordPairs.take();
+  if (pool != nullptr && bytes <= sizeof(valueNode)) return pool->nodes.take();
+  return ::operator new(bytes);
+}
+
+void giveRecords(nodePool* pool, void* p, std::size_t bytes) noexcept {
+  if (pool != nullptr && bytes <= sizeof(recordPairSlot)) {
+    pool->recordPairs.give(p);
+  } else if (pool != nullptr && bytes <= sizeof(valueNode)) {
+    pool->nodes.give(p);
+  } else {
+    ::operator delete(p);
+  }
+}
+
+void nodeDeleter::operator()(valueNode* n) const noexcept {
+  nodePool* pool = n->pool_;
+  if (pool == nullptr) {
+    delete n;
+    return;
+  }
+  n->~valueNode();
+  pool->nodes.give(n);
+}
+
 valueNode::~valueNode() { releaseChildren(); }
 
 void valueNode::releaseChildren() {
   if (!hasChildren(*this)) return;
-  std::vector<std::unique_ptr<valueNode>> pending;
+  std::vector<nodePtr> pending;
   takeChildren(*this, pending);
   while (!pending.empty()) {
-    std::unique_ptr<valueNode> n = std::move(pending.back());
+    nodePtr n = std::move(pending.back());
     pending.pop_back();
     takeChildren(*n, pending);
   }  // n is released here with no children left
   Records.shrink_to_fit();
 }
 
-std::unique_ptr<valueNode> valueNode::pushRootStep(PathStep ps) {
+nodePtr valueNode::pushRootStep(PathStep ps, nodePool* pool) {
   check(ps.kind() == stepKind::root);
-  return newNode(nullptr, ps);
+  return newNode(pool, nullptr, ps);
 }
 
 valueNode* valueNode::PushStep(PathStep ps) {
-  std::unique_ptr<valueNode> child = newNode(this, ps);
+  nodePtr child = newNode(pool_, this, ps);
   valueNode* out = child.get();
   switch (ps.kind()) {
     case stepKind::structField: {
@@ -106,8 +135,14 @@ valueNode* valueNode::PushStep(PathStep ps) {
       if (Records.capacity() == 0 && Type != nullptr && Type->Kind() == reflect::Kind::Struct) {
         Records.reserve(static_cast<std::size_t>(Type->NumField()));
       }
-      child->fieldName = std::string(ps.As<StructField>().Name());
-      reflect::Value key(reflect::TypeOf<std::string>(), &child->fieldName);
+      const std::string_view name = ps.As<StructField>().Name();
+      const reflect::Field* f = static_cast<const walk::structField*>(ps.record())->field;
+      const std::string* text = f != nullptr && std::string_view(f->Name) == name ? &f->Name : nullptr;
+      if (text == nullptr) {
+        child->ownFieldName = std::make_unique<std::string>(name);
+        text = child->ownFieldName.get();
+      }
+      reflect::Value key(reflect::TypeOf<std::string>(), text);
       Records.push_back({key, std::move(child), nullptr});
       break;
     }
