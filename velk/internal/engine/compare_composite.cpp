@@ -199,7 +199,8 @@ class editCursor {
 
   editCursor(const std::vector<bool>& ignoredX, const std::vector<bool>& ignoredY, std::int64_t nx,
              std::int64_t ny, const diff::EditScript& es)
-      : ignoredX_(ignoredX), ignoredY_(ignoredY), nx_(nx), ny_(ny), es_(es) {}
+      : ignoredX_(ignoredX), ignoredY_(ignoredY), ignores_(!ignoredX.empty() || !ignoredY.empty()), nx_(nx), ny_(ny),
+        es_(es) {}
 
   bool done() const { return ix_ >= nx_ && iy_ >= ny_; }
   // rest is the edits not handed out yet, where no element is ignored:
@@ -212,7 +213,7 @@ class editCursor {
   // skipSame moves past the equal pairs that come next, where no element
   // is ignored, and gives their number.
   std::int64_t skipSame() {
-    if (!ignoredX_.empty() || !ignoredY_.empty()) return 0;
+    if (ignores_) return 0;
     const auto k = static_cast<std::int64_t>(es_.identityRun(next_));
     next_ += static_cast<std::size_t>(k);
     ix_ += k;
@@ -222,9 +223,10 @@ class editCursor {
 
   move next() {
     diff::EditType e;
-    if (ix_ < static_cast<std::int64_t>(ignoredX_.size()) && ignoredX_[static_cast<std::size_t>(ix_)]) {
+    if (ignores_ && ix_ < static_cast<std::int64_t>(ignoredX_.size()) && ignoredX_[static_cast<std::size_t>(ix_)]) {
       e = diff::EditType::UniqueX;
-    } else if (iy_ < static_cast<std::int64_t>(ignoredY_.size()) && ignoredY_[static_cast<std::size_t>(iy_)]) {
+    } else if (ignores_ && iy_ < static_cast<std::int64_t>(ignoredY_.size()) &&
+               ignoredY_[static_cast<std::size_t>(iy_)]) {
       e = diff::EditType::UniqueY;
     } else {
       if (next_ >= es_.size()) assertionFailure();
@@ -240,6 +242,7 @@ class editCursor {
  private:
   const std::vector<bool>& ignoredX_;
   const std::vector<bool>& ignoredY_;
+  const bool ignores_;  // some element of either side is ignored
   const std::int64_t nx_, ny_;
   const diff::EditScript& es_;
   std::int64_t ix_ = 0, iy_ = 0;
