@@ -199,12 +199,45 @@ void recChecker::scan(const Path& p) {
 
 // ---- state -----------------------------------------------------------------
 
+namespace {
+
+// spareScripts are the edit scripts of the outermost searches of the last
+// comparison of this thread, kept for its next one up to kSpareScriptBytes:
+// a test that compares long sequences again and again grows them once,
+// where scripts given back to the heap would go back to the system and the
+// pages of the next ones be zeroed and mapped anew, which costs more than
+// writing them.
+constexpr std::size_t kSpareScriptBytes = std::size_t{4} << 20;
+struct spareScripts {
+  diff::EditScript script, scratch;
+  bool held = false;
+};
+thread_local spareScripts spareOfThread;
+
+}  // namespace
+
 state::~state() {
   // The checks of this comparison are over: the checker may sleep now.
   if (dyn.next != 0 && thisThreads.checker != nullptr && thisThreads.owner == getpid()) thisThreads.checker->rest();
+  if (!spareOfThread.held && !scriptBuffers_.empty()) {
+    scriptBuffers& b = scriptBuffers_.front();
+    if (b.script.capacity() + b.scratch.capacity() <= kSpareScriptBytes) {
+      spareOfThread.script = std::move(b.script);
+      spareOfThread.scratch = std::move(b.scratch);
+      spareOfThread.held = true;
+    }
+  }
 }
 
 state::state(std::span<const Option> given) {
+  if (spareOfThread.held) {
+    // A comparison made inside this one (by a function of the user's)
+    // finds none and makes its own.
+    scriptBuffers& b = scriptBuffers_.emplace_back();
+    b.script = std::move(spareOfThread.script);
+    b.scratch = std::move(spareOfThread.scratch);
+    spareOfThread.held = false;
+  }
   opts.append(optionPtr(optionPtr(), &validator_));
   curPath.reserve(64);
   for (const Option& o : given) processOption(optionOf(o));
