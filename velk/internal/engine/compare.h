@@ -244,6 +244,9 @@ class state {
   // (sliceNode::mixed).
   void searchMixedElements(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch);
   void replayEditScript(sliceNode& n, const diff::EditScript& es);
+  // countScript is the replay where nobody listens and a plan compares the
+  // elements: it only counts.
+  void countScript(sliceNode& n, const diff::EditScript& es);
   // replaySearched is the replay where the search kept its verdicts
   // (searched) and no element is ignored: a pair the search compared at
   // its place adds the verdict it found.

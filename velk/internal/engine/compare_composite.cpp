@@ -667,7 +667,41 @@ std::int64_t state::equalLeaves(sliceNode& n, std::int64_t ix, std::int64_t iy) 
   return r.NumSame;
 }
 
+void state::countScript(sliceNode& n, const diff::EditScript& es) {
+  // replayEditScript where nobody listens and a plan compares the
+  // elements: an equal pair adds its leaves, a modified one the plan's
+  // counts, as their walks would; an element of one side only is walked.
+  const simplePlan& plan = *n.plan;
+  const std::int64_t leaves = plan.leaves();
+  std::int64_t ix = 0, iy = 0, same = 0;
+  for (std::size_t i = 0; i < es.size(); ++i) {
+    const std::int64_t k = static_cast<std::int64_t>(es.identityRun(i));
+    same += leaves * k;
+    ix += k;
+    iy += k;
+    i += static_cast<std::size_t>(k);
+    if (i == es.size()) break;
+    switch (es[i]) {
+      case diff::EditType::Modified: {
+        const diff::Result r = plan.compare(n.ex.Addr(ix++), n.ey.Addr(iy++));
+        result.NumSame += r.NumSame;
+        result.NumDiff += r.NumDiff;
+        break;
+      }
+      case diff::EditType::UniqueX: compareAny(n.at(ix++, -1)); break;
+      case diff::EditType::UniqueY: compareAny(n.at(-1, iy++)); break;
+      default: assertionFailure();
+    }
+  }
+  if (ix != n.nx || iy != n.ny) assertionFailure();
+  result.NumSame += same;
+}
+
 void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
+  if (n.plan != nullptr && !n.counting && reporters.empty() && n.ignoredX.empty() && n.ignoredY.empty()) {
+    countScript(n, es);
+    return;
+  }
   editCursor edits(n.ignoredX, n.ignoredY, n.nx, n.ny, es);
 
   // Walk the elements: each edit again with the reporters listening. With a
@@ -685,13 +719,6 @@ void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
     const editCursor::move m = edits.next();
     if (sumEqualPairs && m.edit == diff::EditType::Identity) {
       same += leaves;
-      continue;
-    }
-    if (sumEqualPairs && m.edit == diff::EditType::Modified && reporters.empty()) {
-      // Nobody listens: the plan counts the pair's leaves as its walk would.
-      const diff::Result r = n.plan->compare(n.ex.Addr(m.ix), n.ey.Addr(m.iy));
-      result.NumSame += r.NumSame;
-      result.NumDiff += r.NumDiff;
       continue;
     }
     if (n.searched != nullptr && m.ix >= 0 && m.iy >= 0) {
