@@ -212,31 +212,46 @@ struct spareScripts {
   diff::EditScript script, scratch;
   bool held = false;
 };
-thread_local spareScripts spareOfThread;
+
+// spareOfThisThread is this thread's spare scripts; none once the thread
+// (or, for the main thread, the program) has let them go, for a comparison
+// made by a destructor that runs after (a flag with nothing to destroy
+// outlives every object of the thread).
+spareScripts* spareOfThisThread() {
+  thread_local bool gone = false;
+  struct holder {
+    spareScripts spare;
+    ~holder() { gone = true; }
+  };
+  if (gone) return nullptr;
+  thread_local holder h;
+  return &h.spare;
+}
 
 }  // namespace
 
 state::~state() {
   // The checks of this comparison are over: the checker may sleep now.
   if (dyn.next != 0 && thisThreads.checker != nullptr && thisThreads.owner == getpid()) thisThreads.checker->rest();
-  if (!spareOfThread.held && !scriptBuffers_.empty()) {
+  spareScripts* spare = scriptBuffers_.empty() ? nullptr : spareOfThisThread();
+  if (spare != nullptr && !spare->held) {
     scriptBuffers& b = scriptBuffers_.front();
     if (b.script.capacity() + b.scratch.capacity() <= kSpareScriptBytes) {
-      spareOfThread.script = std::move(b.script);
-      spareOfThread.scratch = std::move(b.scratch);
-      spareOfThread.held = true;
+      spare->script = std::move(b.script);
+      spare->scratch = std::move(b.scratch);
+      spare->held = true;
     }
   }
 }
 
 state::state(std::span<const Option> given) {
-  if (spareOfThread.held) {
+  if (spareScripts* spare = spareOfThisThread(); spare != nullptr && spare->held) {
     // A comparison made inside this one (by a function of the user's)
     // finds none and makes its own.
     scriptBuffers& b = scriptBuffers_.emplace_back();
-    b.script = std::move(spareOfThread.script);
-    b.scratch = std::move(spareOfThread.scratch);
-    spareOfThread.held = false;
+    b.script = std::move(spare->script);
+    b.scratch = std::move(spare->scratch);
+    spare->held = false;
   }
   opts.append(optionPtr(optionPtr(), &validator_));
   curPath.reserve(64);

@@ -1307,5 +1307,29 @@ TEST(Thread, ConcurrentDiffCallsDoNotInterfere) {
   for (const auto& r : results) EXPECT_FALSE(r.empty());
 }
 
+// What a thread keeps for its next comparison (edit scripts, report nodes)
+// goes when the thread ends; a comparison made by an object of the thread
+// that is destroyed after that still works, with storage of its own.
+TEST(Thread, ComparisonsAfterTheThreadsStorageIsGone) {
+  static std::string lastReport;
+  struct comparesWhenDestroyed {
+    ~comparesWhenDestroyed() {
+      std::vector<int> x(500, 1), y = x;
+      y[250] = 2;
+      lastReport = Diff(x, y);
+    }
+  };
+  std::thread t([] {
+    thread_local comparesWhenDestroyed probe;  // made before velk keeps anything on this thread
+    static_cast<void>(&probe);
+    std::vector<int> x(500, 1), y = x;
+    y[7] = 3;
+    EXPECT_FALSE(Diff(x, y).empty());
+  });
+  t.join();
+  EXPECT_THAT(lastReport, HasSubstr("\t2,\n"));
+  EXPECT_THAT(lastReport, HasSubstr("... // 233 identical ints\n"));
+}
+
 }  // namespace
 }  // namespace velk::internal::engine
