@@ -17,6 +17,7 @@
 #include "velk/internal/stack/stack.h"
 #include "velk/internal/engine/value_format.h"
 #include "velk/internal/walk/steps.h"
+#include "velk/internal/walk/thread_spare.h"
 
 namespace velk::internal::engine {
 
@@ -213,27 +214,12 @@ struct spareScripts {
   bool held = false;
 };
 
-// spareOfThisThread is this thread's spare scripts; none once the thread
-// (or, for the main thread, the program) has let them go, for a comparison
-// made by a destructor that runs after (a flag with nothing to destroy
-// outlives every object of the thread).
-spareScripts* spareOfThisThread() {
-  thread_local bool gone = false;
-  struct holder {
-    spareScripts spare;
-    ~holder() { gone = true; }
-  };
-  if (gone) return nullptr;
-  thread_local holder h;
-  return &h.spare;
-}
-
 }  // namespace
 
 state::~state() {
   // The checks of this comparison are over: the checker may sleep now.
   if (dyn.next != 0 && thisThreads.checker != nullptr && thisThreads.owner == getpid()) thisThreads.checker->rest();
-  spareScripts* spare = scriptBuffers_.empty() ? nullptr : spareOfThisThread();
+  spareScripts* spare = scriptBuffers_.empty() ? nullptr : walk::threadSpare<spareScripts>();
   if (spare != nullptr && !spare->held) {
     scriptBuffers& b = scriptBuffers_.front();
     if (b.script.capacity() + b.scratch.capacity() <= kSpareScriptBytes) {
@@ -245,7 +231,7 @@ state::~state() {
 }
 
 state::state(std::span<const Option> given) {
-  if (spareScripts* spare = spareOfThisThread(); spare != nullptr && spare->held) {
+  if (spareScripts* spare = walk::threadSpare<spareScripts>(); spare != nullptr && spare->held) {
     // A comparison made inside this one (by a function of the user's)
     // finds none and makes its own.
     scriptBuffers& b = scriptBuffers_.emplace_back();

@@ -26,6 +26,8 @@
 #include <memory>
 #include <vector>
 
+#include "velk/internal/walk/thread_spare.h"
+
 namespace velk::internal::report {
 
 template <class T>
@@ -83,19 +85,9 @@ class slotPool {
     std::size_t bytes = 0;
   };
 
-  // spareBlocks are the blocks the pools of this thread left; none once
-  // the thread has let them go, for a pool that goes after (a flag with
-  // nothing to destroy outlives every object of the thread).
-  static spareList* spareBlocks() {
-    thread_local bool gone = false;
-    struct holder {
-      spareList list;
-      ~holder() { gone = true; }
-    };
-    if (gone) return nullptr;
-    thread_local holder h;
-    return &h.list;
-  }
+  // spareBlocks are the blocks the pools of this thread left, if the
+  // thread still keeps them.
+  static spareList* spareBlocks() { return walk::threadSpare<spareList>(); }
 
   void grow() {
     spareList* spare = spareBlocks();
