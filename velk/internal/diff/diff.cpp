@@ -66,20 +66,6 @@ EditScript::size_type EditScript::identityRun(size_type from) const {
   return i - from;
 }
 
-EditScript::size_type EditScript::identityCount(size_type from) const {
-  size_type count = 0, i = from;
-  const size_type n = edits_.size();
-  for (; i + kBlock <= n; i += kBlock) {
-    if (zeroBlock(edits_.data() + i)) {
-      count += kBlock;
-      continue;
-    }
-    for (size_type k = i; k < i + kBlock; ++k) count += edits_[k] == EditType::Identity;
-  }
-  for (; i < n; ++i) count += edits_[i] == EditType::Identity;
-  return count;
-}
-
 EditStats EditScript::stats() const {
   // Whole-script passes: long scripts (one edit per byte of two texts) are
   // counted at memory speed.

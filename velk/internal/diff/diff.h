@@ -114,8 +114,6 @@ class EditScript {
   // identityRun is the number of Identity edits from edit `from` on, up to
   // the first other one.
   size_type identityRun(size_type from) const;
-  // identityCount is the number of Identity edits from edit `from` on.
-  size_type identityCount(size_type from) const;
 
   iterator begin() { return edits_.begin(); }
   iterator end() { return edits_.end(); }

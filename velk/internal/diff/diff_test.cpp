@@ -312,7 +312,7 @@ TEST(EditScript, StatsDistAndString) {
 
 // The word-at-a-time reads of a script agree with reading it edit by
 // edit, from any start, on runs that end inside and across words.
-TEST(EditScript, IdentityRunsAndCounts) {
+TEST(EditScript, IdentityRunsAndReversedScripts) {
   std::mt19937 rng(3);
   for (int round = 0; round < 200; ++round) {
     EditScript es;
@@ -326,8 +326,6 @@ TEST(EditScript, IdentityRunsAndCounts) {
       std::size_t run = 0;
       while (from + run < es.size() && es[from + run] == EditType::Identity) ++run;
       EXPECT_EQ(es.identityRun(from), run);
-      EXPECT_EQ(es.identityCount(from),
-                static_cast<std::size_t>(std::count(es.begin() + static_cast<std::ptrdiff_t>(from), es.end(), EditType::Identity)));
       if (from < es.size()) {
         EXPECT_EQ(reversed[from], es[es.size() - 1 - from]);
       }

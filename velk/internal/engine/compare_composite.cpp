@@ -206,7 +206,7 @@ class editCursor {
   // rest is the edits not handed out yet, where no element is ignored:
   // those of the elements left.
   std::span<const diff::EditType> rest() const {
-    if (!ignoredX_.empty() || !ignoredY_.empty() || next_ > es_.size()) assertionFailure();
+    if (ignores_ || next_ > es_.size()) assertionFailure();
     return {&*es_.begin() + next_, es_.size() - next_};
   }
 

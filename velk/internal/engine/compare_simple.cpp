@@ -79,22 +79,12 @@ std::size_t bytewiseSize(const reflect::Type* t, std::vector<simplePlan::leaf> l
 std::int64_t simplePlan::runForward(const reflect::Elements& x, std::int64_t ix, const reflect::Elements& y,
                                     std::int64_t iy, std::int64_t n) const {
   if (n <= 0) return 0;
-  if (bytewise_ != 0 && x.Contiguous() && y.Contiguous()) {
-    return diff::EqualBytesForward(static_cast<const char*>(x.Addr(ix)), static_cast<const char*>(y.Addr(iy)), bytewise_, n);
-  }
   return diff::EqualRunForward([&](std::int64_t i, std::int64_t j) { return equal(x.Addr(i), y.Addr(j)); }, ix, iy, n);
 }
 
 std::int64_t simplePlan::runBackward(const reflect::Elements& x, std::int64_t ix, const reflect::Elements& y,
                                      std::int64_t iy, std::int64_t n) const {
   if (n <= 0) return 0;
-  if (bytewise_ != 0 && x.Contiguous() && y.Contiguous()) {
-    // One past the last element of the run: computed from the element
-    // before it, which exists.
-    const char* ax = static_cast<const char*>(x.Addr(ix - 1)) + bytewise_;
-    const char* ay = static_cast<const char*>(y.Addr(iy - 1)) + bytewise_;
-    return diff::EqualBytesBackward(ax, ay, bytewise_, n);
-  }
   return diff::EqualRunBackward([&](std::int64_t i, std::int64_t j) { return equal(x.Addr(i), y.Addr(j)); }, ix, iy, n);
 }
 

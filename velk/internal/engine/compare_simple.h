@@ -72,7 +72,8 @@ class simplePlan {
   // runForward is the number of equal pairs (x[ix + i], y[iy + i]), i < n,
   // before the first unequal one; runBackward the same for the pairs
   // (x[ix - 1 - i], y[iy - 1 - i]). The edit-script search takes equal runs
-  // with them in one call.
+  // with them in one call, pair after pair; values equal by their bytes,
+  // side by side, it measures from their bases (state::searchEditScript).
   std::int64_t runForward(const reflect::Elements& x, std::int64_t ix, const reflect::Elements& y, std::int64_t iy,
                           std::int64_t n) const;
   std::int64_t runBackward(const reflect::Elements& x, std::int64_t ix, const reflect::Elements& y, std::int64_t iy,
