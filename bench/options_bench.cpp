@@ -1,7 +1,7 @@
 // Options on the equal walk: velk::Equal of equal described structs with no
 // option, with an option for a type that does not occur, and with options
 // aimed at one field (an ignore, a tolerance, a transformer), each through
-// a path filter, the ignore also through a filter that names its field).
+// a path filter and through a filter that names its field.
 // Options may cost only where they can apply.
 
 #include <benchmark/benchmark.h>
@@ -93,6 +93,19 @@ void BM_Options_TransformerOnOneField(benchmark::State& s) {
   run(s, velk::FilterPath(atField("Name"),
                           velk::Transformer("Len", [](const std::string& t) { return t.size(); })));
 }
+// The same options aimed at their field by name: the engine knows the
+// field from the types, and no predicate is asked at its nodes.
+void BM_Options_EquateApproxOnNamedField(benchmark::State& s) {
+  run(s, velkopts::FilterField<benchdata::Sample>("Score", velkopts::EquateApprox(1e-9, 0)));
+}
+void BM_Options_ToleranceOnNamedField(benchmark::State& s) {
+  run(s, velkopts::FilterField<benchdata::Sample>(
+             "Score", velk::Comparer([](const double& a, const double& b) { return std::abs(a - b) < 1e-9; })));
+}
+void BM_Options_TransformerOnNamedField(benchmark::State& s) {
+  run(s, velkopts::FilterField<benchdata::Sample>(
+             "Name", velk::Transformer("Len", [](const std::string& t) { return t.size(); })));
+}
 
 }  // namespace
 
@@ -104,3 +117,6 @@ BENCHMARK(BM_Options_IgnoreFields)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Options_EquateApproxOnOneField)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Options_ToleranceOnOneField)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Options_TransformerOnOneField)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Options_EquateApproxOnNamedField)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Options_ToleranceOnNamedField)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Options_TransformerOnNamedField)->Unit(benchmark::kMillisecond);

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -43,6 +44,12 @@ struct optionBox;
 struct optionAccess;
 }  // namespace engine
 
+// resultSlot holds one small result of a transformer's function, made in
+// place where the engine reads the result at once and keeps nothing of it.
+struct resultSlot {
+  alignas(16) unsigned char bytes[16];
+};
+
 // transformFunc is a transformer's function as the engine calls it.
 class transformFunc {
  public:
@@ -51,6 +58,11 @@ class transformFunc {
   virtual reflect::Value fnc() const = 0;
   // call runs the function on v and keeps the result in the arena.
   virtual reflect::Value call(const reflect::Value& v, reflect::detail::Arena& arena) const = 0;
+  // callInto is call for a result read at once: one of a small trivially
+  // copyable type is made in slot, valid until the slot's next use.
+  virtual reflect::Value callInto(const reflect::Value& v, resultSlot&, reflect::detail::Arena& arena) const {
+    return call(v, arena);
+  }
 };
 
 // typedTransformFunc calls Fn, a function of A that returns R: a plain
@@ -71,6 +83,14 @@ class typedTransformFunc final : public transformFunc {
       r = arena.Make<R>(fn_(v.As<A>()));
     }
     return reflect::Value(out_, r);
+  }
+  reflect::Value callInto(const reflect::Value& v, resultSlot& slot, reflect::detail::Arena& arena) const override {
+    if constexpr (std::is_trivially_copyable_v<R> && sizeof(R) <= sizeof slot.bytes &&
+                  alignof(R) <= alignof(resultSlot) && !std::is_same_v<A, reflect::Value>) {
+      return reflect::Value(out_, ::new (static_cast<void*>(slot.bytes)) R(fn_(v.As<A>())));
+    } else {
+      return call(v, arena);
+    }
   }
 
  private:

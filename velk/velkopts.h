@@ -14,6 +14,8 @@
 // empty values, and by a type's own operator==: EquateApprox, EquateNaNs,
 // EquateApproxTime, EquateEmpty, EquateErrors, EquateComparable.
 #include "velk/velkopts/equate.h"
+// Options aimed at one field of a struct type: FilterField.
+#include "velk/velkopts/filter.h"
 // Parts left out: IgnoreFields, IgnoreTypes, IgnoreUnexported,
 // IgnoreSliceElements, IgnoreMapEntries.
 #include "velk/velkopts/ignore.h"

@@ -199,6 +199,59 @@ auto WithRunsOf(Eq eq, Same same) {
                   same};
 }
 
+// StoppingRunFunc is an EqualRunFunc whose runs compare pair after pair and
+// keep the Result of the pair a run stopped at: stoppedAt(ix, iy) gives it
+// when the last run stopped at (ix, iy), else null. Where the search would
+// compare that pair next, it takes that Result instead.
+template <class F>
+concept StoppingRunFunc = EqualRunFunc<F> && requires(const F& f, std::int64_t i) {
+  { f.stoppedAt(i, i) } -> std::convertible_to<const Result*>;
+};
+
+// WithStops makes a StoppingRunFunc of an equality function that may have
+// side effects (a user's function, a record of what was compared): the
+// search with it calls eq on the same pairs in the same order as the search
+// with eq alone, and makes the same script, with less work of its own for
+// each pair of a run.
+template <class Eq>
+class WithStops {
+ public:
+  explicit WithStops(Eq e) : eq(std::move(e)) {}
+  Result operator()(std::int64_t ix, std::int64_t iy) { return eq(ix, iy); }
+  std::int64_t runForward(std::int64_t ix, std::int64_t iy, std::int64_t n) {
+    stopX = -1;
+    for (std::int64_t k = 0; k < n; ++k) {
+      if (!take(ix + k, iy + k)) return k;
+    }
+    return n;
+  }
+  std::int64_t runBackward(std::int64_t ix, std::int64_t iy, std::int64_t n) {
+    stopX = -1;
+    for (std::int64_t k = 0; k < n; ++k) {
+      if (!take(ix - 1 - k, iy - 1 - k)) return k;
+    }
+    return n;
+  }
+  const Result* stoppedAt(std::int64_t ix, std::int64_t iy) const {
+    return ix == stopX && iy == stopY ? &stop : nullptr;
+  }
+
+ private:
+  bool take(std::int64_t ix, std::int64_t iy) {
+    const Result r = eq(ix, iy);
+    if (r.Equal()) return true;
+    stopX = ix;
+    stopY = iy;
+    stop = r;
+    return false;
+  }
+  Eq eq;
+  std::int64_t stopX = -1, stopY = -1;
+  Result stop;
+};
+template <class Eq>
+WithStops(Eq) -> WithStops<Eq>;
+
 // ForwardFirst is the direction Difference starts in on this thread: the one
 // drawn at start-up, unless a ScopedSearchDirection fixes it for the thread
 // (tests only: reports that depend on the direction are checked in both).
@@ -261,6 +314,16 @@ struct path {
     }
   }
 
+  // compareAt is f(ix, iy), or what the run just taken found of that pair
+  // where it stopped there.
+  template <class F>
+  static Result compareAt(F& f, std::int64_t ix, std::int64_t iy) {
+    if constexpr (StoppingRunFunc<F>) {
+      if (const Result* r = f.stoppedAt(ix, iy)) return *r;
+    }
+    return std::invoke(f, ix, iy);
+  }
+
   // connect walks to dst, pairing elements greedily: equal pairs become
   // Identity, similar ones Modified, and otherwise the longer remaining side
   // gives way (the forward path removes on a tie, the reverse path inserts).
@@ -270,7 +333,7 @@ struct path {
       while (at.X < dst.X && at.Y < dst.Y) {
         takeRun(f, std::min(dst.X - at.X, dst.Y - at.Y));
         if (at.X == dst.X || at.Y == dst.Y) break;
-        Result r = std::invoke(f, at.X, at.Y);
+        Result r = compareAt(f, at.X, at.Y);
         if (r.Equal()) {
           append(EditType::Identity);
         } else if (r.Similar()) {
@@ -287,7 +350,7 @@ struct path {
       while (at.X > dst.X && at.Y > dst.Y) {
         takeRun(f, std::min(at.X - dst.X, at.Y - dst.Y));
         if (at.X == dst.X || at.Y == dst.Y) break;
-        Result r = std::invoke(f, at.X - 1, at.Y - 1);
+        Result r = compareAt(f, at.X - 1, at.Y - 1);
         if (r.Equal()) {
           append(EditType::Identity);
         } else if (r.Similar()) {

@@ -162,7 +162,8 @@ TEST(Difference, RandomInputsGiveSoundScriptsInLinearCalls) {
 }
 
 // A function that measures runs of equal pairs gets the script of one that
-// does not, in both directions: with long runs, short ones, Modified pairs
+// does not (and one whose runs call it pair after pair, its calls too), in
+// both directions: with long runs, short ones, Modified pairs
 // and runs cut by the other path or by the end of a list. Run measures that
 // stop at the first unequal pair but are asked out of bounds would fail too.
 TEST(Difference, RunsOfEqualPairsGiveTheSameScript) {
@@ -200,12 +201,25 @@ TEST(Difference, RunsOfEqualPairsGiveTheSameScript) {
       while (k < n && x[ix - 1 - k] == y[iy - 1 - k]) ++k;
       return k;
     };
+    // A function with side effects: the runs WithStops makes of it call it
+    // on the same pairs in the same order as the search without runs.
+    std::vector<std::pair<std::int64_t, std::int64_t>> calls;
+    auto logged = [&](std::int64_t ix, std::int64_t iy) {
+      calls.emplace_back(ix, iy);
+      return f(ix, iy);
+    };
     for (bool forwardFirst : {true, false}) {
       SCOPED_TRACE(testing::Message() << "round " << round << (forwardFirst ? " forward" : " reverse"));
-      const EditScript plain = DifferenceFrom(forwardFirst, nx, ny, f);
+      calls.clear();
+      const EditScript plain = DifferenceFrom(forwardFirst, nx, ny, logged);
+      const auto plainCalls = calls;
       const EditScript withRuns = DifferenceFrom(forwardFirst, nx, ny, WithRuns{f, forward, backward});
       ASSERT_TRUE(inBounds);
       EXPECT_EQ(withRuns.String(), plain.String());
+      calls.clear();
+      const EditScript withStops = DifferenceFrom(forwardFirst, nx, ny, WithStops{logged});
+      EXPECT_EQ(withStops.String(), plain.String());
+      EXPECT_EQ(calls, plainCalls);
     }
   }
 }

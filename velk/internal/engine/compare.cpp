@@ -435,10 +435,28 @@ const state::mixedPlan* state::mixedFields(const reflect::Type* t, const void* s
         break;
       }
       case typeFacts::optionLeaf: {
-        mixedPlan::optionField field{&f, i, offset, value::LeafRuleOf(f.Type), false, {}};
+        mixedPlan::optionField field;
+        field.field = &f;
+        field.index = i;
+        field.offset = offset;
+        field.equal = value::LeafRuleOf(f.Type);
         for (const option* o : userOptions_) {
           field.transforms = field.transforms || (o->mayTransform() && o->mayApplyToField(t, i));
           if (!o->choosesNothingAtField(t, i)) field.options.push_back(o->atField(*this, t, i));
+        }
+        if (field.options.size() == 1 && field.options[0]->chainAtField(t, i, field.chain)) {
+          using decider = mixedPlan::optionField::decider;
+          const option* d = field.chain.decides;
+          field.chained = true;
+          if (d != nullptr && dynamic_cast<const comparer*>(d) != nullptr) field.how = decider::comparer;
+          if (d != nullptr && d->kind() == optionKind::transformer) {
+            field.how = decider::transformer;
+            if (const reflect::Type* out = static_cast<const transformer*>(d)->outType()) {
+              typeFacts& results = factsOf(out);
+              if (!results.leafKnown) learnLeaf(out, results);
+              if (!results.here) field.resultLeaf = results.leaf;
+            }
+          }
         }
         plan->reached.push_back(std::move(field));
         break;

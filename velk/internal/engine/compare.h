@@ -208,6 +208,10 @@ class state {
   // them, and the rule of the leaf, without the node of the results; false,
   // calling nothing, where that does not apply.
   [[gnu::noinline]] bool transformedAsLeaf(const transformer& tr, const reflect::Value& vx, const reflect::Value& vy);
+  // countTransformedLeaves is the rest of transformedAsLeaf once the rule
+  // of the results is known: the calls and the count.
+  void countTransformedLeaves(const transformer& tr, value::LeafRule rule, const reflect::Value& vx,
+                              const reflect::Value& vy);
   // decideNode applies the options, the type's own Equal and the rule of
   // the kind; decideListenedNode wraps it in the reporters' PushStep and
   // PopStep.
@@ -364,14 +368,24 @@ class state {
     std::vector<std::ptrdiff_t> words;
     std::vector<simplePlan::leaf> direct;
     struct optionField {
-      const reflect::Field* field;
-      int index;
-      std::ptrdiff_t offset;
-      value::LeafRule equal;
-      bool transforms;  // an option that may transform may apply at the field
+      const reflect::Field* field = nullptr;
+      int index = 0;
+      std::ptrdiff_t offset = 0;
+      value::LeafRule equal = nullptr;
+      bool transforms = false;  // an option that may transform may apply at the field
       // The user's options as the field's nodes see them (option::atField),
       // without those that choose nothing there, calling nothing.
       std::vector<const option*> options;
+      // chain: the one option of options spelled out (chained), with how
+      // the option it chooses decides: a comparer's verdict, a transformer
+      // applied in place where its results are leaves, or its apply.
+      enum class decider : std::uint8_t { apply, comparer, transformer };
+      bool chained = false;
+      decider how = decider::apply;
+      leafChain chain;
+      // resultLeaf: for a transformer, the rule of its results where they
+      // are leaves no option may apply to (transformedAsLeaf), known once.
+      value::LeafRule resultLeaf = nullptr;
     };
     std::vector<optionField> reached;  // the option leaves, in field order
     // leaves: the direct leaves as one simple plan, which alone tells two
@@ -379,6 +393,10 @@ class state {
     // fields): see chooseIgnoringPlan.
     simplePlan leaves;
   };
+  // decideByChain decides the pair of an option field by its chain
+  // (mixedPlan::optionField::chained), as filter and apply of its one
+  // option would; false where that chooses nothing.
+  bool decideByChain(const mixedPlan::optionField& o, structField& fs);
   // mixedFields gives the mixed plan of struct t, measured on the value at
   // `sample`, or null where some field is walked.
   const mixedPlan* mixedFields(const reflect::Type* t, const void* sample);

@@ -458,7 +458,7 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
       es, scratch);
 }
 
-inline void state::mixedElement(const mixedPlan& plan, structField& fs, const Value& vx, const Value& vy) {
+[[gnu::always_inline]] inline void state::mixedElement(const mixedPlan& plan, structField& fs, const Value& vx, const Value& vy) {
   // elementInPlace and compareStruct for such a pair: the element's node
   // is no option's (not here) and its values are valid and readable, so
   // neither the options nor the validator take it; its fields are leaves.
@@ -489,6 +489,8 @@ inline void state::mixedElement(const mixedPlan& plan, structField& fs, const Va
     // alone choose, by the same rule.
     if (validator::applies(fs.vx, fs.vy)) {
       if (tryOptions(f.Type, fs.vx, fs.vy, true)) continue;
+    } else if (o.chained) {
+      if (decideByChain(o, fs)) continue;
     } else if (const option* chosen = o.options.size() == 1 ? o.options[0]->filter(*this, f.Type, fs.vx, fs.vy)
                                       : o.options.empty()    ? nullptr
                                                              : chooseOption(*this, o.options, f.Type, fs.vx, fs.vy)) {
@@ -502,30 +504,60 @@ inline void state::mixedElement(const mixedPlan& plan, structField& fs, const Va
   }
 }
 
+inline bool state::decideByChain(const mixedPlan::optionField& o, structField& fs) {
+  // The filters' own tests hold at the field; their predicates are asked
+  // in the order the filters ask them.
+  for (const leafChain::guard& g : o.chain.guards) {
+    if (g.path != nullptr ? !g.path->call(curPath) : !callPairPredicate(*g.values, fs.vx, fs.vy)) return false;
+  }
+  const option* chosen = o.chain.decides;
+  if (chosen == nullptr) return false;
+  using decider = mixedPlan::optionField::decider;
+  switch (o.how) {
+    case decider::comparer:
+      report(callPairPredicate(static_cast<const comparer*>(chosen)->equal(), fs.vx, fs.vy), reportByFunc);
+      return true;
+    case decider::transformer: {
+      const auto& tr = static_cast<const transformer&>(*chosen);
+      if (o.resultLeaf != nullptr && recursion.Skips(curPath.size() + 1)) {
+        countTransformedLeaves(tr, o.resultLeaf, fs.vx, fs.vy);
+        return true;
+      }
+      if (transformedAsLeaf(tr, fs.vx, fs.vy)) return true;
+      break;
+    }
+    case decider::apply: break;
+  }
+  chosen->apply(*this, fs.vx, fs.vy);
+  return true;
+}
+
 bool state::transformedAsLeaf(const transformer& tr, const Value& vx, const Value& vy) {
   // As transformer::apply and compareAny of its step where decidedAsLeaf
   // takes the results: a leaf of a type no option may apply to (no other
   // option, and this one never to its own output), no recursion scan at
-  // the results' depth, the count of its rule. Only the validator is asked
-  // of the results themselves, as decidedAsLeaf asks it.
+  // the results' depth, the count of its rule.
   const reflect::Type* out = tr.outType();
   if (out == nullptr || !recursion.Skips(curPath.size() + 1)) return false;
   typeFacts& facts = factsOf(out);
   if (!facts.leafKnown) learnLeaf(out, facts);
   if (facts.leaf == nullptr || (!untouched_ && facts.here)) return false;
-  transform step;
-  step.typ = out;
-  step.trans = &tr;
-  const Value rx = callTRFunc(tr, vx, step);
-  const Value ry = callTRFunc(tr, vy, step);
-  if (validator::applies(rx, ry)) {
-    step.vx = rx;
-    step.vy = ry;
-    compareAny(PathStep(&step));
-    return true;
-  }
-  ++(facts.leaf(out, rx.UnsafeAddr(), ry.UnsafeAddr()) ? result.NumSame : result.NumDiff);
+  countTransformedLeaves(tr, facts.leaf, vx, vy);
   return true;
+}
+
+inline void state::countTransformedLeaves(const transformer& tr, value::LeafRule rule, const Value& vx,
+                                          const Value& vy) {
+  // The results are the function's own values, valid and readable, which
+  // the validator never takes. They are read here and kept nowhere: small
+  // ones are made in place, not in the arena.
+  transform step;
+  step.typ = tr.outType();
+  step.trans = &tr;
+  resultSlot sx, sy;
+  const Value rx = dyn.Next() ? checkTRFunc(tr, vx, step) : tr.callInto(vx, sx, arena);
+  const Value ry = dyn.Next() ? checkTRFunc(tr, vy, step) : tr.callInto(vy, sy, arena);
+  ++(rule(step.typ, rx.UnsafeAddr(), ry.UnsafeAddr()) ? result.NumSame : result.NumDiff);
 }
 
 void state::searchMixedElements(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch) {
@@ -577,12 +609,13 @@ void state::searchMixedElements(sliceNode& n, diff::EditScript& es, diff::EditSc
     same += r.NumSame;
     return r;
   };
+  // The search's runs call pair after pair, as its snakes would.
   if (n.filtered) {
     diff::DifferenceInto(
-        diff::ForwardFirst(), n.mx, n.my, [&](std::int64_t i, std::int64_t j) { return pair(n.indexX(i), n.indexY(j)); },
-        es, scratch);
+        diff::ForwardFirst(), n.mx, n.my,
+        diff::WithStops{[&](std::int64_t i, std::int64_t j) { return pair(n.indexX(i), n.indexY(j)); }}, es, scratch);
   } else {
-    diff::DifferenceInto(diff::ForwardFirst(), n.mx, n.my, pair, es, scratch);
+    diff::DifferenceInto(diff::ForwardFirst(), n.mx, n.my, diff::WithStops{pair}, es, scratch);
   }
   n.equalOnce = diagonalEqual && compared == n.nx && es.size() == static_cast<std::size_t>(n.nx);
   n.equalLeaves = same;

@@ -1120,6 +1120,13 @@ TEST(Diff, ShortcutsWithOptionsKeepTheCounts) {
       // Lists behind a path predicate: at each field only the part that
       // may choose there is asked.
       {"approx by path", {FilterPath([](const Path& p) { return p.Last().Is<StructField>(); }, velkopts::EquateApprox(0.6, 0))}},
+      // Options aimed at fields by name, with chains of filters.
+      {"approx on a named field", {velkopts::FilterField<demo::Row>("Score", velkopts::EquateApprox(0.6, 0))}},
+      {"transformer on a named field", {velkopts::FilterField<demo::Row>("Name", length)}},
+      {"filters on a named field", {velkopts::FilterField<demo::Row>("Score", FilterPath([](const Path& p) {
+                                      return p.Index(-2).Is<SliceIndex>() && p.Index(-2).As<SliceIndex>().Key() != 0;
+                                    }, FilterValues([](const double& a, const double& b) { return a > 0 && b > 0; }, near)))}},
+      {"a named field of a nested row", {velkopts::FilterField<demo::Nested>("In.Score", near)}},
       {"a list by path", {FilterPath([](const Path& p) { return p.Index(-2).Is<SliceIndex>(); },
                                      Options{near, Comparer([](const float& a, const float& b) { return a == b; }), length})}},
   };
@@ -1169,6 +1176,65 @@ TEST(Diff, ShortcutsWithOptionsKeepTheCounts) {
   const std::vector<demo::Loop> one{{1, "a"}}, other{{1, "b"}};
   EXPECT_THAT(eventsOf(one, other, self[0]),
               ElementsAre("push {[]demo.Loop}", "push [0]", "push Self()", "equal cycle", "pop", "pop", "pop"));
+}
+
+// The fields options reach, decided in place where nobody listens, call
+// the user's predicates, comparers and transformers on the same values in
+// the same order as the search of the walk with a listener (which then
+// walks the pairs again for its reports), whether the options are aimed at
+// the field by a path predicate, by a filter that names the field or by
+// the type alone, and whatever the predicates answer.
+TEST(Diff, ShortcutsWithOptionsMakeTheSameCalls) {
+  std::vector<std::string> log;
+  auto note = [&log](const char* what, const auto& v) {
+    if constexpr (std::is_arithmetic_v<std::decay_t<decltype(v)>>) {
+      log.push_back(std::string(what) + " " + std::to_string(v));
+    } else {
+      log.push_back(std::string(what) + " " + std::string(v));
+    }
+  };
+  auto scoreByPath = [note](const Path& p) {
+    note("path", p.GoString());
+    return p.Last().Is<StructField>() && p.Last().As<StructField>().Name() == "Score";
+  };
+  auto positive = [note](const double& a, const double& b) {
+    note("values", a);
+    return a > 0 && b > 0;
+  };
+  const auto near = Comparer([note](const double& a, const double& b) {
+    note("near", a);
+    return std::abs(a - b) < 0.6;
+  });
+  const auto length = Transformer("Len", [note](const std::string& t) {
+    note("len", t);
+    return t.size();
+  });
+  const std::vector<std::pair<const char*, std::vector<Option>>> options = {
+      {"comparer by path", {FilterPath(scoreByPath, near)}},
+      {"values filter by path", {FilterPath(scoreByPath, FilterValues(positive, near))}},
+      {"comparer by field name", {velkopts::FilterField<demo::Row>("Score", FilterValues(positive, near))}},
+      {"transformer by field name", {velkopts::FilterField<demo::Row>("Name", length)}},
+      {"transformer by path", {FilterPath([note](const Path& p) {
+                                 note("path", p.GoString());
+                                 return p.Index(-2).Is<SliceIndex>() && p.Index(-2).As<SliceIndex>().Key() != 1;
+                               }, length)}},
+      {"comparer of a type", {near}},
+  };
+  const std::vector<demo::Row> x{{1, "a", 1.0, 1}, {2, "bb", -1.0, 2}, {3, "c", 2.0, 3}, {4, "d", 0.5, 4}};
+  const std::vector<demo::Row> y{{1, "a", 1.2, 1}, {2, "b", -1.0, 2}, {5, "cc", 2.9, 3}, {4, "d", 0.5, 4}};
+  for (const auto& [what, opts] : options) {
+    for (const auto* other : {&x, &y}) {
+      log.clear();
+      const std::string fast = walkWith(x, *other, opts, false);
+      const std::vector<std::string> fastCalls = log;
+      log.clear();
+      EXPECT_EQ(fast, walkWith(x, *other, opts, true)) << what;
+      ASSERT_GE(log.size(), fastCalls.size()) << what;
+      log.resize(fastCalls.size());
+      EXPECT_EQ(fastCalls, log) << what;
+      EXPECT_FALSE(fastCalls.empty()) << what;
+    }
+  }
 }
 
 // Lists are walked in a loop where nobody listens: the counts, and so the

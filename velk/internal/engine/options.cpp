@@ -59,6 +59,16 @@ const option* optionList::atField(state& s, const reflect::Type* structType, int
   return s.keep(std::make_shared<optionList>(std::move(kept)));
 }
 
+bool optionList::chainAtField(const reflect::Type* structType, int field, leafChain& out) const {
+  const option* only = nullptr;
+  for (const optionPtr& e : elems_) {
+    if (!e || e->choosesNothingAtField(structType, field)) continue;
+    if (only != nullptr) return false;
+    only = e.get();
+  }
+  return only != nullptr && only->chainAtField(structType, field, out);
+}
+
 bool optionList::mayTransformIntoReferences() const {
   for (const optionPtr& e : elems_) {
     if (e && e->mayTransformIntoReferences()) return true;

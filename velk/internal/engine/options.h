@@ -31,6 +31,22 @@ class state;
 
 enum class optionKind { list, ignore, validator, transformer, comparer, exporter, reporter, notation, other };
 
+class option;
+
+// leafChain is what an option does at every node of one struct field whose
+// two values are valid and readable, spelled out so that the walk can run
+// it without asking the filters one inside the other: the user's
+// predicates that must hold, in the order the filters call them, then the
+// option that decides the pair (null: none, once they hold).
+struct leafChain {
+  struct guard {
+    const pathPredicate* path = nullptr;  // a path filter's test, or
+    const pairPredicate* values = nullptr;  // a values filter's
+  };
+  std::vector<guard> guards;
+  const option* decides = nullptr;
+};
+
 // option is the base of every option kind.
 class option {
  public:
@@ -74,6 +90,11 @@ class option {
   // one, or one made without the parts that choose nothing there, kept by
   // s for its walk.
   virtual const option* atField(state&, const reflect::Type*, int) const { return this; }
+  // chainAtField spells out into `out` what filter does at every node of
+  // field `field` of struct type `structType` whose two values are valid
+  // and readable (a leaf field, walked in place): false where this option
+  // cannot say so. Only the guards' predicates may call code of the user's.
+  virtual bool chainAtField(const reflect::Type*, int, leafChain&) const { return false; }
   // dependsOnPath: whether what it chooses depends on the path to the node,
   // not only on the two values.
   virtual bool dependsOnPath() const { return true; }
@@ -111,6 +132,8 @@ class optionList final : public option {
   bool mayTransform() const override;
   bool mayTransformIntoReferences() const override;
   bool mayIgnore() const override;
+  // One element that may choose at the field is the list's choice there.
+  bool chainAtField(const reflect::Type* structType, int field, leafChain& out) const override;
   const std::vector<optionPtr>& elems() const { return elems_; }
   void append(optionPtr o) { elems_.push_back(std::move(o)); }
 
@@ -130,6 +153,10 @@ class ignore final : public option {
   bool isFiltered() const override { return false; }
   bool mayApplyTo(const reflect::Type*) const override { return true; }
   const option* fieldChoice(const reflect::Type*, int) const override { return this; }
+  bool chainAtField(const reflect::Type*, int, leafChain& out) const override {
+    out.decides = this;
+    return true;
+  }
   bool dependsOnPath() const override { return false; }
   bool mayTransform() const override { return false; }
   std::string String() const override { return "Ignore()"; }
@@ -167,6 +194,12 @@ class transformer final : public option, public walk::transformInfo {
   bool choosesNothingAtField(const reflect::Type* structType, int field) const override {
     return !mayApplyTo(structType->Field(field).Type);
   }
+  // A field's node is no result of its own: its step is the field's.
+  bool chainAtField(const reflect::Type* structType, int field, leafChain& out) const override {
+    if (!mayApplyTo(structType->Field(field).Type)) return false;
+    out.decides = this;
+    return true;
+  }
   bool dependsOnPath() const override { return false; }
   bool mayTransformIntoReferences() const override { return out_ == nullptr || !out_->Leafy(); }
   bool mayIgnore() const override { return false; }
@@ -177,6 +210,11 @@ class transformer final : public option, public walk::transformInfo {
   reflect::Value fnc() const override { return fn_->fnc(); }
   // call runs the function on v and keeps the result in the arena.
   reflect::Value call(const reflect::Value& v, reflect::detail::Arena& arena) const { return fn_->call(v, arena); }
+  // callInto is call for a caller that uses the result at once: a small
+  // result of a trivially copyable type is made in `slot`, not kept.
+  reflect::Value callInto(const reflect::Value& v, resultSlot& slot, reflect::detail::Arena& arena) const {
+    return fn_->callInto(v, slot, arena);
+  }
 
  private:
   const reflect::Type* typ_;
@@ -200,10 +238,17 @@ class comparer final : public option {
   bool choosesNothingAtField(const reflect::Type* structType, int field) const override {
     return !mayApplyTo(structType->Field(field).Type);
   }
+  bool chainAtField(const reflect::Type* structType, int field, leafChain& out) const override {
+    if (!mayApplyTo(structType->Field(field).Type)) return false;
+    out.decides = this;
+    return true;
+  }
   bool dependsOnPath() const override { return false; }
   bool mayTransform() const override { return false; }
   bool mayIgnore() const override { return false; }
   std::string String() const override;
+  // equal is apply's verdict of the pair, without its report.
+  const pairPredicate& equal() const { return *eq_; }
 
  private:
   const reflect::Type* typ_;
@@ -228,6 +273,11 @@ class valuesFilter final : public option {
   // Its predicate is asked only of values of its type.
   bool choosesNothingAtField(const reflect::Type* structType, int field) const override {
     return !structType->Field(field).Type->AssignableTo(typ_);
+  }
+  bool chainAtField(const reflect::Type* structType, int field, leafChain& out) const override {
+    if (!structType->Field(field).Type->AssignableTo(typ_)) return false;
+    out.guards.push_back({nullptr, pred_.get()});
+    return opt_->chainAtField(structType, field, out);
   }
   bool dependsOnPath() const override { return opt_->dependsOnPath(); }
   bool mayTransform() const override { return opt_->mayTransform(); }
@@ -256,6 +306,10 @@ class pathFilter final : public option {
     return opt_->mayApplyToField(structType, field);
   }
   const option* atField(state& s, const reflect::Type* structType, int field) const override;
+  bool chainAtField(const reflect::Type* structType, int field, leafChain& out) const override {
+    out.guards.push_back({pred_.get(), nullptr});
+    return opt_->chainAtField(structType, field, out);
+  }
   bool mayTransform() const override { return opt_->mayTransform(); }
   bool mayTransformIntoReferences() const override { return opt_->mayTransformIntoReferences(); }
   bool mayIgnore() const override { return opt_->mayIgnore(); }
@@ -292,6 +346,10 @@ class oneFieldFilter final : public option {
   }
   bool choosesNothingAtField(const reflect::Type* structType, int field) const override {
     return structType != struct_ || field != field_ || opt_->choosesNothingAtField(structType, field);
+  }
+  // At its field's nodes the element's step is the struct's.
+  bool chainAtField(const reflect::Type* structType, int field, leafChain& out) const override {
+    return structType == struct_ && field == field_ && opt_->chainAtField(structType, field, out);
   }
   bool mayTransform() const override { return opt_->mayTransform(); }
   bool mayTransformIntoReferences() const override { return opt_->mayTransformIntoReferences(); }

@@ -37,8 +37,17 @@ class placeFilter final : public option {
   bool choosesNothingAtField(const reflect::Type* owner, int field) const override {
     return test_->rejectsField(owner, field);
   }
+  // Where the test holds at every node of the field, calling nothing, the
+  // option is what this one is there.
+  const option* atField(engine::state& s, const reflect::Type* owner, int field) const override {
+    return test_->acceptsField(owner, field) ? opt_->atField(s, owner, field) : this;
+  }
+  bool chainAtField(const reflect::Type* owner, int field, engine::leafChain& out) const override {
+    return test_->acceptsField(owner, field) && opt_->chainAtField(owner, field, out);
+  }
   bool dependsOnPath() const override { return test_->byPath() || opt_->dependsOnPath(); }
   bool mayTransform() const override { return opt_->mayTransform(); }
+  bool mayTransformIntoReferences() const override { return opt_->mayTransformIntoReferences(); }
   bool mayIgnore() const override { return opt_->mayIgnore(); }
   std::string String() const override { return opt_->String(); }
 
@@ -58,6 +67,10 @@ class decided final : public option {
   }
   void apply(engine::state& s, const reflect::Value&, const reflect::Value&) const override {
     s.report(true, reportByFunc);
+  }
+  bool chainAtField(const reflect::Type*, int, engine::leafChain& out) const override {
+    out.decides = this;
+    return true;
   }
   bool isCore() const override { return true; }
   bool canSayFiltered() const override { return true; }

@@ -147,6 +147,12 @@ struct entrySignature<R (*)(K, V) noexcept> : entrySignature<R (*)(K, V)> {};
 template <class F>
 using entrySignatureOf = entrySignature<std::decay_t<F>>;
 
+// filterFields restricts opt to the nodes of the fields of struct type t
+// that the dotted names give; a name t does not have aborts with
+// "<option>(<t>): <name>: <struct> has no field <part>; its fields: ...".
+Option filterFields(std::string_view option, const reflect::Type* t, const std::vector<std::string_view>& names,
+                    Option opt);
+
 // The factories of the ignoring options; they take ownership of the tests.
 Option ignoreFields(const reflect::Type* t, const std::vector<std::string_view>& names);
 Option ignoreTypes(std::vector<const reflect::Type*> types);
