@@ -244,6 +244,18 @@ const example examples[] = {
        std::string want = "alpha\nbeta\ngamma", got = "alpha\nBETA\ngamma";
        return velk::Diff(want, got, velkopts::AcyclicTransformer("Lines", &demo::lines));
      }},
+    {"FilterField",
+     [] {
+       demo::Reading want{"north", 21.5, 0.40}, got{"north", 21.54, 0.44};
+       return velk::Diff(want, got,
+                         velkopts::FilterField<demo::Reading>("Celsius", velkopts::EquateApprox(0, 0.05)));
+     }},
+    {"FilterFieldUnknown",
+     [] {
+       return guarded([] {
+         return velk::Diff(1, 1, velkopts::FilterField<demo::Reading>("Celcius", velkopts::EquateApprox(0, 0.05)));
+       });
+     }},
 };
 
 }  // namespace
