@@ -4,11 +4,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <cstddef>
 #include <exception>
 #include <memory>
+#include <new>
 #include <thread>
 
-#include <unistd.h>
+#include <pthread.h>
 #include <unordered_map>
 
 #include "velk/failure.h"
@@ -66,6 +68,10 @@ class checkerThread {
   // will not come: the comparison that handed the jobs over has ended.
   void rest() { resting_.store(true, std::memory_order_relaxed); }
 
+  // slot is where the caller makes the job it hands over (run's arg).
+  static constexpr std::size_t kSlotBytes = 128;
+  void* slot() { return slot_; }
+
  private:
   using clock = std::chrono::steady_clock;
   static constexpr auto kCallerSpin = std::chrono::microseconds(100);
@@ -119,11 +125,17 @@ class checkerThread {
 #endif
   }
 
-  void (*job_)(void*) = nullptr;
+  // What the caller writes and what the checker writes lie on lines of
+  // their own, so that a side's spinning reads the other's line only when
+  // it changed.
+  alignas(64) void (*job_)(void*) = nullptr;
   void* arg_ = nullptr;
-  std::atomic<std::uint32_t> posted_{0}, done_{0};
-  std::atomic<bool> checkerAsleep_{false}, callerAsleep_{false}, resting_{false}, stop_{false};
-  std::thread thread_;
+  std::atomic<std::uint32_t> posted_{0};
+  std::atomic<bool> callerAsleep_{false}, resting_{false}, stop_{false};
+  alignas(64) unsigned char slot_[kSlotBytes];
+  alignas(64) std::atomic<std::uint32_t> done_{0};
+  std::atomic<bool> checkerAsleep_{false};
+  alignas(64) std::thread thread_;
 };
 
 // callOnAnotherThread runs call() once on the calling thread's checker and
@@ -137,32 +149,42 @@ class checkerThread {
 // checker of its own thread, so checks nest without waiting on each other.
 // checkerOfThisThread is the calling thread's checker. A process made by
 // fork has none of its parent's threads: there the inherited checker is
-// left alone (its thread, mutex and condition belong to the parent) and a
-// new one is made.
+// left alone (its thread and its flags belong to the parent) and a new one
+// is made. A fork is told by a count the child adds to (forks), not by
+// asking the process's id at each check, which would cost a system call.
+std::atomic<unsigned> forks{0};
+
 struct checkerOfThread {
   std::unique_ptr<checkerThread> checker;
-  pid_t owner = 0;
+  unsigned generation = 0;  // forks when the checker was made
+  bool current() const { return checker != nullptr && generation == forks.load(std::memory_order_relaxed); }
 };
 thread_local checkerOfThread thisThreads;
 
 checkerThread& checkerOfThisThread() {
-  if (thisThreads.checker != nullptr && thisThreads.owner != getpid()) {
-    static_cast<void>(thisThreads.checker.release());
-  }
+  [[maybe_unused]] static const int counted =
+      pthread_atfork(nullptr, nullptr, [] { forks.fetch_add(1, std::memory_order_relaxed); });
+  if (thisThreads.checker != nullptr && !thisThreads.current()) static_cast<void>(thisThreads.checker.release());
   if (thisThreads.checker == nullptr) {
     thisThreads.checker = std::make_unique<checkerThread>();
-    thisThreads.owner = getpid();
+    thisThreads.generation = forks.load(std::memory_order_relaxed);
   }
   return *thisThreads.checker;
 }
 
 template <class T, class F>
 T callOnAnotherThread(F call, T invalid) {
+  // The job, the call with what it captures and the room for its result,
+  // is made in the checker's slot: the checker finds it on lines it reads
+  // anyway, not on this thread's stack.
   struct job {
-    F& call;
+    F call;
     T got;
-  } j{call, invalid};
-  checkerOfThisThread().run(
+  };
+  static_assert(sizeof(job) <= checkerThread::kSlotBytes && alignof(job) <= alignof(std::max_align_t));
+  checkerThread& checker = checkerOfThisThread();
+  job* j = ::new (checker.slot()) job{std::move(call), std::move(invalid)};
+  checker.run(
       [](void* p) {
         auto* jp = static_cast<job*>(p);
         try {
@@ -170,8 +192,10 @@ T callOnAnotherThread(F call, T invalid) {
         } catch (...) {
         }
       },
-      &j);
-  return std::move(j.got);
+      j);
+  T got = std::move(j->got);
+  j->~job();
+  return got;
 }
 
 }  // namespace
@@ -218,7 +242,7 @@ struct spareScripts {
 
 state::~state() {
   // The checks of this comparison are over: the checker may sleep now.
-  if (dyn.next != 0 && thisThreads.checker != nullptr && thisThreads.owner == getpid()) thisThreads.checker->rest();
+  if (dyn.next != 0 && thisThreads.current()) thisThreads.checker->rest();
   spareScripts* spare = scriptBuffers_.empty() ? nullptr : walk::threadSpare<spareScripts>();
   if (spare != nullptr && !spare->held) {
     scriptBuffers& b = scriptBuffers_.front();
@@ -711,7 +735,7 @@ bool state::tryMethod(const reflect::Type* t, const Value& vx, const Value& vy) 
 }
 
 reflect::Value state::checkTRFunc(const transformer& f, const Value& v, transform& step) {
-  Value got = callOnAnotherThread<Value>([&] { return f.call(v, arena); }, Value());
+  Value got = callOnAnotherThread<Value>([&f, v, &a = arena] { return f.call(v, a); }, Value());
   Value want = f.call(v, arena);
   step.vx = got;
   step.vy = want;
@@ -727,7 +751,7 @@ bool state::callTTBFunc(const reflect::Type* t, const Value& x, const Value& y) 
   const void* a = x.UnsafeAddr();
   const void* b = y.UnsafeAddr();
   if (!dyn.Next()) return equal(a, b);
-  int got = callOnAnotherThread<int>([&] { return equal(b, a) ? 1 : 0; }, -1);
+  int got = callOnAnotherThread<int>([equal, a, b] { return equal(b, a) ? 1 : 0; }, -1);
   bool want = equal(a, b);
   if (got < 0 || (got == 1) != want) {
     std::string symbol = t->PkgPath().empty() ? t->Name() : t->PkgPath() + "::" + t->Name();
@@ -738,7 +762,7 @@ bool state::callTTBFunc(const reflect::Type* t, const Value& x, const Value& y) 
 }
 
 bool state::checkPairPredicate(const pairPredicate& f, const Value& x, const Value& y) {
-  int got = callOnAnotherThread<int>([&] { return f.call(y, x) ? 1 : 0; }, -1);
+  int got = callOnAnotherThread<int>([&f, x, y] { return f.call(y, x) ? 1 : 0; }, -1);
   bool want = f.call(x, y);
   if (got < 0 || (got == 1) != want) {
     fail(Sprintf("non-deterministic or non-symmetric function detected: %s", function::NameOfSymbol(f.symbol())));

@@ -23,6 +23,9 @@
 #include <variant>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "velk/internal/fixtures/reports.h"
 #include "velk/internal/fixtures/types.h"
 #include "velk/velk.h"
@@ -1395,6 +1398,30 @@ TEST(Thread, ComparisonsAfterTheThreadsStorageIsGone) {
   t.join();
   EXPECT_THAT(lastReport, HasSubstr("\t2,\n"));
   EXPECT_THAT(lastReport, HasSubstr("... // 233 identical ints\n"));
+}
+
+// A process made by fork has none of its parent's threads, so the checks
+// of a child made after the parent's checker started run on a checker of
+// the child's own (with the parent's, the child would wait for ever).
+TEST(Fork, ChecksInTheChildRunOnAThreadOfItsOwn) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "threads are not started after fork under ThreadSanitizer";
+#else
+  const Option eq = Comparer([](const int& a, const int& b) { return a == b; });
+  ASSERT_TRUE(Equal(std::vector<int>{1, 2}, std::vector<int>{1, 2}, eq));  // the parent's checker runs
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(20);  // a child that waits for ever ends by the alarm's signal
+    const bool equal = Equal(std::vector<int>(100, 1), std::vector<int>(100, 1), eq);
+    const bool unequal = Equal(std::vector<int>{1, 2}, std::vector<int>{1, 3}, eq);
+    _exit(equal && !unequal ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 }  // namespace
