@@ -144,7 +144,7 @@ class Path {
   bool empty() const { return steps_.empty(); }
   void reserve(std::size_t n) { steps_.reserve(n); }
 
-  PathStep Last() const { return Index(-1); }
+  PathStep Last() const { return steps_.empty() ? PathStep() : steps_.back(); }
   // Index counts from the end for negative i (-1 is the last step); outside
   // the path it gives the empty root-step record.
   PathStep Index(std::int64_t i) const {

@@ -49,28 +49,30 @@ class checkerThread {
   checkerThread& operator=(const checkerThread&) = delete;
   ~checkerThread() {
     if (!thread_.joinable()) return;
-    stop_.store(true, std::memory_order_relaxed);
+    request_.stop.store(true, std::memory_order_relaxed);
     post();
     thread_.join();
   }
 
-  // run calls job(arg) on the checker's thread and returns when it is done.
-  void run(void (*job)(void*), void* arg) {
+  // The caller makes the job's call in call() and hands it over with run;
+  // the job makes its result in result(), which the caller reads after.
+  static constexpr std::size_t kCallBytes = 96, kResultBytes = 32;
+  void* call() { return request_.call; }
+  void* result() { return reply_.result; }
+
+  // run calls job(call(), result()) on the checker's thread and returns
+  // when it is done.
+  void run(void (*job)(void*, void*)) {
     if (!thread_.joinable()) thread_ = std::thread([this] { serve(); });
-    job_ = job;
-    arg_ = arg;
-    resting_.store(false, std::memory_order_relaxed);
+    request_.job = job;
+    request_.resting.store(false, std::memory_order_relaxed);
     std::uint32_t n = post();
-    awaitChange(done_, n - 1, callerAsleep_, kCallerSpin);
+    awaitChange(reply_.done, n - 1, request_.callerAsleep, kCallerSpin);
   }
 
   // rest lets the checker sleep at once instead of spinning for a job that
   // will not come: the comparison that handed the jobs over has ended.
-  void rest() { resting_.store(true, std::memory_order_relaxed); }
-
-  // slot is where the caller makes the job it hands over (run's arg).
-  static constexpr std::size_t kSlotBytes = 128;
-  void* slot() { return slot_; }
+  void rest() { request_.resting.store(true, std::memory_order_relaxed); }
 
  private:
   using clock = std::chrono::steady_clock;
@@ -78,21 +80,21 @@ class checkerThread {
   static constexpr auto kCheckerSpin = std::chrono::milliseconds(1);
 
   std::uint32_t post() {
-    std::uint32_t n = posted_.load(std::memory_order_relaxed) + 1;
-    posted_.store(n, std::memory_order_seq_cst);
-    if (checkerAsleep_.load(std::memory_order_seq_cst)) posted_.notify_one();
+    std::uint32_t n = request_.posted.load(std::memory_order_relaxed) + 1;
+    request_.posted.store(n, std::memory_order_seq_cst);
+    if (reply_.checkerAsleep.load(std::memory_order_seq_cst)) request_.posted.notify_one();
     return n;
   }
 
   void serve() {
     std::uint32_t seen = 0;
     for (;;) {
-      awaitChange(posted_, seen, checkerAsleep_, kCheckerSpin, &resting_);
-      seen = posted_.load(std::memory_order_acquire);
-      if (stop_.load(std::memory_order_relaxed)) return;
-      job_(arg_);
-      done_.store(seen, std::memory_order_seq_cst);
-      if (callerAsleep_.load(std::memory_order_seq_cst)) done_.notify_one();
+      awaitChange(request_.posted, seen, reply_.checkerAsleep, kCheckerSpin, &request_.resting);
+      seen = request_.posted.load(std::memory_order_acquire);
+      if (request_.stop.load(std::memory_order_relaxed)) return;
+      request_.job(request_.call, reply_.result);
+      reply_.done.store(seen, std::memory_order_seq_cst);
+      if (request_.callerAsleep.load(std::memory_order_seq_cst)) reply_.done.notify_one();
     }
   }
 
@@ -125,17 +127,23 @@ class checkerThread {
 #endif
   }
 
-  // What the caller writes and what the checker writes lie on lines of
-  // their own, so that a side's spinning reads the other's line only when
-  // it changed.
-  alignas(64) void (*job_)(void*) = nullptr;
-  void* arg_ = nullptr;
-  std::atomic<std::uint32_t> posted_{0};
-  std::atomic<bool> callerAsleep_{false}, resting_{false}, stop_{false};
-  alignas(64) unsigned char slot_[kSlotBytes];
-  alignas(64) std::atomic<std::uint32_t> done_{0};
-  std::atomic<bool> checkerAsleep_{false};
-  alignas(64) std::thread thread_;
+  // What the caller writes (the request: the job and its call) and what
+  // the checker writes (the reply: its result) lie on lines of their own,
+  // so that a hand-over moves the request's lines to the checker and the
+  // reply's line back, and a side's spinning reads the other's line only
+  // when it changed.
+  struct alignas(64) requestLines {
+    std::atomic<std::uint32_t> posted{0};
+    std::atomic<bool> callerAsleep{false}, resting{false}, stop{false};
+    void (*job)(void*, void*) = nullptr;
+    alignas(16) unsigned char call[kCallBytes];
+  } request_;
+  struct alignas(64) replyLine {
+    std::atomic<std::uint32_t> done{0};
+    std::atomic<bool> checkerAsleep{false};
+    alignas(16) unsigned char result[kResultBytes];
+  } reply_;
+  std::thread thread_;
 };
 
 // callOnAnotherThread runs call() once on the calling thread's checker and
@@ -174,26 +182,27 @@ checkerThread& checkerOfThisThread() {
 
 template <class T, class F>
 T callOnAnotherThread(F call, T invalid) {
-  // The job, the call with what it captures and the room for its result,
-  // is made in the checker's slot: the checker finds it on lines it reads
-  // anyway, not on this thread's stack.
+  // The call, with copies of what it reads, goes on the request's lines;
+  // its result is made on the reply's.
   struct job {
     F call;
-    T got;
+    T invalid;
   };
-  static_assert(sizeof(job) <= checkerThread::kSlotBytes && alignof(job) <= alignof(std::max_align_t));
+  static_assert(sizeof(job) <= checkerThread::kCallBytes && alignof(job) <= 16);
+  static_assert(sizeof(T) <= checkerThread::kResultBytes && alignof(T) <= 16);
   checkerThread& checker = checkerOfThisThread();
-  job* j = ::new (checker.slot()) job{std::move(call), std::move(invalid)};
-  checker.run(
-      [](void* p) {
-        auto* jp = static_cast<job*>(p);
-        try {
-          jp->got = jp->call();
-        } catch (...) {
-        }
-      },
-      j);
-  T got = std::move(j->got);
+  job* j = ::new (checker.call()) job{std::move(call), std::move(invalid)};
+  checker.run([](void* p, void* r) {
+    auto* jp = static_cast<job*>(p);
+    try {
+      ::new (r) T(jp->call());
+    } catch (...) {
+      ::new (r) T(std::move(jp->invalid));
+    }
+  });
+  T* made = std::launder(static_cast<T*>(checker.result()));
+  T got = std::move(*made);
+  made->~T();
   j->~job();
   return got;
 }

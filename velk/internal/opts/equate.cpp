@@ -1,4 +1,5 @@
 // The options of velk/velkopts/equate.h that are not templates.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -19,13 +20,17 @@ namespace {
 
 // approxEqual and bothNaN are EquateApprox's and EquateNaNs's functions, as
 // their messages name them.
+// approxEqual sees no NaN (its filter, neitherNaN, leaves those out) and a
+// fraction and a margin that are numbers, so the plain minimum and maximum
+// are those of fmin and fmax (0 times an infinite fraction gives NaN, which
+// the maximum with the margin drops, as fmax does).
 template <class T>
 struct approxEqual : velk::internal::ownFunction {
   double fraction, margin;
   bool operator()(const T& a, const T& b) const {
     const double x = a, y = b;
     if (std::isinf(x) || std::isinf(y)) return x == y;
-    return std::fabs(x - y) <= std::fmax(margin, fraction * std::fmin(std::fabs(x), std::fabs(y)));
+    return std::fabs(x - y) <= std::max(margin, fraction * std::min(std::fabs(x), std::fabs(y)));
   }
 };
 

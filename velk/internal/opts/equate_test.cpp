@@ -99,6 +99,9 @@ TEST(EquateApprox, WithinAFractionOrAMargin) {
       {__LINE__, -100, -101, 0.01, 0, true},
       {__LINE__, 0, 1e-9, 0.5, 0, false},       // the fraction of zero is zero
       {__LINE__, 0, 1e-9, 0.5, 1e-8, true},     // the margin covers it
+      {__LINE__, 0, 1e-9, inf, 0, false},       // an infinite fraction of zero is no margin
+      {__LINE__, 0, 1e-9, inf, 1e-8, true},
+      {__LINE__, 1, 1e300, inf, 0, true},
       {__LINE__, 1, 1.5, 0, 0.5, true},
       {__LINE__, 1, 1.5000001, 0, 0.5, false},
       {__LINE__, inf, inf, 0.1, 1, true},
