@@ -1173,7 +1173,13 @@ void runRecord(const Header& h) {
     opts.push_back(velkopts::EquateNaNs());
     opts.push_back(velkopts::EquateEmpty());
   }
-  if (ready && (optBits & 8)) opts.push_back(velkopts::IgnoreFields<fuzzdemo::Record>("I", "Tag.Extra", "Tag.Meta.Tag", "Root.V"));
+  if (ready && (optBits & 8)) {
+    opts.push_back(velkopts::IgnoreFields<fuzzdemo::Record>("I", "Tag.Extra", "Tag.Meta.Tag", "Root.V"));
+    opts.push_back(velkopts::FilterField<fuzzdemo::Record>(
+        "L", velk::Comparer([](const long& a, const long& b) { return a / 4 == b / 4; })));
+    opts.push_back(velkopts::FilterField<fuzzdemo::Record>(
+        "S", velk::Transformer("Len", [](const std::string& s) { return s.size(); })));
+  }
   if (ready && (optBits & 0x20)) opts.push_back(velkopts::SortSlices([](const int& a, const int& b) { return a < b; }));
   if (ready && (optBits & 0x40)) {
     opts.push_back(velkopts::IgnoreSliceElements([](const double& d) { return !(d > -1e6 && d < 1e6); }));
