@@ -755,6 +755,15 @@ reflect::Value state::checkTRFunc(const transformer& f, const Value& v, transfor
   fail(Sprintf("non-deterministic function detected: %s", function::NameOf(f.fnc())));
 }
 
+reflect::Value state::checkTRLeaf(const transformer& f, const Value& v, value::LeafRule rule) {
+  Value got = callOnAnotherThread<Value>([&f, v, &a = arena] { return f.call(v, a); }, Value());
+  Value want = f.call(v, arena);
+  const reflect::Type* out = want.Type();
+  if (got.IsValid() && rule(out, got.UnsafeAddr(), want.UnsafeAddr())) return want;
+  if (!rule(out, want.UnsafeAddr(), want.UnsafeAddr())) return want;  // not reflexive: nothing to check against
+  fail(Sprintf("non-deterministic function detected: %s", function::NameOf(f.fnc())));
+}
+
 bool state::callTTBFunc(const reflect::Type* t, const Value& x, const Value& y) {
   auto equal = t->Ops().equal;
   const void* a = x.UnsafeAddr();

@@ -184,6 +184,10 @@ class state {
   // The calls of user functions that the checks take (dyn): the call on
   // the other thread, then the one here, set against each other.
   reflect::Value checkTRFunc(const transformer& f, const reflect::Value& v, transform& step);
+  // checkTRLeaf is checkTRFunc where the results are leaves that rule
+  // decides, and that the walk of their step would decide by it alone
+  // (countTransformedLeaves): the same calls and verdicts, without the walk.
+  reflect::Value checkTRLeaf(const transformer& f, const reflect::Value& v, value::LeafRule rule);
   bool checkPairPredicate(const pairPredicate& f, const reflect::Value& x, const reflect::Value& y);
   void compareNode(PathStep step);
   // decidedAsLeaf decides a node nobody listens to that is a leaf no

@@ -551,13 +551,10 @@ inline void state::countTransformedLeaves(const transformer& tr, value::LeafRule
   // The results are the function's own values, valid and readable, which
   // the validator never takes. They are read here and kept nowhere: small
   // ones are made in place, not in the arena.
-  transform step;
-  step.typ = tr.outType();
-  step.trans = &tr;
   resultSlot sx, sy;
-  const Value rx = dyn.Next() ? checkTRFunc(tr, vx, step) : tr.callInto(vx, sx, arena);
-  const Value ry = dyn.Next() ? checkTRFunc(tr, vy, step) : tr.callInto(vy, sy, arena);
-  ++(rule(step.typ, rx.UnsafeAddr(), ry.UnsafeAddr()) ? result.NumSame : result.NumDiff);
+  const Value rx = dyn.Next() ? checkTRLeaf(tr, vx, rule) : tr.callInto(vx, sx, arena);
+  const Value ry = dyn.Next() ? checkTRLeaf(tr, vy, rule) : tr.callInto(vy, sy, arena);
+  ++(rule(tr.outType(), rx.UnsafeAddr(), ry.UnsafeAddr()) ? result.NumSame : result.NumDiff);
 }
 
 void state::searchMixedElements(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch) {
