@@ -407,7 +407,10 @@ Option Comparer(F f) {
 Option Ignore();
 
 // FilterPath restricts opt (an option or a list) to the places of the walk
-// whose path pred(const velk::Path&) accepts.
+// whose path pred(const velk::Path&) accepts. pred is asked at every node
+// opt may apply to; to aim opt at one field of a struct,
+// velkopts::FilterField<T>("Name", opt) names the field instead, which the
+// engine knows from the types and asks no predicate for.
 //
 //   velk::FilterPath([](const velk::Path& p) { return p.Last().String() == ".Id"; }, velk::Ignore());
 template <class P>
