@@ -31,6 +31,7 @@ BOOST_DESCRIBE_STRUCT(Reading, (), (Station, Celsius, Humidity, At))
 
 namespace {
 
+using velk::internal::fixtures::ExpectInBothFlavours;
 using velk::internal::fixtures::FailureOf;
 
 const velk::Option nearly = velkopts::EquateApprox(0, 0.05);
@@ -48,14 +49,14 @@ TEST(FilterField, AppliesToTheNamedFieldOnly) {
   y[0].Humidity = 0.52;  // a field of the same type, not named
   EXPECT_FALSE(velk::Equal(x, y, velkopts::FilterField<demo::Reading>("Celsius", nearly),
                            velkopts::FilterField<demo::Place>("Lat", nearly)));
-  EXPECT_EQ(velk::Diff(x[0], y[0], velkopts::FilterField<demo::Reading>("Celsius", nearly)),
-            "  demo.Reading{\n"
-            "  \tStation:  \"north\",\n"
-            "  \tCelsius:  20,\n"
-            "- \tHumidity: 0.5,\n"
-            "+ \tHumidity: 0.52,\n"
-            "  \tAt:       {Station: \"north\", Lat: 1},\n"
-            "  }\n");
+  ExpectInBothFlavours([&] { return velk::Diff(x[0], y[0], velkopts::FilterField<demo::Reading>("Celsius", nearly)); },
+                       "  demo.Reading{\n"
+                       "  \tStation:  \"north\",\n"
+                       "  \tCelsius:  20,\n"
+                       "- \tHumidity: 0.5,\n"
+                       "+ \tHumidity: 0.52,\n"
+                       "  \tAt:       {Station: \"north\", Lat: 1},\n"
+                       "  }\n");
 }
 
 TEST(FilterField, RestrictsAnyOptionThatDecidesPairs) {
