@@ -19,8 +19,8 @@ namespace velkopts {
 // compared. The name is spelled as IgnoreFields spells it: a dotted name
 // reaches into nested struct fields, and a name T does not have aborts,
 // naming the type and its fields: "velkopts.FilterField(demo.Reading):
-// "Celcius": demo.Reading has no field "Celcius"; its fields: Station,
-// Celsius".
+// "Celcius": demo.Reading has no field "Celcius"; its fields: Sensor,
+// Celsius, Humidity".
 //
 // It is a path filter that the engine understands from the types: where it
 // names a field of T itself, the other fields keep their fast paths and
