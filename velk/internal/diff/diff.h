@@ -220,17 +220,11 @@ class WithStops {
   Result operator()(std::int64_t ix, std::int64_t iy) { return eq(ix, iy); }
   std::int64_t runForward(std::int64_t ix, std::int64_t iy, std::int64_t n) {
     stopX = -1;
-    for (std::int64_t k = 0; k < n; ++k) {
-      if (!take(ix + k, iy + k)) return k;
-    }
-    return n;
+    return EqualRunForward([this](std::int64_t i, std::int64_t j) { return take(i, j); }, ix, iy, n);
   }
   std::int64_t runBackward(std::int64_t ix, std::int64_t iy, std::int64_t n) {
     stopX = -1;
-    for (std::int64_t k = 0; k < n; ++k) {
-      if (!take(ix - 1 - k, iy - 1 - k)) return k;
-    }
-    return n;
+    return EqualRunBackward([this](std::int64_t i, std::int64_t j) { return take(i, j); }, ix, iy, n);
   }
   const Result* stoppedAt(std::int64_t ix, std::int64_t iy) const {
     return ix == stopX && iy == stopY ? &stop : nullptr;

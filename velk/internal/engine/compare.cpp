@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <cstddef>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
@@ -479,12 +479,12 @@ const state::mixedPlan* state::mixedFields(const reflect::Type* t, const void* s
         }
         if (field.options.size() == 1 && field.options[0]->chainAtField(t, i, field.chain)) {
           using decider = mixedPlan::optionField::decider;
-          const option* d = field.chain.decides;
           field.chained = true;
-          if (d != nullptr && dynamic_cast<const comparer*>(d) != nullptr) field.how = decider::comparer;
-          if (d != nullptr && d->kind() == optionKind::transformer) {
+          if (const option* d = field.chain.decides; dynamic_cast<const comparer*>(d) != nullptr) {
+            field.how = decider::comparer;
+          } else if (const auto* tr = dynamic_cast<const transformer*>(d)) {
             field.how = decider::transformer;
-            if (const reflect::Type* out = static_cast<const transformer*>(d)->outType()) {
+            if (const reflect::Type* out = tr->outType()) {
               typeFacts& results = factsOf(out);
               if (!results.leafKnown) learnLeaf(out, results);
               if (!results.here) field.resultLeaf = results.leaf;

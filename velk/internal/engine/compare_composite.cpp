@@ -458,7 +458,8 @@ void state::searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScrip
       es, scratch);
 }
 
-[[gnu::always_inline]] inline void state::mixedElement(const mixedPlan& plan, structField& fs, const Value& vx, const Value& vy) {
+[[gnu::always_inline]] inline void state::mixedElement(const mixedPlan& plan, structField& fs, const Value& vx,
+                                                      const Value& vy) {
   // elementInPlace and compareStruct for such a pair: the element's node
   // is no option's (not here) and its values are valid and readable, so
   // neither the options nor the validator take it; its fields are leaves.

@@ -111,6 +111,15 @@ class option {
   virtual std::string String() const;
   // typeName is its dynamic type for %T.
   std::string typeName() const;
+
+ protected:
+  // decidesAtField is chainAtField of an option that decides the pairs it
+  // applies to itself, with no test of its own beyond their type.
+  bool decidesAtField(const reflect::Type* structType, int field, leafChain& out) const {
+    if (!mayApplyTo(structType->Field(field).Type)) return false;
+    out.decides = this;
+    return true;
+  }
 };
 
 using optionPtr = std::shared_ptr<const option>;
@@ -153,9 +162,8 @@ class ignore final : public option {
   bool isFiltered() const override { return false; }
   bool mayApplyTo(const reflect::Type*) const override { return true; }
   const option* fieldChoice(const reflect::Type*, int) const override { return this; }
-  bool chainAtField(const reflect::Type*, int, leafChain& out) const override {
-    out.decides = this;
-    return true;
+  bool chainAtField(const reflect::Type* structType, int field, leafChain& out) const override {
+    return decidesAtField(structType, field, out);
   }
   bool dependsOnPath() const override { return false; }
   bool mayTransform() const override { return false; }
@@ -196,9 +204,7 @@ class transformer final : public option, public walk::transformInfo {
   }
   // A field's node is no result of its own: its step is the field's.
   bool chainAtField(const reflect::Type* structType, int field, leafChain& out) const override {
-    if (!mayApplyTo(structType->Field(field).Type)) return false;
-    out.decides = this;
-    return true;
+    return decidesAtField(structType, field, out);
   }
   bool dependsOnPath() const override { return false; }
   bool mayTransformIntoReferences() const override { return out_ == nullptr || !out_->Leafy(); }
@@ -239,9 +245,7 @@ class comparer final : public option {
     return !mayApplyTo(structType->Field(field).Type);
   }
   bool chainAtField(const reflect::Type* structType, int field, leafChain& out) const override {
-    if (!mayApplyTo(structType->Field(field).Type)) return false;
-    out.decides = this;
-    return true;
+    return decidesAtField(structType, field, out);
   }
   bool dependsOnPath() const override { return false; }
   bool mayTransform() const override { return false; }

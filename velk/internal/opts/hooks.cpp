@@ -68,9 +68,8 @@ class decided final : public option {
   void apply(engine::state& s, const reflect::Value&, const reflect::Value&) const override {
     s.report(true, reportByFunc);
   }
-  bool chainAtField(const reflect::Type*, int, engine::leafChain& out) const override {
-    out.decides = this;
-    return true;
+  bool chainAtField(const reflect::Type* owner, int field, engine::leafChain& out) const override {
+    return decidesAtField(owner, field, out);
   }
   bool isCore() const override { return true; }
   bool canSayFiltered() const override { return true; }
