@@ -37,6 +37,8 @@ bool ForwardFirst() { return inForce(overrides.forwardFirst, Drawn().forwardFirs
 
 bool OrdinarySpaces() { return inForce(overrides.ordinarySpaces, Drawn().ordinarySpaces); }
 
+bool Shortcuts() { return overrides.shortcuts != 0; }
+
 template <std::int8_t Overrides::*Field>
 ScopedOverride<Field>::ScopedOverride(bool value) : previous_(overrides.*Field) {
   overrides.*Field = value ? 1 : 0;
@@ -49,6 +51,7 @@ ScopedOverride<Field>::~ScopedOverride() {
 
 template class ScopedOverride<&Overrides::forwardFirst>;
 template class ScopedOverride<&Overrides::ordinarySpaces>;
+template class ScopedOverride<&Overrides::shortcuts>;
 
 Overrides CurrentOverrides() { return overrides; }
 

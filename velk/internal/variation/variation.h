@@ -7,7 +7,13 @@
 // column of a report is padded with ordinary or with no-break spaces. Both
 // come from one toss, drawn once per process at start-up from the clock.
 //
-// Tests fix either one on their own thread with a scoped override. Work that
+// A third setting is no chance but a switch for tests: whether the engine
+// takes its shortcuts (verdict memos, simple plans, counted replays, known
+// runs, option reach, early decisions) or walks every node the plain way.
+// The shortcuts are on unless a test turns them off, and whatever they do
+// must give what the plain walk gives.
+//
+// Tests fix any of them on their own thread with a scoped override. Work that
 // continues on another thread (deep recursion, stack::Deep) carries the
 // overrides in force along:
 //
@@ -37,11 +43,15 @@ const Toss& Drawn();
 // thread: the start-up draw unless an override below says otherwise.
 bool ForwardFirst();
 bool OrdinarySpaces();
+// Shortcuts: the engine may take its shortcuts on the calling thread (true
+// unless a ScopedShortcuts turns them off).
+bool Shortcuts();
 
 // Overrides are the overrides in force on a thread, each -1 (none), 0 or 1.
 struct Overrides {
   std::int8_t forwardFirst = -1;
   std::int8_t ordinarySpaces = -1;
+  std::int8_t shortcuts = -1;
 };
 
 // ScopedOverride<&Overrides::x> overrides variation x on the current thread
@@ -60,6 +70,9 @@ class ScopedOverride {
 };
 using ScopedSearchDirection = ScopedOverride<&Overrides::forwardFirst>;
 using ScopedSpacingFlavour = ScopedOverride<&Overrides::ordinarySpaces>;
+// ScopedShortcuts(false) makes every comparison on the thread walk the plain
+// way: the oracle that the shortcuts are held to.
+using ScopedShortcuts = ScopedOverride<&Overrides::shortcuts>;
 
 // CurrentOverrides are the overrides in force on the current thread.
 Overrides CurrentOverrides();

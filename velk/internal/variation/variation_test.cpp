@@ -43,6 +43,10 @@ TEST(Variation, OverridesAreScopedAndPerThread) {
     SCOPED_TRACE("spacing flavour");
     checkScopedAndPerThread<ScopedSpacingFlavour>(OrdinarySpaces, Drawn().ordinarySpaces);
   }
+  {
+    SCOPED_TRACE("shortcuts");
+    checkScopedAndPerThread<ScopedShortcuts>(Shortcuts, true);
+  }
 }
 
 TEST(Variation, OverridesAreIndependent) {
