@@ -1,8 +1,10 @@
 #include "velk/reflect/detail/symbols.h"
 
 #include <dlfcn.h>
+#include <elf.h>
 #include <elfutils/libdwfl.h>
 #include <fcntl.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <mutex>
@@ -25,13 +27,32 @@
 #pragma weak dwfl_addrmodule
 #pragma weak dwfl_module_info
 #pragma weak dwfl_module_addrinfo
-// So is the loader's dlopen: a static executable has libdwfl linked in, and
-// needs no loading.
+// So is the loader's dlopen, which a static executable may not have.
 #pragma weak dlopen
 #pragma weak dlsym
 
 namespace velk::reflect::detail {
 namespace {
+
+// startedByLoader: the program was started by the dynamic loader, which
+// its first module (the executable) names in its headers. A static
+// executable has no loader: a shared library loaded into it brings a second
+// C library, and it crashes. It reads names with what it has linked in.
+bool startedByLoader() {
+  static const bool dynamic = [] {
+    bool interp = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* found) {
+          for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+            if (info->dlpi_phdr[i].p_type == PT_INTERP) *static_cast<bool*>(found) = true;
+          }
+          return 1;  // the executable comes first; the rest do not tell
+        },
+        &interp);
+    return interp;
+  }();
+  return dynamic;
+}
 
 // dwflCalls are the libdwfl functions in use: the linked ones, else those of
 // the shared library found at run time; null where there is neither.
@@ -56,7 +77,7 @@ struct dwflCalls {
 
   static dwflCalls loaded() {
     dwflCalls c;
-    if (dlopen == nullptr || dlsym == nullptr) return c;
+    if (!startedByLoader() || dlopen == nullptr || dlsym == nullptr) return c;
     void* lib = dlopen("libdw.so.1", RTLD_NOW | RTLD_LOCAL);
     if (lib == nullptr) return c;
     auto get = [lib](auto& fn, const char* name) { fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name)); };

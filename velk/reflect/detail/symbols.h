@@ -9,6 +9,8 @@
 //
 // A stripped module has no .symtab: its exported symbols are still found,
 // from .dynsym, and anything else has no symbol.
+// A static executable (one the dynamic loader did not start) never loads a
+// shared library: it reads names with a libdwfl linked in, or has none.
 // Separate debug files are never searched, so that reading a name never
 // touches the network or a debug-file server.
 //
