@@ -14,9 +14,8 @@
 // Separate debug files are never searched, so that reading a name never
 // touches the network or a debug-file server.
 //
-// Names are kept per address for the life of the process: code unloaded
-// with dlclose and replaced by other code at the same address keeps the
-// name read first.
+// Names are kept per address until a module is unloaded (dlclose): other
+// code may then be mapped at the same address, and every name is read anew.
 #ifndef VELK_REFLECT_DETAIL_SYMBOLS_H_
 #define VELK_REFLECT_DETAIL_SYMBOLS_H_
 
