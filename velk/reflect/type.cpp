@@ -348,7 +348,17 @@ const Method* Type::MethodByName(std::string_view name) const {
 // Made and unmade here, once, so that no program instantiates the code of
 // the descriptor's containers.
 Type::Type() = default;
-Type::~Type() = default;
+Type::~Type() { delete cppName_; }
+
+const std::string& Type::CppName(std::string (*spell)(const Type*)) const {
+  std::atomic_ref<const std::string*> cache(cppName_);
+  if (const std::string* name = cache.load(std::memory_order_acquire)) return *name;
+  auto made = std::make_unique<std::string>(spell(this));
+  const std::string* expected = nullptr;
+  // Threads that spell it at once make the same text: the first one is kept.
+  if (cache.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel)) return *made.release();
+  return *expected;
+}
 
 const Type* Type::PtrTo() const { return hasPtrTo_ ? detail::pointerTo(this) : nullptr; }
 

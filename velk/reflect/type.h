@@ -126,6 +126,12 @@ class Type {
   // code (the engine and the report); users read values through Value.
   const detail::TypeOps& Ops() const { return ops_; }
 
+  // CppName is the C++ name `spell` makes of this type, made on first use
+  // and kept with the descriptor, for the report's C++ notation. It goes
+  // with the descriptor (the module that holds it unloaded), so that no
+  // other type at the same address is ever given it.
+  const std::string& CppName(std::string (*spell)(const Type*)) const;
+
  private:
   template <class T>
   friend struct detail::TypeBuilder;
@@ -148,6 +154,7 @@ class Type {
   const std::type_info* cxx_ = nullptr;
   bool hasPtrTo_ = false;
   mutable const Type* ptrTo_ = nullptr;  // made on first use (detail::pointerTo)
+  mutable const std::string* cppName_ = nullptr;  // made on first use (CppName)
   std::vector<reflect::Field> fields_;
   std::vector<const Type*> in_, out_;
   std::vector<reflect::Method> methods_;

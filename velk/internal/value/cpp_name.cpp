@@ -3,8 +3,6 @@
 #include <fmt/format.h>
 
 #include <cctype>
-#include <mutex>
-#include <unordered_map>
 
 #include "velk/reflect/detail/names.h"
 
@@ -158,22 +156,19 @@ std::string CppSpelling(std::string_view demangled) { return spell(withoutInline
 
 std::string CppNameOf(const std::type_info& cxx) { return CppSpelling(reflect::detail::Demangle(cxx.name())); }
 
-const std::string& CppTypeName(const reflect::Type* t) {
-  static std::mutex mu;
-  static std::unordered_map<const reflect::Type*, std::string> names;
-  {
-    std::lock_guard<std::mutex> lock(mu);
-    if (auto it = names.find(t); it != names.end()) return it->second;
-  }
-  // A raw pointer's descriptor is made from its element's; the others
-  // keep their C++ type.
-  std::string name;
-  if (t->CppType() != nullptr) name = CppNameOf(*t->CppType());
-  else if (t->Kind() == reflect::Kind::Ptr && t->Elem() != nullptr) name = CppTypeName(t->Elem()) + "*";
-  else name = t->String();
-  std::lock_guard<std::mutex> lock(mu);
-  return names.try_emplace(t, std::move(name)).first->second;
+namespace {
+
+// A raw pointer's descriptor is made from its element's; the others keep
+// their C++ type.
+std::string cppTypeNameOf(const reflect::Type* t) {
+  if (t->CppType() != nullptr) return CppNameOf(*t->CppType());
+  if (t->Kind() == reflect::Kind::Ptr && t->Elem() != nullptr) return CppTypeName(t->Elem()) + "*";
+  return t->String();
 }
+
+}  // namespace
+
+const std::string& CppTypeName(const reflect::Type* t) { return t->CppName(&cppTypeNameOf); }
 
 std::vector<std::string> CppTemplateArgs(std::string_view name) {
   const std::size_t open = name.find('<');

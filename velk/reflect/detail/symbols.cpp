@@ -1,10 +1,13 @@
 #include "velk/reflect/detail/symbols.h"
 
 #include <dlfcn.h>
+#include <elf.h>
 #include <elfutils/libdwfl.h>
 #include <fcntl.h>
+#include <link.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <mutex>
 #include <shared_mutex>
 #include <string_view>
@@ -18,6 +21,7 @@
 // archives alone still builds: these references are weak, and the library
 // is then looked for when the first name is read.
 #pragma weak dwfl_begin
+#pragma weak dwfl_end
 #pragma weak dwfl_linux_proc_find_elf
 #pragma weak dwfl_linux_proc_report
 #pragma weak dwfl_report_begin
@@ -25,18 +29,38 @@
 #pragma weak dwfl_addrmodule
 #pragma weak dwfl_module_info
 #pragma weak dwfl_module_addrinfo
-// So is the loader's dlopen: a static executable has libdwfl linked in, and
-// needs no loading.
+// So is the loader's dlopen, which a static executable may not have.
 #pragma weak dlopen
 #pragma weak dlsym
 
 namespace velk::reflect::detail {
 namespace {
 
+// startedByLoader: the program was started by the dynamic loader, which
+// its first module (the executable) names in its headers. A static
+// executable has no loader: a shared library loaded into it brings a second
+// C library, and it crashes. It reads names with what it has linked in.
+bool startedByLoader() {
+  static const bool dynamic = [] {
+    bool interp = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* found) {
+          for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+            if (info->dlpi_phdr[i].p_type == PT_INTERP) *static_cast<bool*>(found) = true;
+          }
+          return 1;  // the executable comes first; the rest do not tell
+        },
+        &interp);
+    return interp;
+  }();
+  return dynamic;
+}
+
 // dwflCalls are the libdwfl functions in use: the linked ones, else those of
 // the shared library found at run time; null where there is neither.
 struct dwflCalls {
   decltype(&dwfl_begin) begin = nullptr;
+  decltype(&dwfl_end) end = nullptr;
   decltype(&dwfl_linux_proc_find_elf) findElf = nullptr;
   decltype(&dwfl_linux_proc_report) procReport = nullptr;
   decltype(&dwfl_report_begin) reportBegin = nullptr;
@@ -46,21 +70,23 @@ struct dwflCalls {
   decltype(&dwfl_module_addrinfo) moduleAddrInfo = nullptr;
 
   bool complete() const {
-    return begin && findElf && procReport && reportBegin && reportEnd && addrModule && moduleInfo && moduleAddrInfo;
+    return begin && end && findElf && procReport && reportBegin && reportEnd && addrModule && moduleInfo && moduleAddrInfo;
   }
 
   static dwflCalls linked() {
-    return {dwfl_begin,      dwfl_linux_proc_find_elf, dwfl_linux_proc_report, dwfl_report_begin,
-            dwfl_report_end, dwfl_addrmodule,          dwfl_module_info,       dwfl_module_addrinfo};
+    return {dwfl_begin,        dwfl_end,        dwfl_linux_proc_find_elf, dwfl_linux_proc_report,
+            dwfl_report_begin, dwfl_report_end, dwfl_addrmodule,          dwfl_module_info,
+            dwfl_module_addrinfo};
   }
 
   static dwflCalls loaded() {
     dwflCalls c;
-    if (dlopen == nullptr || dlsym == nullptr) return c;
+    if (!startedByLoader() || dlopen == nullptr || dlsym == nullptr) return c;
     void* lib = dlopen("libdw.so.1", RTLD_NOW | RTLD_LOCAL);
     if (lib == nullptr) return c;
     auto get = [lib](auto& fn, const char* name) { fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name)); };
     get(c.begin, "dwfl_begin");
+    get(c.end, "dwfl_end");
     get(c.findElf, "dwfl_linux_proc_find_elf");
     get(c.procReport, "dwfl_linux_proc_report");
     get(c.reportBegin, "dwfl_report_begin");
@@ -110,21 +136,50 @@ const Dwfl_Callbacks callbacks = {
     .debuginfo_path = nullptr,
 };
 
+// loadCounts are the dynamic loader's counts of the modules it has loaded
+// and unloaded since the program started; a static program has one module
+// and keeps it.
+struct loadCounts {
+  unsigned long long adds = 0, subs = 0;
+};
+
+loadCounts loadsNow() {
+  loadCounts now;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t size, void* out) {
+        if (size >= offsetof(dl_phdr_info, dlpi_subs) + sizeof info->dlpi_subs) {
+          *static_cast<loadCounts*>(out) = {info->dlpi_adds, info->dlpi_subs};
+        }
+        return 1;  // every module carries the same counts
+      },
+      &now);
+  return now;
+}
+
 // moduleTable knows the modules mapped into this process, as libdwfl reads
 // them from /proc/self/maps, and the names already found. libdwfl is not
 // thread-safe: the session is used under the exclusive lock only.
+//
+// A name found holds while no module is unloaded: after an unload, other
+// code may be mapped where the module was, so every name and the session's
+// modules are read anew. An address with no name may get one from a module
+// loaded later, and is looked up again after a load.
 class moduleTable {
  public:
   std::string Symbol(const void* addr) {
+    // The counts are read first: the caller holds the address, so the
+    // module it names is loaded by now.
+    const loadCounts now = loadsNow();
     {
       std::shared_lock read(mu_);
-      if (auto it = names_.find(addr); it != names_.end()) return it->second;
+      if (const entry* e = known(addr, now)) return e->name;
     }
     std::unique_lock write(mu_);
-    if (auto it = names_.find(addr); it != names_.end()) return it->second;
+    if (now.subs > subs_) forgetAll(now.subs);
+    if (const entry* e = known(addr, now)) return e->name;
     std::string name = fromSymtab(reinterpret_cast<Dwarf_Addr>(addr));
     if (name.empty()) name = fromLoader(addr);
-    return names_.emplace(addr, std::move(name)).first->second;
+    return names_.insert_or_assign(addr, entry{std::move(name), now.adds}).first->second.name;
   }
 
  private:
@@ -179,9 +234,35 @@ class moduleTable {
     return readable(info.dli_sname);
   }
 
+  // entry is a name found, and the count of loads when it was looked for.
+  struct entry {
+    std::string name;
+    unsigned long long adds;
+  };
+
+  // known is the name kept for `addr`, where it still holds (see above).
+  // Counts older than the table's come from a thread that read them just
+  // before another one: the names kept are as good for it.
+  const entry* known(const void* addr, loadCounts now) const {
+    if (now.subs > subs_) return nullptr;
+    auto it = names_.find(addr);
+    if (it == names_.end() || (it->second.name.empty() && now.adds > it->second.adds)) return nullptr;
+    return &it->second;
+  }
+
+  // forgetAll drops the names and the session, whose modules may no longer
+  // be the files mapped at their addresses.
+  void forgetAll(unsigned long long subs) {
+    names_.clear();
+    if (dwfl_ != nullptr) dwfl().end(dwfl_);
+    dwfl_ = nullptr;
+    subs_ = subs;
+  }
+
   std::shared_mutex mu_;
   Dwfl* dwfl_ = nullptr;
-  std::unordered_map<const void*, std::string> names_;
+  unsigned long long subs_ = 0;  // the count of unloads the names were read after
+  std::unordered_map<const void*, entry> names_;
 };
 
 }  // namespace

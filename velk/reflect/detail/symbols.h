@@ -9,12 +9,13 @@
 //
 // A stripped module has no .symtab: its exported symbols are still found,
 // from .dynsym, and anything else has no symbol.
+// A static executable (one the dynamic loader did not start) never loads a
+// shared library: it reads names with a libdwfl linked in, or has none.
 // Separate debug files are never searched, so that reading a name never
 // touches the network or a debug-file server.
 //
-// Names are kept per address for the life of the process: code unloaded
-// with dlclose and replaced by other code at the same address keeps the
-// name read first.
+// Names are kept per address until a module is unloaded (dlclose): other
+// code may then be mapped at the same address, and every name is read anew.
 #ifndef VELK_REFLECT_DETAIL_SYMBOLS_H_
 #define VELK_REFLECT_DETAIL_SYMBOLS_H_
 

@@ -24,6 +24,8 @@
 //   std::pair, std::tuple                struct     std.pair[A,B]
 //   std::valarray, other ranges (deque,
 //   list, span, a user's container)      slice      []T
+//   ranges whose elements are of their
+//   own type (selfRange)                 refused
 //   enums                                named integer kinds
 //   classes described with Boost.Describe  struct   pkg.Name
 //
@@ -177,6 +179,16 @@ concept elementRange = !described<T> && requires { typename T::value_type; } &&
                        std::is_lvalue_reference_v<std::ranges::range_reference_t<const T>> &&
                        std::is_same_v<std::remove_cvref_t<std::ranges::range_reference_t<const T>>,
                                       std::remove_cv_t<typename T::value_type>>;
+
+// selfRange: a range whose elements are of its own type (a JSON value, a
+// tree node that iterates its children, a value that yields itself). Walked
+// as a range it shows only more of itself and never a value of its own, so
+// every verdict would be a guess, or the walk would not end: it is refused.
+template <class T>
+concept selfRange = !described<T> && (std::ranges::range<const T> || std::ranges::range<T>) &&
+                    (std::is_same_v<std::remove_cvref_t<std::ranges::range_reference_t<const T>>, T> ||
+                     std::is_same_v<std::remove_cvref_t<std::ranges::range_reference_t<T>>, T> ||
+                     requires { requires std::is_same_v<std::remove_cv_t<typename T::value_type>, T>; });
 
 // chronoDuration: std::chrono::duration (a count of ticks of a period).
 // Only durations that count in a number are known (a count of a class
@@ -532,6 +544,11 @@ struct TypeBuilder {
       fillVariant(t, ops, static_cast<T*>(nullptr));
     } else if constexpr (isSpecialization<T, std::pair> || isSpecialization<T, std::tuple>) {
       fillRecord(t, std::make_index_sequence<std::tuple_size<T>::value>());
+    } else if constexpr (selfRange<T>) {
+      static_assert(!selfRange<T>,
+                    "velk cannot compare this range: its elements are of its own type, so walking it never reaches "
+                    "a value of its own. Describe the type (BOOST_DESCRIBE_STRUCT or BOOST_DESCRIBE_CLASS) to compare "
+                    "its members, or compare a value made from it (its text, a standard container); see docs/types.md");
     } else if constexpr (valarrayLike<T>) {
       fillValarray(t, ops);
     } else if constexpr (elementRange<T>) {
