@@ -33,17 +33,16 @@ void defaultReporter::Report(Result rs) {
 
 namespace {
 
-// A list of a difference shows at most diffListRecords unequal records; a
-// longer run of changes shows its first changeHead and last changeTail
-// ones. A run of equal records shows at most equalContext records next to a
-// change at each end (two, or three where the fold would hide only one).
-constexpr std::int64_t changeHead = diffListRecords / 2;
-constexpr std::int64_t changeTail = diffListRecords - changeHead;
+// A list of a difference shows unequal records until diffListRecords of
+// them are shown; a run of changes longer than wholeRunRecords shows its
+// first and last foldedRunEnds ones. A run of equal records shows at most
+// equalContext records next to a change at each end (two, or three where
+// the fold would hide only one).
 constexpr std::int64_t equalContext = numContextRecords + 1;
 
 // shownChanges is how many records a finished run of n changes counts
 // against the limit.
-std::int64_t shownChanges(std::int64_t n) { return n - diffListRecords >= 2 ? diffListRecords : n; }
+std::int64_t shownChanges(std::int64_t n) { return n > wholeRunRecords ? 2 * foldedRunEnds : n; }
 
 bool differs(recordOutcome o) {
   return o == recordOutcome::removed || o == recordOutcome::inserted || o == recordOutcome::modified;
@@ -119,7 +118,9 @@ void defaultReporter::keepWhatShows(valueNode& list, const valueNode& done) {
     return;
   }
   if (changes) {
-    if (w.runLength > changeHead + changeTail + 1) countRecord(list, static_cast<std::size_t>(changeTail + 1));
+    // Once the run is longer than a whole one, its record foldedRunEnds
+    // from the start is hidden, and so is one more with each record after.
+    if (w.runLength > wholeRunRecords) countRecord(list, static_cast<std::size_t>(wholeRunRecords - foldedRunEnds));
   } else if (plainLeaves_ && w.runLength > 2 * equalContext &&
              w.seen - equalContext - 1 >= static_cast<std::int64_t>(walk::keptElements) &&
              w.seen - equalContext > w.countedThrough) {

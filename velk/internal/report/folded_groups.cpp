@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "velk/internal/report/format_settings.h"
+
 namespace velk::internal::report {
 namespace {
 
@@ -39,19 +41,18 @@ void writeEqualRun(textList& list, diffStats ds, bool afterChange, bool beforeCh
   w.passEqual(numEqual);
 }
 
-// writeChangeRun writes a run of changes: whole when its records fit the
-// limit, else its first and last records and a "..." for its middle. It
-// gives the number of records that count against the limit.
-std::int64_t writeChangeRun(textList& list, const diffStats& ds, std::int64_t maxChanges, groupWriter& w) {
+// writeChangeRun writes a run of changes: whole up to wholeRunRecords
+// records or when it folds nothing, else its first and last records and a
+// "..." for its middle. It gives the number of records that count against
+// the limit.
+std::int64_t writeChangeRun(textList& list, const diffStats& ds, bool folds, groupWriter& w) {
   const std::int64_t total = w.changeRecords(ds);
   std::int64_t shown = total;
-  // A fold that would hide one record saves nothing.
-  if (maxChanges >= 0 && total - maxChanges >= 2) {
-    const std::int64_t head = maxChanges / 2, tail = maxChanges - head;
-    w.writeChanges(ds, 0, head);
-    list.AppendEllipsis(w.countChanges(ds, head, total - head - tail));
-    w.writeChanges(ds, total - tail, tail);
-    shown = maxChanges;
+  if (folds && total > wholeRunRecords) {
+    w.writeChanges(ds, 0, foldedRunEnds);
+    list.AppendEllipsis(w.countChanges(ds, foldedRunEnds, total - 2 * foldedRunEnds));
+    w.writeChanges(ds, total - foldedRunEnds, foldedRunEnds);
+    shown = 2 * foldedRunEnds;
   } else {
     w.writeChanges(ds, 0, total);
   }
@@ -72,7 +73,7 @@ void writeFoldedGroups(textList& list, const std::vector<diffStats>& groups, con
     } else if (ds.NumDiff() == 0) {
       writeEqualRun(list, ds, i != 0, i + 1 != groups.size(), rules.recordSize, w);
     } else {
-      numChanges += writeChangeRun(list, ds, rules.maxChanges, w);
+      numChanges += writeChangeRun(list, ds, rules.maxChanges >= 0, w);
     }
   }
   if (beyondLimit.IsZero()) {
