@@ -465,7 +465,8 @@ TEST(FormatSliceDiff, LongRunsOfChangesShowTheirEnds) {
     ExpectInBothDirections(x, y,
                            "  (\n  \t\"\"\"\n" + records('-', 0, 127, line("alpha", 0)) +
                                "  \t... // 73 removed and 73 inserted lines\n" +
-                               records('+', 73, 200, line("omega", 1000)) + "  \t... // 1 identical line\n  \t\"\"\"\n  )\n");
+                               records('+', 73, 200, line("omega", 1000)) +
+                               "  \t... // 1 identical line\n  \t\"\"\"\n  )\n");
   }
   {
     std::vector<std::uint8_t> x, y;  // no text
