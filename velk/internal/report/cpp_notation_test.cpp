@@ -5,8 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -156,6 +158,34 @@ TEST(CppNotation, TextsAsStringLiterals) {
             "+ \t\"d\"\n"
             "  \t\"yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy\"\n"
             "  )\n");
+}
+
+// A long bitset's rows are adjacent literals of its text, which the
+// constructor from a text reads; shown whole it is cut like a text.
+TEST(CppNotation, LongBitSetsAsRowsOfTheirText) {
+  std::bitset<300> x, y;
+  x.set(299);
+  x.set(3);
+  y.set(150);
+  auto bits = [](int n, int one = -1) {
+    std::string s(static_cast<std::size_t>(n), '0');
+    if (one >= 0) s[static_cast<std::size_t>(n - 1 - one)] = '1';
+    return "\"" + s + "\"";
+  };
+  const std::string pad(20, ' ');
+  expectCpp(x, y,
+            "  std::bitset<300>(\n"
+            "- \t" + bits(44, 43) + pad + " // bits 299..256\n"
+            "+ \t" + bits(44) + pad + " // bits 299..256\n"
+            "  \t" + bits(64) + " // bits 255..192\n"
+            "- \t" + bits(64) + " // bits 191..128\n"
+            "+ \t" + bits(64, 150 - 128) + " // bits 191..128\n"
+            "  \t" + bits(64) + " // bits 127..64\n"
+            "- \t" + bits(64, 3) + " // bits 63..0\n"
+            "+ \t" + bits(64) + " // bits 63..0\n"
+            "  )\n");
+  expectCpp(std::map<int, std::bitset<300>>{{1, x}}, std::map<int, std::bitset<300>>{},
+            "  std::map<int, std::bitset<300>>{\n- \t{1, 0b1" + std::string(255, '0') + "...},\n  }\n");
 }
 
 TEST(CppNotation, ReferencesAsTheirTargets) {

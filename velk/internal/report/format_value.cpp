@@ -17,6 +17,7 @@
 #include "velk/failure.h"
 #include "velk/internal/format/format.h"
 #include "velk/internal/format/hex.h"
+#include "velk/internal/report/bitsets.h"
 #include "velk/internal/stack/stack.h"
 #include "velk/internal/unicode/unicode.h"
 #include "velk/internal/value/cpp_name.h"
@@ -143,8 +144,7 @@ class valueFormatter {
       if (const char* prefix = ownText(v, text)) return formatStringValue(opts_, prefix, text);
     }
     bool skipType = false;
-    textNodePtr out = v.Type()->Ops().literal != nullptr ? makeLine(v.Type()->Ops().literal(v.UnsafeAddr()))
-                                                         : byKind(v, parentKind, skipType);
+    textNodePtr out = v.Type()->Ops().literal != nullptr ? makeLine(literalOf(v)) : byKind(v, parentKind, skipType);
     return skipType ? out : formatType(opts_, v.Type(), std::move(out));
   }
 
@@ -154,7 +154,7 @@ class valueFormatter {
   // enum's value by its enumerator, any other enum's as a cast.
   textNodePtr formatCpp(const reflect::Value& v, Kind parentKind) {
     const reflect::Type* t = v.Type();
-    if (t->Ops().literal != nullptr) return formatType(opts_, t, makeLine(t->Ops().literal(v.UnsafeAddr())));
+    if (t->Ops().literal != nullptr) return formatType(opts_, t, makeLine(literalOf(v)));
     if (isEnum(t)) return makeLine(cppScalar(v, internal::value::charType::none, parentKind));
     bool skipType = false;
     textNodePtr out = byKindCpp(v, parentKind, skipType);
@@ -186,6 +186,12 @@ class valueFormatter {
         return heldValue(v);
       default: return byKind(v, parentKind, skipType);
     }
+  }
+
+  // literalOf is the literal of a value that prints as one; a long bitset's
+  // is cut.
+  static std::string literalOf(const reflect::Value& v) {
+    return isBitSet(v.Type()) ? bitSetLiteral(v) : v.Type()->Ops().literal(v.UnsafeAddr());
   }
 
   static bool isNilReference(const reflect::Value& v) {
