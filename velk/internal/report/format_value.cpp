@@ -220,7 +220,7 @@ class valueFormatter {
       case Kind::Float64: return makeLine(internal::format::FormatFloat64(v.Float()));
       case Kind::Complex64:
       case Kind::Complex128: return makeLine(internal::format::FormatComplex128(reflect::ComplexOf(v)));
-      case Kind::String: return formatStringValue(opts_, "", v.Str());
+      case Kind::String: return formatStringValue(opts_, "", v.Str(), v.Type());
       case Kind::UnsafePointer:
       case Kind::Chan:
       case Kind::Func: return makeLine(formatPointer(internal::value::PointerOf(v), true));
@@ -569,7 +569,8 @@ textNodePtr textBlock(diffMode d, std::string_view prefix, const std::vector<std
 
 }  // namespace
 
-textNodePtr formatStringValue(const formatSettings& opts, std::string_view prefix, std::string_view s) {
+textNodePtr formatStringValue(const formatSettings& opts, std::string_view prefix, std::string_view s,
+                              const reflect::Type* t) {
   std::int64_t maxLen = static_cast<std::int64_t>(s.size());
   std::int64_t maxLines = static_cast<std::int64_t>(std::count(s.begin(), s.end(), '\n')) + 1;
   if (opts.LimitVerbosity) {
@@ -587,7 +588,7 @@ textNodePtr formatStringValue(const formatSettings& opts, std::string_view prefi
     }
   }
 
-  const auto quote = opts.Cpp ? cppQuote : quoteString;
+  auto quote = [&](std::string_view text) { return opts.Cpp ? cppText(text, t) : quoteString(text); };
   if (static_cast<std::int64_t>(s.size()) > maxLen + 3) {
     return makeLine(std::string(prefix) + quote(s.substr(0, static_cast<std::size_t>(maxLen))) + "...");
   }
@@ -671,6 +672,12 @@ std::string cppQuote(std::string_view s) {
     for (char c : ch) out += fmt::format("\\{:03o}", static_cast<unsigned char>(c));
   }
   return out + "\"";
+}
+
+std::string cppText(std::string_view s, const reflect::Type* t) {
+  std::string out = cppQuote(s);
+  if (s.find('\0') == std::string_view::npos) return out;
+  return out + (t != nullptr && internal::value::CppTypeName(t) == "std::string_view" ? "sv" : "s");
 }
 
 std::string formatMapKey(const reflect::Value& v, bool disambiguate, pointerReferences& ptrs) {

@@ -279,19 +279,20 @@ textNodePtr formatLines(const formatSettings& opts, const reflect::Type* t, cons
         if (!opts.Cpp) return lineRecord(m, quoteString(line));
         // Joined without a separator, each line keeps its own line feed.
         const bool last = at + 1 == std::ssize(lines);
-        return lineRecord(m, cppQuote(last ? std::string(line) : std::string(line) + "\n"));
+        return lineRecord(m, cppText(last ? std::string(line) : std::string(line) + "\n", t));
       });
   if (textNodePtr block = tripleQuoted(opts, t, *list, rawLines)) return block;
   return wrapSliceForm(opts, t, sliceForm::lines, std::move(list));
 }
 
-// formatTextChunks writes the texts in quoted chunks of textChunkSize bytes.
-std::shared_ptr<textList> formatTextChunks(const formatSettings& opts, const sliceData& d) {
+// formatTextChunks writes the texts, of type t, in quoted chunks of
+// textChunkSize bytes.
+std::shared_ptr<textList> formatTextChunks(const formatSettings& opts, const reflect::Type* t, const sliceData& d) {
   return searchAndGroupSlice(
       opts, std::ssize(d.sx), std::ssize(d.sy), [&](std::int64_t ix, std::int64_t iy) { return d.bytesEqual(ix, iy); },
       textChunkSize, "byte", [&](sequenceSide s, std::int64_t at, std::int64_t n, diffMode m) {
         const std::string_view chunk = d.chunkOf(s, at, n);
-        return lineRecord(m, opts.Cpp ? cppQuote(chunk) : quoteString(chunk));
+        return lineRecord(m, opts.Cpp ? cppText(chunk, t) : quoteString(chunk));
       });
 }
 
@@ -416,7 +417,7 @@ textNodePtr formatSliceDiff(formatSettings opts, const valueNode& v) {
   if (isLongBitSet(o.t)) return formatBitSetRows(opts, o.t, o.x, o.y);
   const sliceData d = examineSlice(o);
   if (d.form == sliceForm::lines) return formatLines(opts, o.t, d);
-  std::shared_ptr<textList> list = d.form == sliceForm::textChunks ? formatTextChunks(opts, d)
+  std::shared_ptr<textList> list = d.form == sliceForm::textChunks ? formatTextChunks(opts, o.t, d)
                                    : d.form == sliceForm::hexDump  ? formatHexDump(opts, d)
                                                                    : formatElementList(opts, o, v.KnownRuns.get());
   return wrapSliceForm(opts, o.t, d.form, std::move(list));
