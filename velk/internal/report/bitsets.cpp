@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "velk/failure.h"
@@ -26,15 +25,14 @@ std::string bitsOf(const reflect::Value& v, std::int64_t top, std::int64_t n) {
   return out;
 }
 
-// bitRows are the two sides' bits in the order of their literals, cut into
-// rows of bitSetRowBits counted from bit 0: row 0 holds the highest bits
-// and is the only one that may be shorter. Positions count the bits in
+// bitRows read the two sides' bits in the order of their literals, cut
+// into rows of bitSetRowBits counted from bit 0: row 0 holds the highest
+// bits and is the only one that may be shorter. Positions count the bits in
 // that order.
 class bitRows {
  public:
   bitRows(const reflect::Value& x, const reflect::Value& y)
-      : n_(x.Type()->Len()), x_(bitsOf(x, n_ - 1, n_)), y_(bitsOf(y, n_ - 1, n_)),
-        offset_((bitSetRowBits - n_ % bitSetRowBits) % bitSetRowBits) {}
+      : x_(x), y_(y), n_(x.Type()->Len()), offset_((bitSetRowBits - n_ % bitSetRowBits) % bitSetRowBits) {}
 
   std::int64_t size() const { return n_; }
   std::int64_t numRows() const { return (n_ + offset_) / bitSetRowBits; }
@@ -42,15 +40,18 @@ class bitRows {
   std::int64_t rowBegin(std::int64_t row) const { return std::max<std::int64_t>(0, row * bitSetRowBits - offset_); }
   std::int64_t rowEnd(std::int64_t row) const { return std::min(n_, (row + 1) * bitSetRowBits - offset_); }
 
-  std::string_view row(bool onX, std::int64_t row) const {
-    return std::string_view(onX ? x_ : y_)
-        .substr(static_cast<std::size_t>(rowBegin(row)), static_cast<std::size_t>(rowEnd(row) - rowBegin(row)));
+  std::string row(bool onX, std::int64_t r) const {
+    return bitsOf(onX ? x_ : y_, n_ - 1 - rowBegin(r), rowEnd(r) - rowBegin(r));
   }
   // differing is how many bits of the row differ.
   std::int64_t differing(std::int64_t r) const {
-    const std::string_view a = row(true, r), b = row(false, r);
+    const auto index = x_.Type()->Ops().index;
+    bool addressable = false;
     std::int64_t out = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) out += a[i] != b[i];
+    for (std::int64_t bit = n_ - rowEnd(r); bit < n_ - rowBegin(r); ++bit) {
+      out += *static_cast<const bool*>(index(x_.UnsafeAddr(), bit, &addressable)) !=
+             *static_cast<const bool*>(index(y_.UnsafeAddr(), bit, &addressable));
+    }
     return out;
   }
   // bitsNote names the bits of a row, the highest first.
@@ -60,8 +61,8 @@ class bitRows {
   }
 
  private:
+  reflect::Value x_, y_;
   std::int64_t n_;
-  std::string x_, y_;
   std::int64_t offset_;  // positions the first row lacks
 };
 
@@ -125,8 +126,8 @@ class rowWriter final : public groupWriter {
     return r;
   }
   void append(diffMode d, bool onX, std::int64_t r) {
-    const std::string_view bits = rows_.row(onX, r);
-    std::string text = cpp_ ? "\"" + std::string(bits) + "\"" : "0b" + std::string(bits);
+    const std::string bits = rows_.row(onX, r);
+    std::string text = cpp_ ? "\"" + bits + "\"" : "0b" + bits;
     list_.records.push_back({d, "", makeLine(std::move(text)), cpp_, commentString{rows_.bitsNote(r)}});
   }
 
