@@ -93,14 +93,15 @@ TEST(BitSets, LongOnesShowTheRowsThatDiffer) {
 }
 
 // Many changed rows fold as the rows of any sequence do: a run of more than
-// 256 changed rows around a count, and once 32 are shown, the rest counted.
+// 256 changed rows around their first and last 16, and once 32 are shown,
+// the rest counted.
 TEST(BitSets, ManyChangesStayBounded) {
   auto x = std::make_unique<std::bitset<1000000>>(), y = std::make_unique<std::bitset<1000000>>();
   y->flip();
   const std::string all = ReportOf(*x, *y, true);
   EXPECT_LT(all.size(), 64u << 10);
-  EXPECT_THAT(all, HasSubstr("  \t... // 983744 modified bits\n"));
-  EXPECT_THAT(all, HasSubstr("+ \t0b" + std::string(64, '1') + ", // bits 8127..8064\n"));
+  EXPECT_THAT(all, HasSubstr("  \t... // 997952 modified bits\n"));
+  EXPECT_THAT(all, HasSubstr("+ \t0b" + std::string(64, '1') + ", // bits 1023..960\n"));
 
   // Every other row differs in one bit: 32 changes are shown with the rows
   // between them, then one line counts the rest.

@@ -35,9 +35,11 @@ namespace {
 
 // A list of a difference shows unequal records until diffListRecords of
 // them are shown; a run of changes longer than wholeRunRecords shows its
-// first and last foldedRunEnds ones. A run of equal records shows at most
+// first changeHead and last changeTail ones. A run of equal records shows at most
 // equalContext records next to a change at each end (two, or three where
 // the fold would hide only one).
+constexpr std::int64_t changeHead = diffListRecords / 2;
+constexpr std::int64_t changeTail = diffListRecords - changeHead;
 constexpr std::int64_t equalContext = numContextRecords + 1;
 
 // countBatch is how many hidden records of a long run of changes are
@@ -46,7 +48,7 @@ constexpr std::int64_t countBatch = 256;
 
 // shownChanges is how many records a finished run of n changes counts
 // against the limit.
-std::int64_t shownChanges(std::int64_t n) { return n > wholeRunRecords ? 2 * foldedRunEnds : n; }
+std::int64_t shownChanges(std::int64_t n) { return n > wholeRunRecords ? diffListRecords : n; }
 
 bool differs(recordOutcome o) {
   return o == recordOutcome::removed || o == recordOutcome::inserted || o == recordOutcome::modified;
@@ -126,13 +128,13 @@ void defaultReporter::keepWhatShows(valueNode& list, const valueNode& done) {
     return;
   }
   if (changes) {
-    // Once the run is longer than a whole one, its records from
-    // foldedRunEnds on are hidden but for the last foldedRunEnds, which
-    // the records yet to come may still be. They are counted a batch at a
-    // time, so that the records behind them move once a batch.
-    const std::int64_t hidden = w.runLength - wholeRunRecords - w.runCounted;
-    if (hidden >= countBatch) {
-      countRecords(list, static_cast<std::size_t>(wholeRunRecords - foldedRunEnds), static_cast<std::size_t>(hidden));
+    // Once the run is longer than a whole one, its records from changeHead
+    // on are hidden but for the last changeTail, which the records yet to
+    // come may still be. They are counted a batch at a time, so that the
+    // records behind them move once a batch.
+    const std::int64_t hidden = w.runLength - changeHead - changeTail - w.runCounted;
+    if (w.runLength > wholeRunRecords && hidden >= countBatch) {
+      countRecords(list, static_cast<std::size_t>(changeTail), static_cast<std::size_t>(hidden));
       w.runCounted += hidden;
     }
   } else if (plainLeaves_ && w.runLength > 2 * equalContext &&

@@ -42,17 +42,18 @@ void writeEqualRun(textList& list, diffStats ds, bool afterChange, bool beforeCh
 }
 
 // writeChangeRun writes a run of changes: whole up to wholeRunRecords
-// records or when it folds nothing, else its first and last records and a
-// "..." for its middle. It gives the number of records that count against
-// the limit.
-std::int64_t writeChangeRun(textList& list, const diffStats& ds, bool folds, groupWriter& w) {
+// records or without a limit, else its first and last maxChanges / 2
+// records and a "..." for its middle. It gives the number of records that
+// count against the limit.
+std::int64_t writeChangeRun(textList& list, const diffStats& ds, std::int64_t maxChanges, groupWriter& w) {
   const std::int64_t total = w.changeRecords(ds);
   std::int64_t shown = total;
-  if (folds && total > wholeRunRecords) {
-    w.writeChanges(ds, 0, foldedRunEnds);
-    list.AppendEllipsis(w.countChanges(ds, foldedRunEnds, total - 2 * foldedRunEnds));
-    w.writeChanges(ds, total - foldedRunEnds, foldedRunEnds);
-    shown = 2 * foldedRunEnds;
+  if (maxChanges >= 0 && total > wholeRunRecords) {
+    const std::int64_t head = maxChanges / 2, tail = maxChanges - head;
+    w.writeChanges(ds, 0, head);
+    list.AppendEllipsis(w.countChanges(ds, head, total - head - tail));
+    w.writeChanges(ds, total - tail, tail);
+    shown = maxChanges;
   } else {
     w.writeChanges(ds, 0, total);
   }
@@ -73,7 +74,7 @@ void writeFoldedGroups(textList& list, const std::vector<diffStats>& groups, con
     } else if (ds.NumDiff() == 0) {
       writeEqualRun(list, ds, i != 0, i + 1 != groups.size(), rules.recordSize, w);
     } else {
-      numChanges += writeChangeRun(list, ds, rules.maxChanges >= 0, w);
+      numChanges += writeChangeRun(list, ds, rules.maxChanges, w);
     }
   }
   if (beyondLimit.IsZero()) {

@@ -71,7 +71,8 @@ struct foldRules {
 // writeFoldedGroups writes groups into list through w. A run of changes is
 // written whole, even the one that crosses the limit, unless it is longer
 // than wholeRunRecords (format_settings.h): then it shows its first and last
-// foldedRunEnds records around a count of the rest.
+// maxChanges / 2 records around a count of the rest, and counts as
+// maxChanges.
 void writeFoldedGroups(textList& list, const std::vector<diffStats>& groups, const foldRules& rules,
                        groupWriter& w);
 

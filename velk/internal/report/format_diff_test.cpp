@@ -404,7 +404,7 @@ std::string lines(const char* mark, int from, int to, F line) {
 
 // A run of changes of up to 256 records is shown whole, even past the
 // list's limit of 16 unequal records; a longer one shows its first and last
-// 127 records and one "..." between that counts the others by kind. Once a
+// 8 records and one "..." between that counts the others by kind. Once a
 // run has reached the limit, the rest of the list is only counted.
 TEST(FormatRecordList, LongRunsOfChangesShowTheirEnds) {
   auto ints = [](int n, int plus) {
@@ -421,11 +421,11 @@ TEST(FormatRecordList, LongRunsOfChangesShowTheirEnds) {
   const Case cases[] = {
       {"a run of 256 is whole", {}, ints(256, 0), "  []int{\n" + lines("+", 0, 256, number) + "  }\n"},
       {"a run of 257 folds", {}, ints(257, 0),
-       "  []int{\n" + lines("+", 0, 127, number) + "  \t... // 3 inserted elements\n" + lines("+", 130, 257, number) +
+       "  []int{\n" + lines("+", 0, 8, number) + "  \t... // 241 inserted elements\n" + lines("+", 249, 257, number) +
            "  }\n"},
       {"removed elements", ints(1000, 5), {},
-       "  []int{\n" + lines("-", 5, 132, number) + "  \t... // 746 removed elements\n" +
-           lines("-", 878, 1005, number) + "  }\n"},
+       "  []int{\n" + lines("-", 5, 13, number) + "  \t... // 984 removed elements\n" +
+           lines("-", 997, 1005, number) + "  }\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(fixtures::SameInBothDirections(c.x, c.y), c.want) << c.what;
 
@@ -440,8 +440,8 @@ TEST(FormatRecordList, LongRunsOfChangesShowTheirEnds) {
   EXPECT_EQ(fixtures::SameInBothDirections(entries(256), std::map<int, int>{}),
             "  map[int]int{\n" + lines("-", 1000, 1256, removed) + "  }\n");
   EXPECT_EQ(fixtures::SameInBothDirections(entries(257), std::map<int, int>{}),
-            "  map[int]int{\n" + lines("-", 1000, 1127, removed) + "  \t... // 3 removed entries\n" +
-                lines("-", 1130, 1257, removed) + "  }\n");
+            "  map[int]int{\n" + lines("-", 1000, 1008, removed) + "  \t... // 241 removed entries\n" +
+                lines("-", 1249, 1257, removed) + "  }\n");
   std::map<int, int> rx = entries(20), ry = {{2000, 0}, {2001, 0}, {2002, 0}, {2003, 1}};
   rx.insert({{2000, 0}, {2001, 0}, {2002, 0}, {2003, 0}});
   EXPECT_EQ(fixtures::SameInBothDirections(rx, ry), "  map[int]int{\n" + lines("-", 1000, 1020, removed) +
@@ -458,16 +458,16 @@ TEST(FormatRecordList, LongRunsOfChangesShowTheirEnds) {
   }
   auto point = [](int i) { return fmt::format("  \t{{\n  \t\tX: {},\n- \t\tY: {},\n+ \t\tY: {},\n  \t}},\n", i, i, i + 1000); };
   std::string want = "  []demo.Point{\n";
-  for (int i = 0; i < 127; ++i) want += point(i);
-  want += "  \t... // 46 modified elements\n";
-  for (int i = 173; i < 300; ++i) want += point(i);
+  for (int i = 0; i < 8; ++i) want += point(i);
+  want += "  \t... // 284 modified elements\n";
+  for (int i = 292; i < 300; ++i) want += point(i);
   EXPECT_EQ(fixtures::SameInBothDirections(px, py), want + "  }\n");
   auto entry = [](int i) { return fmt::format("- \t{}: {},\n+ \t{}: {},\n", 100 + i, i, 100 + i, -i); };
   // Entry 100 is the same on both sides.
   want = "  map[int]int{\n  \t100: 0,\n";
-  for (int i = 1; i < 128; ++i) want += entry(i);
-  want += "  \t... // 45 modified entries\n";
-  for (int i = 173; i < 300; ++i) want += entry(i);
+  for (int i = 1; i < 9; ++i) want += entry(i);
+  want += "  \t... // 283 modified entries\n";
+  for (int i = 292; i < 300; ++i) want += entry(i);
   EXPECT_EQ(fixtures::SameInBothDirections(mx, my), want + "  }\n");
 }
 

@@ -67,10 +67,9 @@ inline constexpr std::int64_t diffListRecords = verbosityLimitsAt(diffVerbosity)
 
 // wholeRunRecords is the longest run of changes (removed, inserted or
 // modified records in a row) drawn whole, whatever the limit; a longer one
-// shows its first and last foldedRunEnds records around one line that
-// counts the rest, and so never takes more lines than a whole one.
+// shows its first and last records, half the list's limit each, around one
+// line that counts the rest.
 inline constexpr std::int64_t wholeRunRecords = 256;
-inline constexpr std::int64_t foldedRunEnds = (wholeRunRecords - 2) / 2;
 
 struct formatSettings {
   diffMode DiffMode = diffUnknown;

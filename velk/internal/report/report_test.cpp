@@ -634,7 +634,7 @@ TEST(Report, SequenceFormsOfCountedElementsGiveTheWholeTreesReport) {
   }
 }
 
-// Long runs of changes make reports of a few hundred records whatever their length:
+// Long runs of changes make reports of a few records whatever their length:
 // elements against none, a transformer's long output, records that all
 // differ, two unrelated texts.
 TEST(Report, LongRunsOfChangesMakeShortReports) {
@@ -656,17 +656,17 @@ TEST(Report, LongRunsOfChangesMakeShortReports) {
   };
   const Case cases[] = {
       {"elements against none", [] { return Diff(std::vector<int>{}, std::vector<int>(100'000, 3)); },
-       "... // 99746 inserted elements"},
+       "... // 99984 inserted elements"},
       {"a transformer's output", [&] { return Diff(demo::Inner{0, 0}, demo::Inner{100'000, 0}, seq); },
-       "... // 99746 inserted elements"},
-      {"records that all differ", [&] { return Diff(px, py); }, "... // 9746 modified elements"},
-      {"unrelated texts", [&] { return Diff(tx, ty); }, "... // 191872 removed and 191872 inserted bytes"},
+       "... // 99984 inserted elements"},
+      {"records that all differ", [&] { return Diff(px, py); }, "... // 9984 modified elements"},
+      {"unrelated texts", [&] { return Diff(tx, ty); }, "... // 198976 removed and 198976 inserted bytes"},
   };
   for (const Case& c : cases) {
     for (bool forward : {true, false}) {
       internal::diff::ScopedSearchDirection direction(forward);
       const std::string r = c.diff();
-      EXPECT_LT(r.size(), 64u << 10) << c.what;
+      EXPECT_LT(r.size(), 16u << 10) << c.what;
       EXPECT_THAT(r, testing::HasSubstr(c.fold + "\n")) << c.what;
     }
   }

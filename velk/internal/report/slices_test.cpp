@@ -409,9 +409,9 @@ TEST(ElementLists, ChangesPastTheLimitAreCounted) {
 }
 
 // A run of changes of up to 256 records is shown whole, however far past
-// the limit (32 at the root); a longer one shows its first 127 records, one
+// the limit (32 at the root); a longer one shows its first 16 records, one
 // "..." that counts the elements of the others (those of x as removed,
-// those of y as inserted), and its last 127 records: in every form.
+// those of y as inserted), and its last 16 records: in every form.
 TEST(FormatSliceDiff, LongRunsOfChangesShowTheirEnds) {
   // records writes the records from..to of one side, record(i) each.
   auto records = [](char mark, int from, int to, auto record) {
@@ -436,8 +436,8 @@ TEST(FormatSliceDiff, LongRunsOfChangesShowTheirEnds) {
     ExpectInBothDirections(ints(1024, 0), ints(1024, 10000),
                            "  []int64{\n" + records('-', 0, 128, row(0)) + records('+', 0, 128, row(10000)) + "  }\n");
     ExpectInBothDirections(ints(1025, 0), ints(1024, 10000),
-                           "  []int64{\n" + records('-', 0, 127, row(0)) +
-                               "  \t... // 9 removed and 8 inserted int64s\n" + records('+', 1, 128, row(10000)) +
+                           "  []int64{\n" + records('-', 0, 16, row(0)) +
+                               "  \t... // 897 removed and 896 inserted int64s\n" + records('+', 112, 128, row(10000)) +
                                "  }\n");
   }
   {
@@ -450,8 +450,8 @@ TEST(FormatSliceDiff, LongRunsOfChangesShowTheirEnds) {
       return [&s](int r) { return quoted(s.substr(static_cast<std::size_t>(64 * r), 64)) + ","; };
     };
     ExpectInBothDirections(x, y,
-                           "  strings.Join({\n" + records('-', 0, 127, chunk(x)) +
-                               "  \t... // 872 removed and 896 inserted bytes\n" + records('+', 14, 141, chunk(y)) +
+                           "  strings.Join({\n" + records('-', 0, 16, chunk(x)) +
+                               "  \t... // 7976 removed and 8000 inserted bytes\n" + records('+', 125, 141, chunk(y)) +
                                "  }, \"\")\n");
   }
   {
@@ -463,9 +463,9 @@ TEST(FormatSliceDiff, LongRunsOfChangesShowTheirEnds) {
     auto line = [](const char* word, int from) { return [=](int i) { return fmt::format("{} {}", word, from + i); }; };
     // The equal empty line after the last line feed comes after the limit.
     ExpectInBothDirections(x, y,
-                           "  (\n  \t\"\"\"\n" + records('-', 0, 127, line("alpha", 0)) +
-                               "  \t... // 73 removed and 73 inserted lines\n" +
-                               records('+', 73, 200, line("omega", 1000)) +
+                           "  (\n  \t\"\"\"\n" + records('-', 0, 16, line("alpha", 0)) +
+                               "  \t... // 184 removed and 184 inserted lines\n" +
+                               records('+', 184, 200, line("omega", 1000)) +
                                "  \t... // 1 identical line\n  \t\"\"\"\n  )\n");
   }
   {
@@ -484,8 +484,8 @@ TEST(FormatSliceDiff, LongRunsOfChangesShowTheirEnds) {
       };
     };
     ExpectInBothDirections(x, y,
-                           "  []uint8{\n" + records('-', 0, 127, hex(x, '-')) +
-                               "  \t... // 976 removed and 976 inserted bytes\n" + records('+', 61, 188, hex(y, '+')) +
+                           "  []uint8{\n" + records('-', 0, 16, hex(x, '-')) +
+                               "  \t... // 2752 removed and 2752 inserted bytes\n" + records('+', 172, 188, hex(y, '+')) +
                                "  }\n");
   }
 }
