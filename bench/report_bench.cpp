@@ -7,6 +7,7 @@
 
 #include <boost/describe.hpp>
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -190,6 +191,13 @@ void BM_Report_DeepChain(benchmark::State& state) {
   measure(state, kDepth, in);
 }
 
+// Two bitsets of a million bits that differ in one bit.
+void BM_Report_BitSetOneBit(benchmark::State& state) {
+  constexpr std::size_t kBits = 1'000'000;
+  const auto in = build<std::bitset<kBits>>([](auto& x, auto&) { x.set(70); });
+  measure(state, kBits, in);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Report_RecordsAllDiffer)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -200,3 +208,4 @@ BENCHMARK(BM_Report_TransformedNumbers)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_Report_UnrelatedTexts)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Report_TreeOneLeaf)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Report_DeepChain)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Report_BitSetOneBit)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -205,7 +205,7 @@ void typeFiller::bits(Type& t, const Type* boolean, std::int64_t len) {
 void typeFiller::errorCode(Type& t) { namedAs(t, Kind::Struct, "std", "error_code"); }
 
 std::string typeFiller::errorCodeLiteral(const char* category, int value) {
-  return prefixed(std::string(category) + ":", std::to_string(value));
+  return prefixed(std::string(category != nullptr ? category : "") + ":", std::to_string(value));
 }
 
 namespace {
@@ -221,7 +221,9 @@ std::pair<std::string, std::string> thrown(const std::exception_ptr& p) {
     for (std::size_t at = type.find("::"); at != std::string::npos; at = type.find("::", at + 1)) {
       type.replace(at, 2, ".");
     }
-    return {type, e.what()};
+    // what() may be null, which no text is made of.
+    const char* what = e.what();
+    return {type, what != nullptr ? what : ""};
   } catch (...) {
   }
   return {};

@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,12 @@ struct Team {
   std::vector<std::vector<cfg::Endpoint>> Shards;
 };
 BOOST_DESCRIBE_STRUCT(Team, (), (Name, Shards))
+struct Entry {
+  std::string Key;
+  std::string_view View;
+  std::map<std::string, int> Counts;
+};
+BOOST_DESCRIBE_STRUCT(Entry, (), (Key, View, Counts))
 }  // namespace demo
 
 namespace cases {
@@ -63,6 +70,16 @@ inline std::pair<std::map<std::string, int>, std::map<std::string, int>> counts(
 inline std::pair<std::optional<int>, std::optional<int>> badge() { return {std::nullopt, 42}; }
 inline std::pair<cfg::Level, cfg::Level> level() { return {cfg::Level::Debug, cfg::Level::Warn}; }
 inline std::pair<std::string, std::string> text() { return {"a\"b\tc", "tab\there \"q\" back\\slash\n\x01"}; }
+// Texts that hold a NUL, which would end a plain literal read as a C string:
+// in fields, a map key, and a chunk of a long text.
+inline std::pair<demo::Entry, demo::Entry> nulFields() {
+  return {{"a", "v", {{"k", 1}}},
+          {std::string("a\0b", 3), std::string_view("v\0", 2), {{std::string("k\0", 2), 1}, {"k", 2}}}};
+}
+inline std::pair<std::string, std::string> nulChunks() {
+  return {std::string(100, 'x') + std::string(60, 'y'),
+          std::string(100, 'x') + std::string(1, '\0') + std::string(60, 'y')};
+}
 
 }  // namespace cases
 

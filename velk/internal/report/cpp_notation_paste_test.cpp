@@ -15,6 +15,8 @@ TEST(CppNotationPasted, EqualsTheSecondValue) {
   EXPECT_EQ(velk::Diff(pasted::badge, cases::badge().second), "");
   EXPECT_EQ(velk::Diff(pasted::level, cases::level().second), "");
   EXPECT_EQ(velk::Diff(pasted::text, cases::text().second), "");
+  EXPECT_EQ(velk::Diff(pasted::nulFields, cases::nulFields().second), "");
+  EXPECT_EQ(velk::Diff(pasted::nulChunks, cases::nulChunks().second), "");
 }
 
 }  // namespace

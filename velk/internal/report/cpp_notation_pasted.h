@@ -8,6 +8,8 @@
 
 namespace pasted {
 
+using namespace std::literals;
+
 inline const auto person =
 demo::Person{
 .Name  = "Ann",
@@ -48,6 +50,24 @@ cfg::Level::Warn
 inline const auto text =
 std::string(
 "tab\there \"q\" back\\slash\n\001"
+);
+
+inline const auto nulFields =
+demo::Entry{
+.Key  = "a\000b"s,
+.View = "v\000"sv,
+.Counts = std::map<std::string, int>{
+{"k",      2},
+{"k\000"s, 1},
+},
+};
+
+inline const auto nulChunks =
+std::string(
+"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+"\000"s
+"yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy"
 );
 
 }  // namespace pasted

@@ -5,8 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -131,6 +133,11 @@ TEST(CppNotation, TextsAsStringLiterals) {
             "- \t\"a\\\"b\\tc\",\n"
             "+ \t\"tab\\there \\\"q\\\" back\\\\slash\\n\\001\",\n"
             "  )\n");
+  // A NUL would end a plain literal read as a C string: a text that holds
+  // one is a whole text of its type.
+  expectCpp("a"s, "a\0\x31"s, "  std::string(\n- \t\"a\",\n+ \t\"a\\0001\"s,\n  )\n");
+  expectCpp(std::string_view("a"), std::string_view("a\0", 2),
+            "  std::string_view(\n- \t\"a\",\n+ \t\"a\\000\"sv,\n  )\n");
   // Whole lines as a raw string literal.
   expectCpp("[server]\nhost = example.org\nport = 8080\ntimeout = 30\n[client]\nretries = 3\nverbose = false\n"s,
             "[server]\nhost = example.org\nport = 8080\nkeepalive = on\n[client]\nretries = 3\nlog = /var/log/app\n"s,
@@ -156,6 +163,34 @@ TEST(CppNotation, TextsAsStringLiterals) {
             "+ \t\"d\"\n"
             "  \t\"yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy\"\n"
             "  )\n");
+}
+
+// A long bitset's rows are adjacent literals of its text, which the
+// constructor from a text reads; shown whole it is cut like a text.
+TEST(CppNotation, LongBitSetsAsRowsOfTheirText) {
+  std::bitset<300> x, y;
+  x.set(299);
+  x.set(3);
+  y.set(150);
+  auto bits = [](int n, int one = -1) {
+    std::string s(static_cast<std::size_t>(n), '0');
+    if (one >= 0) s[static_cast<std::size_t>(n - 1 - one)] = '1';
+    return "\"" + s + "\"";
+  };
+  const std::string pad(20, ' ');
+  expectCpp(x, y,
+            "  std::bitset<300>(\n"
+            "- \t" + bits(44, 43) + pad + " // bits 299..256\n"
+            "+ \t" + bits(44) + pad + " // bits 299..256\n"
+            "  \t" + bits(64) + " // bits 255..192\n"
+            "- \t" + bits(64) + " // bits 191..128\n"
+            "+ \t" + bits(64, 150 - 128) + " // bits 191..128\n"
+            "  \t" + bits(64) + " // bits 127..64\n"
+            "- \t" + bits(64, 3) + " // bits 63..0\n"
+            "+ \t" + bits(64) + " // bits 63..0\n"
+            "  )\n");
+  expectCpp(std::map<int, std::bitset<300>>{{1, x}}, std::map<int, std::bitset<300>>{},
+            "  std::map<int, std::bitset<300>>{\n- \t{1, 0b1" + std::string(255, '0') + "...},\n  }\n");
 }
 
 TEST(CppNotation, ReferencesAsTheirTargets) {
@@ -254,10 +289,12 @@ TEST(CppNotation, PastedSidesAreCurrent) {
       "#ifndef VELK_INTERNAL_REPORT_CPP_NOTATION_PASTED_H_\n"
       "#define VELK_INTERNAL_REPORT_CPP_NOTATION_PASTED_H_\n\n"
       "#include \"velk/internal/report/cpp_notation_cases.h\"\n\n"
-      "namespace pasted {\n\n" +
+      "namespace pasted {\n\n"
+      "using namespace std::literals;\n\n" +
       pastedCase("person", cases::person()) + "\n" + pastedCase("team", cases::team()) + "\n" +
       pastedCase("counts", cases::counts()) + "\n" + pastedCase("badge", cases::badge()) + "\n" +
-      pastedCase("level", cases::level()) + "\n" + pastedCase("text", cases::text()) +
+      pastedCase("level", cases::level()) + "\n" + pastedCase("text", cases::text()) + "\n" +
+      pastedCase("nulFields", cases::nulFields()) + "\n" + pastedCase("nulChunks", cases::nulChunks()) +
       "\n}  // namespace pasted\n\n#endif  // VELK_INTERNAL_REPORT_CPP_NOTATION_PASTED_H_\n";
   const std::string path = VELK_REPORT_SOURCE_DIR "/cpp_notation_pasted.h";
   if (const char* regen = std::getenv("VELK_REGENERATE"); regen != nullptr && std::string(regen) == "1") {

@@ -33,38 +33,46 @@ void defaultReporter::Report(Result rs) {
 
 namespace {
 
-// A list of a difference shows at most diffListRecords unequal records; a
-// longer run of changes shows its first changeHead and last changeTail
-// ones. A run of equal records shows at most equalContext records next to a
-// change at each end (two, or three where the fold would hide only one).
+// A list of a difference shows unequal records until diffListRecords of
+// them are shown; a run of changes longer than wholeRunRecords shows its
+// first changeHead and last changeTail ones. A run of equal records shows at most
+// equalContext records next to a change at each end (two, or three where
+// the fold would hide only one).
 constexpr std::int64_t changeHead = diffListRecords / 2;
 constexpr std::int64_t changeTail = diffListRecords - changeHead;
 constexpr std::int64_t equalContext = numContextRecords + 1;
 
+// countBatch is how many hidden records of a long run of changes are
+// counted at once.
+constexpr std::int64_t countBatch = 256;
+
 // shownChanges is how many records a finished run of n changes counts
 // against the limit.
-std::int64_t shownChanges(std::int64_t n) { return n - diffListRecords >= 2 ? diffListRecords : n; }
+std::int64_t shownChanges(std::int64_t n) { return n > wholeRunRecords ? diffListRecords : n; }
 
 bool differs(recordOutcome o) {
   return o == recordOutcome::removed || o == recordOutcome::inserted || o == recordOutcome::modified;
 }
 
-// countRecord turns the record `back` records before the newest into counts:
-// into the counted run just before it, or into a counted run of its own.
-void countRecord(valueNode& list, std::size_t back) {
+// countRecords turns the n records that end `back` records before the
+// newest into counts: into the counted run just before them, or into a
+// counted run of their own. The records after them move once.
+void countRecords(valueNode& list, std::size_t back, std::size_t n = 1) {
   recordList& recs = list.Records;
-  const std::size_t at = recs.size() - 1 - back;
-  reportRecord& r = recs[at];
-  const recordOutcome o = recordOutcomeOf(*r.Value);
-  if (at > 0 && recs[at - 1].Counted) {
-    recs[at - 1].Counted->add(o);
-    recs.erase(recs.begin() + static_cast<std::ptrdiff_t>(at));
-    return;
+  const std::size_t end = recs.size() - back;
+  std::size_t from = end - n;
+  if (from == 0 || !recs[from - 1].Counted) {
+    reportRecord& r = recs[from];
+    const recordOutcome o = recordOutcomeOf(*r.Value);
+    r.Value.reset();
+    r.Key = reflect::Value();
+    r.Counted = std::make_unique<recordCounts>();
+    r.Counted->add(o);
+    ++from;
   }
-  r.Value.reset();
-  r.Key = reflect::Value();
-  r.Counted = std::make_unique<recordCounts>();
-  r.Counted->add(o);
+  recordCounts& counts = *recs[from - 1].Counted;
+  for (std::size_t i = from; i < end; ++i) counts.add(recordOutcomeOf(*recs[i].Value));
+  recs.erase(recs.begin() + static_cast<std::ptrdiff_t>(from), recs.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 }  // namespace
@@ -81,6 +89,7 @@ bool defaultReporter::arrive(listWatch& w, bool changes) {
       }
     }
     w.runLength = 0;
+    w.runCounted = 0;
   }
   w.runChanges = changes;
   ++w.runLength;
@@ -115,16 +124,24 @@ void defaultReporter::keepWhatShows(valueNode& list, const valueNode& done) {
   listWatch& w = watchOf(list);
   const bool changes = differs(recordOutcomeOf(done));
   if (arrive(w, changes)) {
-    countRecord(list, 0);
+    countRecords(list, 0);
     return;
   }
   if (changes) {
-    if (w.runLength > changeHead + changeTail + 1) countRecord(list, static_cast<std::size_t>(changeTail + 1));
+    // Once the run is longer than a whole one, its records from changeHead
+    // on are hidden but for the last changeTail, which the records yet to
+    // come may still be. They are counted a batch at a time, so that the
+    // records behind them move once a batch.
+    const std::int64_t hidden = w.runLength - changeHead - changeTail - w.runCounted;
+    if (w.runLength > wholeRunRecords && hidden >= countBatch) {
+      countRecords(list, static_cast<std::size_t>(changeTail), static_cast<std::size_t>(hidden));
+      w.runCounted += hidden;
+    }
   } else if (plainLeaves_ && w.runLength > 2 * equalContext &&
              w.seen - equalContext - 1 >= static_cast<std::int64_t>(walk::keptElements) &&
              w.seen - equalContext > w.countedThrough) {
     // The record equalContext back, unless it arrived as a count.
-    countRecord(list, static_cast<std::size_t>(equalContext));
+    countRecords(list, static_cast<std::size_t>(equalContext));
   }
 }
 

@@ -64,6 +64,7 @@ class defaultReporter final : public walk::builtInReporter {
     bool pastLimit = false;         // every later record is only summed up
     bool runChanges = false;        // the current run is one of changes
     std::int64_t runLength = 0;     // records of the current run so far
+    std::int64_t runCounted = 0;    // records of the current run turned into counts
     std::int64_t countedThrough = 0;  // records so far that arrived as counts (countEqualRecords)
   };
   // arrive moves w past a record that differs (changes) or not, as it

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "velk/internal/report/format_settings.h"
+
 namespace velk::internal::report {
 namespace {
 
@@ -39,14 +41,14 @@ void writeEqualRun(textList& list, diffStats ds, bool afterChange, bool beforeCh
   w.passEqual(numEqual);
 }
 
-// writeChangeRun writes a run of changes: whole when its records fit the
-// limit, else its first and last records and a "..." for its middle. It
-// gives the number of records that count against the limit.
+// writeChangeRun writes a run of changes: whole up to wholeRunRecords
+// records or without a limit, else its first and last maxChanges / 2
+// records and a "..." for its middle. It gives the number of records that
+// count against the limit.
 std::int64_t writeChangeRun(textList& list, const diffStats& ds, std::int64_t maxChanges, groupWriter& w) {
   const std::int64_t total = w.changeRecords(ds);
   std::int64_t shown = total;
-  // A fold that would hide one record saves nothing.
-  if (maxChanges >= 0 && total - maxChanges >= 2) {
+  if (maxChanges >= 0 && total > wholeRunRecords) {
     const std::int64_t head = maxChanges / 2, tail = maxChanges - head;
     w.writeChanges(ds, 0, head);
     list.AppendEllipsis(w.countChanges(ds, head, total - head - tail));

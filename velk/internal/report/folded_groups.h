@@ -64,14 +64,15 @@ struct foldRules {
   std::string_view name;    // the noun of the "..." counts: "field", "byte", "line"
   std::int64_t recordSize;  // elements per record: 1 for records, the chunk size for chunks
   // maxChanges is the limit: change records written before the rest is only
-  // counted, and the most records one run of changes shows; -1 for no limit.
+  // counted; -1 for no limit, where no run of changes folds either.
   std::int64_t maxChanges;
 };
 
-// writeFoldedGroups writes groups into list through w. A run of changes
-// whose records fit the limit is written whole, even the one that crosses
-// it; a longer one shows its first and last maxChanges / 2 records (a fold
-// that would hide a single record is not made) and counts as maxChanges.
+// writeFoldedGroups writes groups into list through w. A run of changes is
+// written whole, even the one that crosses the limit, unless it is longer
+// than wholeRunRecords (format_settings.h): then it shows its first and last
+// maxChanges / 2 records around a count of the rest, and counts as
+// maxChanges.
 void writeFoldedGroups(textList& list, const std::vector<diffStats>& groups, const foldRules& rules,
                        groupWriter& w);
 

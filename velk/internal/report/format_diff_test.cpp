@@ -402,10 +402,10 @@ std::string lines(const char* mark, int from, int to, F line) {
   return out;
 }
 
-// A run of changes longer than its list's limit (16 in a difference) shows
-// its first and last eight records and one "..." between that counts the
-// others by kind; a run that fits the limit, or whose fold would hide one
-// record, is shown whole.
+// A run of changes of up to 256 records is shown whole, even past the
+// list's limit of 16 unequal records; a longer one shows its first and last
+// 8 records and one "..." between that counts the others by kind. Once a
+// run has reached the limit, the rest of the list is only counted.
 TEST(FormatRecordList, LongRunsOfChangesShowTheirEnds) {
   auto ints = [](int n, int plus) {
     std::vector<int> v;
@@ -419,40 +419,55 @@ TEST(FormatRecordList, LongRunsOfChangesShowTheirEnds) {
     std::string want;
   };
   const Case cases[] = {
-      {"inserted elements", {}, ints(40, 0),
-       "  []int{\n" + lines("+", 0, 8, number) + "  \t... // 24 inserted elements\n" + lines("+", 32, 40, number) +
+      {"a run of 256 is whole", {}, ints(256, 0), "  []int{\n" + lines("+", 0, 256, number) + "  }\n"},
+      {"a run of 257 folds", {}, ints(257, 0),
+       "  []int{\n" + lines("+", 0, 8, number) + "  \t... // 241 inserted elements\n" + lines("+", 249, 257, number) +
            "  }\n"},
-      {"removed elements", ints(30, 5), {},
-       "  []int{\n" + lines("-", 5, 13, number) + "  \t... // 14 removed elements\n" + lines("-", 27, 35, number) +
-           "  }\n"},
-      {"a run that fits the limit", {}, ints(17, 0), "  []int{\n" + lines("+", 0, 17, number) + "  }\n"},
-      {"a run one longer", {}, ints(18, 0),
-       "  []int{\n" + lines("+", 0, 8, number) + "  \t... // 2 inserted elements\n" + lines("+", 10, 18, number) +
-           "  }\n"},
+      {"removed elements", ints(1000, 5), {},
+       "  []int{\n" + lines("-", 5, 13, number) + "  \t... // 984 removed elements\n" +
+           lines("-", 997, 1005, number) + "  }\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(fixtures::SameInBothDirections(c.x, c.y), c.want) << c.what;
+
+  // Removed entries of a map alike; the run that reaches the limit is
+  // whole, and all after it counted.
+  auto entries = [](int n) {
+    std::map<int, int> m;
+    for (int i = 1000; i < 1000 + n; ++i) m[i] = i;
+    return m;
+  };
+  auto removed = [](int i) { return fmt::format("{}: {}", i, i); };
+  EXPECT_EQ(fixtures::SameInBothDirections(entries(256), std::map<int, int>{}),
+            "  map[int]int{\n" + lines("-", 1000, 1256, removed) + "  }\n");
+  EXPECT_EQ(fixtures::SameInBothDirections(entries(257), std::map<int, int>{}),
+            "  map[int]int{\n" + lines("-", 1000, 1008, removed) + "  \t... // 241 removed entries\n" +
+                lines("-", 1249, 1257, removed) + "  }\n");
+  std::map<int, int> rx = entries(20), ry = {{2000, 0}, {2001, 0}, {2002, 0}, {2003, 1}};
+  rx.insert({{2000, 0}, {2001, 0}, {2002, 0}, {2003, 0}});
+  EXPECT_EQ(fixtures::SameInBothDirections(rx, ry), "  map[int]int{\n" + lines("-", 1000, 1020, removed) +
+                                                        "  \t... // 3 identical and 1 modified entries\n  }\n");
 
   // Modified records count as modified, in structs as in maps.
   std::vector<demo::Point> px, py;
   std::map<int, int> mx, my;
-  for (int i = 0; i < 30; ++i) {
+  for (int i = 0; i < 300; ++i) {
     px.push_back({i, i});
-    py.push_back({i, i + 100});
-    mx[i] = i;
-    my[i] = -i;
+    py.push_back({i, i + 1000});
+    mx[100 + i] = i;
+    my[100 + i] = -i;
   }
-  auto point = [](int i) { return fmt::format("  \t{{\n  \t\tX: {},\n- \t\tY: {},\n+ \t\tY: {},\n  \t}},\n", i, i, i + 100); };
+  auto point = [](int i) { return fmt::format("  \t{{\n  \t\tX: {},\n- \t\tY: {},\n+ \t\tY: {},\n  \t}},\n", i, i, i + 1000); };
   std::string want = "  []demo.Point{\n";
   for (int i = 0; i < 8; ++i) want += point(i);
-  want += "  \t... // 14 modified elements\n";
-  for (int i = 22; i < 30; ++i) want += point(i);
+  want += "  \t... // 284 modified elements\n";
+  for (int i = 292; i < 300; ++i) want += point(i);
   EXPECT_EQ(fixtures::SameInBothDirections(px, py), want + "  }\n");
-  auto entry = [](int i) { return fmt::format("- \t{}: {},\n+ \t{}: {},\n", i, i, i, -i); };
-  // Entry 0 is the same on both sides.
-  want = "  map[int]int{\n  \t0: 0,\n";
+  auto entry = [](int i) { return fmt::format("- \t{}: {},\n+ \t{}: {},\n", 100 + i, i, 100 + i, -i); };
+  // Entry 100 is the same on both sides.
+  want = "  map[int]int{\n  \t100: 0,\n";
   for (int i = 1; i < 9; ++i) want += entry(i);
-  want += "  \t... // 13 modified entries\n";
-  for (int i = 22; i < 30; ++i) want += entry(i);
+  want += "  \t... // 283 modified entries\n";
+  for (int i = 292; i < 300; ++i) want += entry(i);
   EXPECT_EQ(fixtures::SameInBothDirections(mx, my), want + "  }\n");
 }
 

@@ -61,9 +61,15 @@ constexpr verbosityLimits verbosityLimitsAt(unsigned v) {
   };
 }
 
-// diffListRecords is the limit of every list of a difference: its unequal
-// records shown, and the most records one run of changes shows.
+// diffListRecords is the limit of every list of a difference: the unequal
+// records it shows before the rest is only counted.
 inline constexpr std::int64_t diffListRecords = verbosityLimitsAt(diffVerbosity).listRecords;
+
+// wholeRunRecords is the longest run of changes (removed, inserted or
+// modified records in a row) drawn whole, whatever the limit; a longer one
+// shows its first and last records, half the list's limit each, around one
+// line that counts the rest.
+inline constexpr std::int64_t wholeRunRecords = 256;
 
 struct formatSettings {
   diffMode DiffMode = diffUnknown;

@@ -17,6 +17,7 @@
 #include "velk/failure.h"
 #include "velk/internal/format/format.h"
 #include "velk/internal/format/hex.h"
+#include "velk/internal/report/bitsets.h"
 #include "velk/internal/stack/stack.h"
 #include "velk/internal/unicode/unicode.h"
 #include "velk/internal/value/cpp_name.h"
@@ -143,8 +144,7 @@ class valueFormatter {
       if (const char* prefix = ownText(v, text)) return formatStringValue(opts_, prefix, text);
     }
     bool skipType = false;
-    textNodePtr out = v.Type()->Ops().literal != nullptr ? makeLine(v.Type()->Ops().literal(v.UnsafeAddr()))
-                                                         : byKind(v, parentKind, skipType);
+    textNodePtr out = v.Type()->Ops().literal != nullptr ? makeLine(literalOf(v)) : byKind(v, parentKind, skipType);
     return skipType ? out : formatType(opts_, v.Type(), std::move(out));
   }
 
@@ -154,7 +154,7 @@ class valueFormatter {
   // enum's value by its enumerator, any other enum's as a cast.
   textNodePtr formatCpp(const reflect::Value& v, Kind parentKind) {
     const reflect::Type* t = v.Type();
-    if (t->Ops().literal != nullptr) return formatType(opts_, t, makeLine(t->Ops().literal(v.UnsafeAddr())));
+    if (t->Ops().literal != nullptr) return formatType(opts_, t, makeLine(literalOf(v)));
     if (isEnum(t)) return makeLine(cppScalar(v, internal::value::charType::none, parentKind));
     bool skipType = false;
     textNodePtr out = byKindCpp(v, parentKind, skipType);
@@ -188,6 +188,12 @@ class valueFormatter {
     }
   }
 
+  // literalOf is the literal of a value that prints as one; a long bitset's
+  // is cut.
+  static std::string literalOf(const reflect::Value& v) {
+    return isBitSet(v.Type()) ? bitSetLiteral(v) : v.Type()->Ops().literal(v.UnsafeAddr());
+  }
+
   static bool isNilReference(const reflect::Value& v) {
     return (v.Kind() == Kind::Ptr || v.Kind() == Kind::Interface) && v.IsNil();
   }
@@ -214,7 +220,7 @@ class valueFormatter {
       case Kind::Float64: return makeLine(internal::format::FormatFloat64(v.Float()));
       case Kind::Complex64:
       case Kind::Complex128: return makeLine(internal::format::FormatComplex128(reflect::ComplexOf(v)));
-      case Kind::String: return formatStringValue(opts_, "", v.Str());
+      case Kind::String: return formatStringValue(opts_, "", v.Str(), v.Type());
       case Kind::UnsafePointer:
       case Kind::Chan:
       case Kind::Func: return makeLine(formatPointer(internal::value::PointerOf(v), true));
@@ -563,7 +569,8 @@ textNodePtr textBlock(diffMode d, std::string_view prefix, const std::vector<std
 
 }  // namespace
 
-textNodePtr formatStringValue(const formatSettings& opts, std::string_view prefix, std::string_view s) {
+textNodePtr formatStringValue(const formatSettings& opts, std::string_view prefix, std::string_view s,
+                              const reflect::Type* t) {
   std::int64_t maxLen = static_cast<std::int64_t>(s.size());
   std::int64_t maxLines = static_cast<std::int64_t>(std::count(s.begin(), s.end(), '\n')) + 1;
   if (opts.LimitVerbosity) {
@@ -581,7 +588,7 @@ textNodePtr formatStringValue(const formatSettings& opts, std::string_view prefi
     }
   }
 
-  const auto quote = opts.Cpp ? cppQuote : quoteString;
+  auto quote = [&](std::string_view text) { return opts.Cpp ? cppText(text, t) : quoteString(text); };
   if (static_cast<std::int64_t>(s.size()) > maxLen + 3) {
     return makeLine(std::string(prefix) + quote(s.substr(0, static_cast<std::size_t>(maxLen))) + "...");
   }
@@ -665,6 +672,12 @@ std::string cppQuote(std::string_view s) {
     for (char c : ch) out += fmt::format("\\{:03o}", static_cast<unsigned char>(c));
   }
   return out + "\"";
+}
+
+std::string cppText(std::string_view s, const reflect::Type* t) {
+  std::string out = cppQuote(s);
+  if (s.find('\0') == std::string_view::npos) return out;
+  return out + (t != nullptr && internal::value::CppTypeName(t) == "std::string_view" ? "sv" : "s");
 }
 
 std::string formatMapKey(const reflect::Value& v, bool disambiguate, pointerReferences& ptrs) {

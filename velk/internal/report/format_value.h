@@ -45,8 +45,10 @@ textNodePtr formatType(const formatSettings& opts, const reflect::Type* t, textN
 // formatStringValue renders the text s behind prefix ("", or "e" and "s"
 // for a value's own Error and String texts): a removed or inserted text of
 // four or more printable lines as a block between lines of three double
-// quotes, anything else quoted on one line, cut at the verbosity limits.
-textNodePtr formatStringValue(const formatSettings& opts, std::string_view prefix, std::string_view s);
+// quotes, anything else quoted on one line, cut at the verbosity limits. In
+// C++, t is the type of the text (cppText).
+textNodePtr formatStringValue(const formatSettings& opts, std::string_view prefix, std::string_view s,
+                              const reflect::Type* t = nullptr);
 
 // splitLines cuts s at every line feed: k line feeds give k + 1 lines.
 std::vector<std::string_view> splitLines(std::string_view s);
@@ -90,6 +92,12 @@ std::string cppScalar(const reflect::Value& v, internal::value::charType ct, ref
 // cppQuote spells s as a C++ string literal: printable UTF-8 as it is, the
 // usual escapes, and octal escapes (which end by themselves) for the rest.
 std::string cppQuote(std::string_view s);
+
+// cppText spells s, a text of type t (null for std::string), as a C++
+// literal of it: cppQuote, and where s holds a NUL, which would end a
+// plain literal read as a C string, the suffix of a whole text of t
+// ("a\000b"s, "a\000b"sv for std::string_view; std::string_literals).
+std::string cppText(std::string_view s, const reflect::Type* t);
 
 // rawDelimiters are the lines that open and close a text shown line by
 // line as a raw string literal.

@@ -5,10 +5,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -65,6 +68,18 @@ class Account {
   int pin_;
   BOOST_DESCRIBE_CLASS(Account, (), (Owner), (), (balance_, pin_))
 };
+
+// NullTexts name themselves by C strings that may be null.
+struct NullText {
+  int ID = 0;
+  const char* String() const { return ID != 0 ? "one" : nullptr; }
+};
+BOOST_DESCRIBE_STRUCT(NullText, (), (ID))
+struct NullError {
+  int Code = 0;
+  const char* Error() const { return nullptr; }
+};
+BOOST_DESCRIBE_STRUCT(NullError, (), (Code))
 
 struct Row {
   int X = 0;
@@ -654,6 +669,47 @@ TEST(Report, LongRunsOfChangesMakeShortReports) {
       EXPECT_LT(r.size(), 16u << 10) << c.what;
       EXPECT_THAT(r, testing::HasSubstr(c.fold + "\n")) << c.what;
     }
+  }
+}
+
+// A C string a user's type gives (what(), String(), Error(), an error
+// category's name()) may be null: it reads as the empty text, and nothing
+// but the report comes out of velk.
+TEST(Report, NullCStringsOfUserTypesAreEmptyTexts) {
+  struct nullWhat : std::exception {
+    const char* what() const noexcept override { return nullptr; }
+  };
+  struct nullCategory : std::error_category {
+    const char* name() const noexcept override { return nullptr; }
+    std::string message(int) const override { return "m"; }
+  };
+  static const nullCategory category;
+  struct Case {
+    std::string what;
+    std::function<std::string()> diff;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"what()",
+       [] {
+         return fixtures::ReportOf(std::make_exception_ptr(nullWhat{}),
+                                   std::make_exception_ptr(std::runtime_error("x")), true);
+       },
+       "  std.exception_ptr(\n- \te\"\",\n+ \te\"x\",\n  )\n"},
+      {"String()",
+       [] { return fixtures::ReportOf(std::vector<demo::NullText>{{0}, {1}}, std::vector<demo::NullText>{{1}}, true); },
+       "  []demo.NullText{\n- \ts\"\",\n  \t{ID: 1},\n  }\n"},
+      {"Error()",
+       [] { return fixtures::ReportOf(std::vector<demo::NullError>{{0}}, std::vector<demo::NullError>{}, true); },
+       "  []demo.NullError{\n- \te\"\",\n  }\n"},
+      {"an error category's name()",
+       [] { return fixtures::ReportOf(std::error_code(1, category), std::error_code(2, category), true); },
+       "  std.error_code(\n- \t:1,\n+ \t:2,\n  )\n"},
+  };
+  for (const Case& c : cases) {
+    std::string got;
+    EXPECT_NO_THROW(got = c.diff()) << c.what;
+    EXPECT_EQ(got, c.want) << c.what;
   }
 }
 

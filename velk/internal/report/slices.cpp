@@ -22,6 +22,7 @@
 #include "velk/internal/unicode/unicode.h"
 #include "velk/internal/value/cpp_name.h"
 #include "velk/internal/walk/counting.h"
+#include "velk/internal/report/bitsets.h"
 #include "velk/internal/report/format_value.h"
 #include "velk/internal/report/slice_elements.h"
 #include "velk/internal/report/slice_groups.h"
@@ -278,19 +279,20 @@ textNodePtr formatLines(const formatSettings& opts, const reflect::Type* t, cons
         if (!opts.Cpp) return lineRecord(m, quoteString(line));
         // Joined without a separator, each line keeps its own line feed.
         const bool last = at + 1 == std::ssize(lines);
-        return lineRecord(m, cppQuote(last ? std::string(line) : std::string(line) + "\n"));
+        return lineRecord(m, cppText(last ? std::string(line) : std::string(line) + "\n", t));
       });
   if (textNodePtr block = tripleQuoted(opts, t, *list, rawLines)) return block;
   return wrapSliceForm(opts, t, sliceForm::lines, std::move(list));
 }
 
-// formatTextChunks writes the texts in quoted chunks of textChunkSize bytes.
-std::shared_ptr<textList> formatTextChunks(const formatSettings& opts, const sliceData& d) {
+// formatTextChunks writes the texts, of type t, in quoted chunks of
+// textChunkSize bytes.
+std::shared_ptr<textList> formatTextChunks(const formatSettings& opts, const reflect::Type* t, const sliceData& d) {
   return searchAndGroupSlice(
       opts, std::ssize(d.sx), std::ssize(d.sy), [&](std::int64_t ix, std::int64_t iy) { return d.bytesEqual(ix, iy); },
       textChunkSize, "byte", [&](sequenceSide s, std::int64_t at, std::int64_t n, diffMode m) {
         const std::string_view chunk = d.chunkOf(s, at, n);
-        return lineRecord(m, opts.Cpp ? cppQuote(chunk) : quoteString(chunk));
+        return lineRecord(m, opts.Cpp ? cppText(chunk, t) : quoteString(chunk));
       });
 }
 
@@ -382,16 +384,18 @@ bool canFormatSliceDiff(const formatSettings& opts, const valueNode& v) {
   if (!v.ValueX.IsValid() || !v.ValueY.IsValid()) return false;
   if (v.NumIgnored > 0 || v.NumTransformed > 0) return false;
   if (v.Type == nullptr) return false;
+  const operands o = operandsOf(v);
+  // A bitset is one literal while it fits a difference's text limit, and
+  // shows its rows past it, however it was compared.
+  if (isBitSet(o.t)) return isLongBitSet(o.t);
   if (v.NumCompared > 1 || (v.NumCompared == 1 && !v.Type->Name().empty())) return false;
 
-  const operands o = operandsOf(v);
   switch (o.t->Kind()) {
     case Kind::String: break;
     case Kind::Array:
     case Kind::Slice:
       // Elements known by names of their own (described enums) show them.
       if (!isSimpleElementKind(o.t->Elem()->Kind()) || o.t->Elem()->Ops().enumerator != nullptr) return false;
-      if (o.t->Ops().leafEqual != nullptr) return false;  // a bitset is one literal
       if (o.t->Kind() == Kind::Slice && (o.x.Len() == 0 || o.y.Len() == 0)) return false;
       // Mostly different elements read better side by side at any length.
       if (v.NumDiff > v.NumSame) return true;
@@ -410,9 +414,10 @@ textNodePtr formatSliceDiff(formatSettings opts, const valueNode& v) {
     if (!o.dynamic) internal::assertionFailure();
     opts.TypeMode = emitType;
   }
+  if (isLongBitSet(o.t)) return formatBitSetRows(opts, o.t, o.x, o.y);
   const sliceData d = examineSlice(o);
   if (d.form == sliceForm::lines) return formatLines(opts, o.t, d);
-  std::shared_ptr<textList> list = d.form == sliceForm::textChunks ? formatTextChunks(opts, d)
+  std::shared_ptr<textList> list = d.form == sliceForm::textChunks ? formatTextChunks(opts, o.t, d)
                                    : d.form == sliceForm::hexDump  ? formatHexDump(opts, d)
                                                                    : formatElementList(opts, o, v.KnownRuns.get());
   return wrapSliceForm(opts, o.t, d.form, std::move(list));

@@ -408,10 +408,10 @@ TEST(ElementLists, ChangesPastTheLimitAreCounted) {
   EXPECT_EQ(field[field.size() - 3], "  \t\t... // 807 identical, 42 removed, and 42 inserted int64s");
 }
 
-// A run of changes whose records pass the limit (32 at the root) shows its
-// first 16 records, one "..." that counts the elements of the others (those
-// of x as removed, those of y as inserted), and its last 16 records: in
-// every form. A run that fits is shown whole (above).
+// A run of changes of up to 256 records is shown whole, however far past
+// the limit (32 at the root); a longer one shows its first 16 records, one
+// "..." that counts the elements of the others (those of x as removed,
+// those of y as inserted), and its last 16 records: in every form.
 TEST(FormatSliceDiff, LongRunsOfChangesShowTheirEnds) {
   // records writes the records from..to of one side, record(i) each.
   auto records = [](char mark, int from, int to, auto record) {
@@ -420,11 +420,12 @@ TEST(FormatSliceDiff, LongRunsOfChangesShowTheirEnds) {
     return out;
   };
   {
-    std::vector<std::int64_t> x, y;
-    for (int i = 0; i < 400; ++i) {
-      x.push_back(i);
-      y.push_back(1000 + i);
-    }
+    // Rows of eight: 128 rows on each side are whole, one more folds.
+    auto ints = [](int n, int from) {
+      std::vector<std::int64_t> v;
+      for (int i = 0; i < n; ++i) v.push_back(from + i);
+      return v;
+    };
     auto row = [](int from) {
       return [from](int r) {
         std::string s;
@@ -432,13 +433,16 @@ TEST(FormatSliceDiff, LongRunsOfChangesShowTheirEnds) {
         return s.substr(0, s.size() - 1);
       };
     };
-    ExpectInBothDirections(x, y,
-                 "  []int64{\n" + records('-', 0, 16, row(0)) +
-                     "  \t... // 272 removed and 272 inserted int64s\n" + records('+', 34, 50, row(1000)) + "  }\n");
+    ExpectInBothDirections(ints(1024, 0), ints(1024, 10000),
+                           "  []int64{\n" + records('-', 0, 128, row(0)) + records('+', 0, 128, row(10000)) + "  }\n");
+    ExpectInBothDirections(ints(1025, 0), ints(1024, 10000),
+                           "  []int64{\n" + records('-', 0, 16, row(0)) +
+                               "  \t... // 897 removed and 896 inserted int64s\n" + records('+', 112, 128, row(10000)) +
+                               "  }\n");
   }
   {
     std::string x, y;  // no byte in common
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 9000; ++i) {
       x += static_cast<char>('a' + i % 13);
       y += static_cast<char>('n' + i % 13);
     }
@@ -446,26 +450,27 @@ TEST(FormatSliceDiff, LongRunsOfChangesShowTheirEnds) {
       return [&s](int r) { return quoted(s.substr(static_cast<std::size_t>(64 * r), 64)) + ","; };
     };
     ExpectInBothDirections(x, y,
-                 "  strings.Join({\n" + records('-', 0, 16, chunk(x)) +
-                     "  \t... // 976 removed and 1024 inserted bytes\n" + records('+', 16, 32, chunk(y)) +
-                     "  }, \"\")\n");
+                           "  strings.Join({\n" + records('-', 0, 16, chunk(x)) +
+                               "  \t... // 7976 removed and 8000 inserted bytes\n" + records('+', 125, 141, chunk(y)) +
+                               "  }, \"\")\n");
   }
   {
     std::string x, y;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 200; ++i) {
       x += fmt::format("alpha {}\n", i);
-      y += fmt::format("omega {}\n", 100 + i);
+      y += fmt::format("omega {}\n", 1000 + i);
     }
     auto line = [](const char* word, int from) { return [=](int i) { return fmt::format("{} {}", word, from + i); }; };
     // The equal empty line after the last line feed comes after the limit.
     ExpectInBothDirections(x, y,
-                 "  (\n  \t\"\"\"\n" + records('-', 0, 16, line("alpha", 0)) +
-                     "  \t... // 24 removed and 24 inserted lines\n" + records('+', 24, 40, line("omega", 100)) +
-                     "  \t... // 1 identical line\n  \t\"\"\"\n  )\n");
+                           "  (\n  \t\"\"\"\n" + records('-', 0, 16, line("alpha", 0)) +
+                               "  \t... // 184 removed and 184 inserted lines\n" +
+                               records('+', 184, 200, line("omega", 1000)) +
+                               "  \t... // 1 identical line\n  \t\"\"\"\n  )\n");
   }
   {
     std::vector<std::uint8_t> x, y;  // no text
-    for (int i = 0; i < 608; ++i) {
+    for (int i = 0; i < 3008; ++i) {
       x.push_back(static_cast<std::uint8_t>(i % 7));
       y.push_back(static_cast<std::uint8_t>(7 + i % 7));
     }
@@ -479,8 +484,9 @@ TEST(FormatSliceDiff, LongRunsOfChangesShowTheirEnds) {
       };
     };
     ExpectInBothDirections(x, y,
-                 "  []uint8{\n" + records('-', 0, 16, hex(x, '-')) + "  \t... // 352 removed and 352 inserted bytes\n" +
-                     records('+', 22, 38, hex(y, '+')) + "  }\n");
+                           "  []uint8{\n" + records('-', 0, 16, hex(x, '-')) +
+                               "  \t... // 2752 removed and 2752 inserted bytes\n" + records('+', 172, 188, hex(y, '+')) +
+                               "  }\n");
   }
 }
 

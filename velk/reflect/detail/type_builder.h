@@ -377,6 +377,17 @@ template <class T>
 concept hasErrorMethod = requires(const T& a) {
   { a.Error() } -> std::convertible_to<std::string>;
 };
+// ownText is the text a String or Error method gave; a null C string is
+// the empty text.
+template <class R>
+std::string ownText(R&& text) {
+  if constexpr (std::is_convertible_v<R, const char*>) {
+    const char* s = text;
+    return s != nullptr ? std::string(s) : std::string();
+  } else {
+    return std::string(std::forward<R>(text));
+  }
+}
 
 // Every datum the builders address is handled through these casts.
 template <class T>
@@ -476,11 +487,11 @@ struct TypeBuilder {
       typeFiller::method(t, "Equal", TypeOf<bool (*)(T, T)>());
     }
     if constexpr (hasErrorMethod<T>) {
-      ops.error = [](const void* p) { return std::string(at<T>(p).Error()); };
+      ops.error = [](const void* p) { return ownText(at<T>(p).Error()); };
       typeFiller::method(t, "Error", TypeOf<std::string (*)(T)>());
     }
     if constexpr (hasStringMethod<T>) {
-      ops.string = [](const void* p) { return std::string(at<T>(p).String()); };
+      ops.string = [](const void* p) { return ownText(at<T>(p).String()); };
       typeFiller::method(t, "String", TypeOf<std::string (*)(T)>());
     }
   }
