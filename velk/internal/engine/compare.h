@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "velk/internal/engine/checker.h"
 #include "velk/internal/engine/compare_simple.h"
 #include "velk/internal/engine/pointer_path.h"
 #include "velk/internal/engine/verdicts.h"
@@ -102,21 +103,6 @@ struct recChecker {
   // Skips: a path of this length would not be scanned.
   bool Skips(std::size_t length) const {
     return static_cast<std::int64_t>(length) < (next == 0 ? std::int64_t(1) << 16 : next);
-  }
-};
-
-struct dynChecker {
-  std::int64_t curr = 0, next = 0;
-  // Next: whether this call is one to check (the 1st, 2nd, 4th... of
-  // each run).
-  bool Next() {
-    bool ok = curr == next;
-    if (ok) {
-      curr = 0;
-      ++next;
-    }
-    ++curr;
-    return ok;
   }
 };
 

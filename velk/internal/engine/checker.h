@@ -1,0 +1,194 @@
+// velk/internal/engine/checker.h: the other call of a determinism check.
+// internal; include velk/velk.h
+//
+// The engine holds the user's functions to being deterministic, symmetric
+// and thread-safe: at the calls its schedule picks (dynChecker), it makes
+// the call twice, first apart from the walk, on another thread, then on
+// the walk's own, and sets the two results against each other. This unit
+// makes the call apart, on a long-lived thread of the calling thread's, so
+// that a check costs a hand-over and not a thread's start:
+//
+//   bool got = checker::callApart<int>([&] { return f(y, x) ? 1 : 0; }, -1) == 1;
+//   bool want = f(x, y);
+#ifndef VELK_INTERNAL_ENGINE_CHECKER_H_
+#define VELK_INTERNAL_ENGINE_CHECKER_H_
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <thread>
+#include <utility>
+
+namespace velk::internal::engine {
+
+// dynChecker is the schedule of the checks of one comparison, shared by all
+// its user functions.
+struct dynChecker {
+  std::int64_t curr = 0, next = 0;
+  // Next: whether this call is one to check (the 1st, 2nd, 4th... of
+  // each run).
+  bool Next() {
+    bool ok = curr == next;
+    if (ok) {
+      curr = 0;
+      ++next;
+    }
+    ++curr;
+    return ok;
+  }
+};
+
+namespace checker {
+
+// checkerThread is the other thread of the checks: one for each thread
+// that checks, started at its first check. It runs one call at a time,
+// while the thread that hands it over waits.
+//
+// A hand-over that went through a sleeping thread would cost two wake-ups
+// (tens of microseconds each, far more on a loaded machine) for a call of
+// a few nanoseconds, and the checks of one comparison come close together
+// (the gaps of the schedule grow only by one call per check). So each side
+// spins a little before it sleeps: the caller while its job runs, the
+// checker between the jobs of one comparison, until the comparison says
+// it is over (rest) or its budget runs out. The flags say who sleeps, so a
+// side wakes the other only when it has to.
+class checkerThread {
+ public:
+  checkerThread() = default;
+  checkerThread(const checkerThread&) = delete;
+  checkerThread& operator=(const checkerThread&) = delete;
+  ~checkerThread();
+
+  // The caller makes the job's call in call() and hands it over with run;
+  // the job makes its result in result(), which the caller reads after.
+  static constexpr std::size_t kCallBytes = 96, kResultBytes = 32;
+  void* call() { return request_.call; }
+  void* result() { return reply_.result; }
+
+  // run calls job(call(), result()) on the checker's thread and returns
+  // when it is done.
+  void run(void (*job)(void*, void*)) {
+    if (!thread_.joinable()) start();
+    request_.job = job;
+    request_.resting.store(false, std::memory_order_relaxed);
+    std::uint32_t n = post();
+    awaitChange(reply_.done, n - 1, request_.callerAsleep, kCallerSpin);
+  }
+
+  // rest lets the checker sleep at once instead of spinning for a job that
+  // will not come: the comparison that handed the jobs over has ended.
+  void rest() { request_.resting.store(true, std::memory_order_relaxed); }
+
+ private:
+  using clock = std::chrono::steady_clock;
+  static constexpr auto kCallerSpin = std::chrono::microseconds(100);
+  static constexpr auto kCheckerSpin = std::chrono::milliseconds(1);
+
+  void start();
+  void serve();
+
+  std::uint32_t post() {
+    std::uint32_t n = request_.posted.load(std::memory_order_relaxed) + 1;
+    request_.posted.store(n, std::memory_order_seq_cst);
+    if (reply_.checkerAsleep.load(std::memory_order_seq_cst)) request_.posted.notify_one();
+    return n;
+  }
+
+  // awaitChange returns once a no longer holds old: it spins for at most
+  // budget (less when *stopSpinning turns true), then sleeps. The store of
+  // asleep and the other side's store of a are both sequentially
+  // consistent, so one of the two sides sees the other's: either this side
+  // sees the new value, or the other sees it asleep and wakes it.
+  static void awaitChange(std::atomic<std::uint32_t>& a, std::uint32_t old, std::atomic<bool>& asleep,
+                          clock::duration budget, const std::atomic<bool>* stopSpinning = nullptr) {
+    auto deadline = clock::now() + budget;
+    for (unsigned i = 1; a.load(std::memory_order_acquire) == old; ++i) {
+      pause();
+      if (i % 64 != 0) continue;
+      if (clock::now() >= deadline) break;
+      if (stopSpinning != nullptr && stopSpinning->load(std::memory_order_relaxed)) break;
+    }
+    while (a.load(std::memory_order_acquire) == old) {
+      asleep.store(true, std::memory_order_seq_cst);
+      if (a.load(std::memory_order_seq_cst) == old) a.wait(old, std::memory_order_acquire);
+      asleep.store(false, std::memory_order_relaxed);
+    }
+  }
+
+  static void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+  }
+
+  // What the caller writes (the request: the job and its call) and what
+  // the checker writes (the reply: its result) lie on lines of their own,
+  // so that a hand-over moves the request's lines to the checker and the
+  // reply's line back, and a side's spinning reads the other's line only
+  // when it changed.
+  struct alignas(64) requestLines {
+    std::atomic<std::uint32_t> posted{0};
+    std::atomic<bool> callerAsleep{false}, resting{false}, stop{false};
+    void (*job)(void*, void*) = nullptr;
+    alignas(16) unsigned char call[kCallBytes];
+  } request_;
+  struct alignas(64) replyLine {
+    std::atomic<std::uint32_t> done{0};
+    std::atomic<bool> checkerAsleep{false};
+    alignas(16) unsigned char result[kResultBytes];
+  } reply_;
+  std::thread thread_;
+};
+
+// checkerOfThisThread is the calling thread's checker, made at its first
+// check.
+checkerThread& checkerOfThisThread();
+
+// callApart runs call() once on the calling thread's checker and returns
+// its result; an abort of the call is swallowed and given as `invalid`.
+// The checks of user functions set this result against that of a call on
+// the walk's own thread: a function that answers otherwise the second
+// time, on another thread, or (an Equal method, a comparer) with its
+// arguments swapped is not deterministic, thread-safe or symmetric. A user
+// function that itself compares (a comparer calling velk::Equal) checks on
+// a checker of its own thread, so checks nest without waiting on each
+// other.
+template <class T, class F>
+T callApart(F call, T invalid) {
+  // The call, with copies of what it reads, goes on the request's lines;
+  // its result is made on the reply's.
+  struct job {
+    F call;
+    T invalid;
+  };
+  static_assert(sizeof(job) <= checkerThread::kCallBytes && alignof(job) <= 16);
+  static_assert(sizeof(T) <= checkerThread::kResultBytes && alignof(T) <= 16);
+  checkerThread& checker = checkerOfThisThread();
+  job* j = ::new (checker.call()) job{std::move(call), std::move(invalid)};
+  checker.run([](void* p, void* r) {
+    auto* jp = static_cast<job*>(p);
+    try {
+      ::new (r) T(jp->call());
+    } catch (...) {
+      ::new (r) T(std::move(jp->invalid));
+    }
+  });
+  T* made = std::launder(static_cast<T*>(checker.result()));
+  T got = std::move(*made);
+  made->~T();
+  j->~job();
+  return got;
+}
+
+// rest tells this thread's checker, if it has one, that the checks of the
+// comparison that made them are over: it may sleep now.
+void rest();
+
+}  // namespace checker
+}  // namespace velk::internal::engine
+
+#endif  // VELK_INTERNAL_ENGINE_CHECKER_H_
