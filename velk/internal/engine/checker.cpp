@@ -4,6 +4,8 @@
 
 #include <pthread.h>
 
+#include "velk/internal/walk/thread_spare.h"
+
 namespace velk::internal::engine::checker {
 
 checkerThread::~checkerThread() {
@@ -41,23 +43,47 @@ struct checkerOfThread {
   unsigned generation = 0;  // forks when the checker was made
   bool current() const { return checker != nullptr && generation == forks.load(std::memory_order_relaxed); }
 };
-thread_local checkerOfThread thisThreads;
+
+struct apartCall {
+  void (*job)(void*, void*);
+  void* call;
+  void* result;
+};
+
+void* runApartCall(void* p) {
+  auto* c = static_cast<apartCall*>(p);
+  c->job(c->call, c->result);
+  return nullptr;
+}
 
 }  // namespace
 
-checkerThread& checkerOfThisThread() {
+checkerThread* checkerOfThisThread() {
   [[maybe_unused]] static const int counted =
       pthread_atfork(nullptr, nullptr, [] { forks.fetch_add(1, std::memory_order_relaxed); });
-  if (thisThreads.checker != nullptr && !thisThreads.current()) static_cast<void>(thisThreads.checker.release());
-  if (thisThreads.checker == nullptr) {
-    thisThreads.checker = std::make_unique<checkerThread>();
-    thisThreads.generation = forks.load(std::memory_order_relaxed);
+  checkerOfThread* mine = walk::threadSpare<checkerOfThread>();
+  if (mine == nullptr) return nullptr;
+  if (mine->checker != nullptr && !mine->current()) static_cast<void>(mine->checker.release());
+  if (mine->checker == nullptr) {
+    mine->checker = std::make_unique<checkerThread>();
+    mine->generation = forks.load(std::memory_order_relaxed);
   }
-  return *thisThreads.checker;
+  return mine->checker.get();
+}
+
+void runApart(void (*job)(void*, void*), void* call, void* result) {
+  apartCall c{job, call, result};
+  pthread_t thread;
+  if (pthread_create(&thread, nullptr, &runApartCall, &c) == 0) {
+    pthread_join(thread, nullptr);
+    return;
+  }
+  job(call, result);
 }
 
 void rest() {
-  if (thisThreads.current()) thisThreads.checker->rest();
+  checkerOfThread* mine = walk::threadSpare<checkerOfThread>();
+  if (mine != nullptr && mine->current()) mine->checker->rest();
 }
 
 }  // namespace velk::internal::engine::checker

@@ -145,41 +145,62 @@ class checkerThread {
 };
 
 // checkerOfThisThread is the calling thread's checker, made at its first
-// check.
-checkerThread& checkerOfThisThread();
+// check; none once the thread (or, for the main thread, the program) has
+// let its storage go, for a check made by a destructor that runs after.
+checkerThread* checkerOfThisThread();
 
-// callApart runs call() once on the calling thread's checker and returns
-// its result; an abort of the call is swallowed and given as `invalid`.
-// The checks of user functions set this result against that of a call on
-// the walk's own thread: a function that answers otherwise the second
-// time, on another thread, or (an Equal method, a comparer) with its
-// arguments swapped is not deterministic, thread-safe or symmetric. A user
-// function that itself compares (a comparer calling velk::Equal) checks on
-// a checker of its own thread, so checks nest without waiting on each
-// other.
+// runApart runs job(call, result) where no checker can: on a thread
+// started for the call, or, where no thread can start, on this one.
+void runApart(void (*job)(void*, void*), void* call, void* result);
+
+// callApart runs call() once apart from the walk and returns its result;
+// an abort of the call is swallowed and given as `invalid`. The checks of
+// user functions set this result against that of a call on the walk's own
+// thread: a function that answers otherwise the second time, on another
+// thread, or (an Equal method, a comparer) with its arguments swapped is
+// not deterministic, thread-safe or symmetric. A user function that itself
+// compares (a comparer calling velk::Equal) checks on a checker of its own
+// thread, so checks nest without waiting on each other.
+//
+// The call is made on the calling thread's checker. Where it has none (a
+// destructor of a thread-local or static object that compares after the
+// thread's storage is gone), a thread is started for the call: the check
+// stays what it is, at the cost of a thread's start, in a part of a
+// program's life where comparisons are few.
 template <class T, class F>
 T callApart(F call, T invalid) {
-  // The call, with copies of what it reads, goes on the request's lines;
-  // its result is made on the reply's.
   struct job {
     F call;
     T invalid;
   };
-  static_assert(sizeof(job) <= checkerThread::kCallBytes && alignof(job) <= 16);
-  static_assert(sizeof(T) <= checkerThread::kResultBytes && alignof(T) <= 16);
-  checkerThread& checker = checkerOfThisThread();
-  job* j = ::new (checker.call()) job{std::move(call), std::move(invalid)};
-  checker.run([](void* p, void* r) {
+  void (*run)(void*, void*) = [](void* p, void* r) {
     auto* jp = static_cast<job*>(p);
     try {
       ::new (r) T(jp->call());
     } catch (...) {
       ::new (r) T(std::move(jp->invalid));
     }
-  });
-  T* made = std::launder(static_cast<T*>(checker.result()));
-  T got = std::move(*made);
-  made->~T();
+  };
+  auto take = [](void* r) {
+    T* made = std::launder(static_cast<T*>(r));
+    T got = std::move(*made);
+    made->~T();
+    return got;
+  };
+  checkerThread* checker = checkerOfThisThread();
+  if (checker == nullptr) {
+    job j{std::move(call), std::move(invalid)};
+    alignas(T) unsigned char result[sizeof(T)];
+    runApart(run, &j, result);
+    return take(result);
+  }
+  // The call, with copies of what it reads, goes on the request's lines;
+  // its result is made on the reply's.
+  static_assert(sizeof(job) <= checkerThread::kCallBytes && alignof(job) <= 16);
+  static_assert(sizeof(T) <= checkerThread::kResultBytes && alignof(T) <= 16);
+  job* j = ::new (checker->call()) job{std::move(call), std::move(invalid)};
+  checker->run(run);
+  T got = take(checker->result());
   j->~job();
   return got;
 }
