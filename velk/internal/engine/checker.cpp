@@ -1,6 +1,7 @@
 #include "velk/internal/engine/checker.h"
 
 #include <memory>
+#include <system_error>
 
 #include <pthread.h>
 
@@ -15,7 +16,26 @@ checkerThread::~checkerThread() {
   thread_.join();
 }
 
-void checkerThread::start() { thread_ = std::thread([this] { serve(); }); }
+namespace {
+
+// noThreadStarts counts the ScopedNoThreadStarts alive.
+std::atomic<int> noThreadStarts{0};
+
+}  // namespace
+
+ScopedNoThreadStarts::ScopedNoThreadStarts() { noThreadStarts.fetch_add(1); }
+
+ScopedNoThreadStarts::~ScopedNoThreadStarts() { noThreadStarts.fetch_sub(1); }
+
+bool checkerThread::start() {
+  try {
+    if (noThreadStarts.load() > 0) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    thread_ = std::thread([this] { serve(); });
+    return true;
+  } catch (const std::system_error&) {
+    return false;
+  }
+}
 
 void checkerThread::serve() {
   std::uint32_t seen = 0;
@@ -68,13 +88,14 @@ checkerThread* checkerOfThisThread() {
     mine->checker = std::make_unique<checkerThread>();
     mine->generation = forks.load(std::memory_order_relaxed);
   }
+  if (!mine->checker->started() && !mine->checker->start()) return nullptr;
   return mine->checker.get();
 }
 
 void runApart(void (*job)(void*, void*), void* call, void* result) {
   apartCall c{job, call, result};
   pthread_t thread;
-  if (pthread_create(&thread, nullptr, &runApartCall, &c) == 0) {
+  if (noThreadStarts.load() == 0 && pthread_create(&thread, nullptr, &runApartCall, &c) == 0) {
     pthread_join(thread, nullptr);
     return;
   }

@@ -8,8 +8,8 @@
 // makes the call apart, on a long-lived thread of the calling thread's, so
 // that a check costs a hand-over and not a thread's start:
 //
-//   bool got = checker::callApart<int>([&] { return f(y, x) ? 1 : 0; }, -1) == 1;
-//   bool want = f(x, y);
+//   auto [got, want] = checker::callTwice<bool>([&] { return f(y, x); }, [&] { return f(x, y); });
+//   if (got != want) fail(...);
 #ifndef VELK_INTERNAL_ENGINE_CHECKER_H_
 #define VELK_INTERNAL_ENGINE_CHECKER_H_
 
@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <new>
 #include <thread>
 #include <utility>
@@ -67,10 +68,14 @@ class checkerThread {
   void* call() { return request_.call; }
   void* result() { return reply_.result; }
 
-  // run calls job(call(), result()) on the checker's thread and returns
-  // when it is done.
+  // start starts the checker's thread, once: false where no thread can
+  // start (the system's limits), so that the call is made another way.
+  bool started() const { return thread_.joinable(); }
+  bool start();
+
+  // run calls job(call(), result()) on the checker's thread, started, and
+  // returns when it is done.
   void run(void (*job)(void*, void*)) {
-    if (!thread_.joinable()) start();
     request_.job = job;
     request_.resting.store(false, std::memory_order_relaxed);
     std::uint32_t n = post();
@@ -86,7 +91,6 @@ class checkerThread {
   static constexpr auto kCallerSpin = std::chrono::microseconds(100);
   static constexpr auto kCheckerSpin = std::chrono::milliseconds(1);
 
-  void start();
   void serve();
 
   std::uint32_t post() {
@@ -144,66 +148,124 @@ class checkerThread {
   std::thread thread_;
 };
 
-// checkerOfThisThread is the calling thread's checker, made at its first
-// check; none once the thread (or, for the main thread, the program) has
-// let its storage go, for a check made by a destructor that runs after.
+// checkerOfThisThread is the calling thread's checker, made and started
+// at its first check; none once the thread (or, for the main thread, the
+// program) has let its storage go, for a check made by a destructor that
+// runs after, or where its thread cannot start.
 checkerThread* checkerOfThisThread();
 
 // runApart runs job(call, result) where no checker can: on a thread
 // started for the call, or, where no thread can start, on this one.
 void runApart(void (*job)(void*, void*), void* call, void* result);
 
-// callApart runs call() once apart from the walk and returns its result;
-// an abort of the call is swallowed and given as `invalid`. The checks of
-// user functions set this result against that of a call on the walk's own
-// thread: a function that answers otherwise the second time, on another
-// thread, or (an Equal method, a comparer) with its arguments swapped is
-// not deterministic, thread-safe or symmetric. A user function that itself
-// compares (a comparer calling velk::Equal) checks on a checker of its own
-// thread, so checks nest without waiting on each other.
+// outcome is what a call made apart gave: its result, or what it threw.
+template <class T>
+class outcome {
+ public:
+  explicit outcome(T v) : value_(std::move(v)), ok_(true) {}
+  explicit outcome(std::exception_ptr e) : error_(std::move(e)), ok_(false) {}
+  outcome(outcome&& o) noexcept : ok_(o.ok_) {
+    if (ok_) ::new (&value_) T(std::move(o.value_));
+    else ::new (&error_) std::exception_ptr(std::move(o.error_));
+  }
+  outcome& operator=(outcome&&) = delete;
+  ~outcome() {
+    if (ok_) value_.~T();
+    else error_.~exception_ptr();
+  }
+  // get is the result, or throws again what the call threw.
+  T get() && {
+    if (!ok_) std::rethrow_exception(error_);
+    return std::move(value_);
+  }
+
+ private:
+  union {
+    T value_;
+    std::exception_ptr error_;
+  };
+  bool ok_;
+};
+
+// callApart runs call() once apart from the walk and gives its outcome.
+// The checks of user functions set its result against that of a call on
+// the walk's own thread: a function that answers otherwise the second
+// time, on another thread, or (an Equal method, a comparer) with its
+// arguments swapped is not deterministic, thread-safe or symmetric. A user
+// function that itself compares (a comparer calling velk::Equal) checks
+// on a checker of its own thread, so checks nest without waiting on each
+// other.
 //
 // The call is made on the calling thread's checker. Where it has none (a
 // destructor of a thread-local or static object that compares after the
-// thread's storage is gone), a thread is started for the call: the check
-// stays what it is, at the cost of a thread's start, in a part of a
-// program's life where comparisons are few.
+// thread's storage is gone, or no thread could start), a thread is started
+// for the call: the check stays what it is, at the cost of a thread's
+// start, in a part of a program's life where comparisons are few. Where
+// no thread can start at all, the call is made on the calling thread: the
+// check still sets two calls of the function against each other (its
+// arguments swapped, for a predicate of two values), and only what a call
+// on another thread would add, a function that depends on its thread, goes
+// unseen; it never finds a fault that is not there.
 template <class T, class F>
-T callApart(F call, T invalid) {
+outcome<T> callApart(F call) {
   struct job {
     F call;
-    T invalid;
   };
   void (*run)(void*, void*) = [](void* p, void* r) {
     auto* jp = static_cast<job*>(p);
     try {
-      ::new (r) T(jp->call());
+      ::new (r) outcome<T>(jp->call());
     } catch (...) {
-      ::new (r) T(std::move(jp->invalid));
+      ::new (r) outcome<T>(std::current_exception());
     }
   };
   auto take = [](void* r) {
-    T* made = std::launder(static_cast<T*>(r));
-    T got = std::move(*made);
-    made->~T();
+    outcome<T>* made = std::launder(static_cast<outcome<T>*>(r));
+    outcome<T> got = std::move(*made);
+    made->~outcome();
     return got;
   };
   checkerThread* checker = checkerOfThisThread();
   if (checker == nullptr) {
-    job j{std::move(call), std::move(invalid)};
-    alignas(T) unsigned char result[sizeof(T)];
+    job j{std::move(call)};
+    alignas(outcome<T>) unsigned char result[sizeof(outcome<T>)];
     runApart(run, &j, result);
     return take(result);
   }
   // The call, with copies of what it reads, goes on the request's lines;
-  // its result is made on the reply's.
+  // its outcome is made on the reply's.
   static_assert(sizeof(job) <= checkerThread::kCallBytes && alignof(job) <= 16);
-  static_assert(sizeof(T) <= checkerThread::kResultBytes && alignof(T) <= 16);
-  job* j = ::new (checker->call()) job{std::move(call), std::move(invalid)};
+  static_assert(sizeof(outcome<T>) <= checkerThread::kResultBytes && alignof(outcome<T>) <= 16);
+  job* j = ::new (checker->call()) job{std::move(call)};
   checker->run(run);
-  T got = take(checker->result());
+  outcome<T> got = take(checker->result());
   j->~job();
   return got;
 }
+
+// callTwice makes the two calls of a check, `apart` (callApart) and then
+// `here` on this thread, and gives their results (apart's first). What
+// `here` throws goes on. What only `apart` threw is thrown again here once
+// `here` has returned: the user's own exception, or a failure of a
+// comparison the function made, reaches the caller as it would from a
+// call that threw every time, instead of a verdict on the function.
+template <class T, class Apart, class Here>
+std::pair<T, T> callTwice(Apart apart, Here here) {
+  outcome<T> got = callApart<T>(std::move(apart));
+  T want = here();
+  T first = std::move(got).get();
+  return {std::move(first), std::move(want)};
+}
+
+// ScopedNoThreadStarts makes every start of a thread for the checks fail
+// while it lives, as the system's limits would (a hook for tests).
+class ScopedNoThreadStarts {
+ public:
+  ScopedNoThreadStarts();
+  ~ScopedNoThreadStarts();
+  ScopedNoThreadStarts(const ScopedNoThreadStarts&) = delete;
+  ScopedNoThreadStarts& operator=(const ScopedNoThreadStarts&) = delete;
+};
 
 // rest tells this thread's checker, if it has one, that the checks of the
 // comparison that made them are over: it may sleep now.

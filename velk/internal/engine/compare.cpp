@@ -556,8 +556,8 @@ bool state::tryMethod(const reflect::Type* t, const Value& vx, const Value& vy) 
 }
 
 reflect::Value state::checkTRFunc(const transformer& f, const Value& v, transform& step) {
-  Value got = checker::callApart<Value>([&f, v, &a = arena] { return f.call(v, a); }, Value());
-  Value want = f.call(v, arena);
+  auto [got, want] = checker::callTwice<Value>([&f, v, &a = arena] { return f.call(v, a); },
+                                               [&] { return f.call(v, arena); });
   step.vx = got;
   step.vy = want;
   if (statelessCompare(PathStep(&step)).Equal()) return want;
@@ -568,10 +568,10 @@ reflect::Value state::checkTRFunc(const transformer& f, const Value& v, transfor
 }
 
 reflect::Value state::checkTRLeaf(const transformer& f, const Value& v, value::LeafRule rule) {
-  Value got = checker::callApart<Value>([&f, v, &a = arena] { return f.call(v, a); }, Value());
-  Value want = f.call(v, arena);
+  auto [got, want] = checker::callTwice<Value>([&f, v, &a = arena] { return f.call(v, a); },
+                                               [&] { return f.call(v, arena); });
   const reflect::Type* out = want.Type();
-  if (got.IsValid() && rule(out, got.UnsafeAddr(), want.UnsafeAddr())) return want;
+  if (rule(out, got.UnsafeAddr(), want.UnsafeAddr())) return want;
   if (!rule(out, want.UnsafeAddr(), want.UnsafeAddr())) return want;  // not reflexive: nothing to check against
   fail(Sprintf("non-deterministic function detected: %s", function::NameOf(f.fnc())));
 }
@@ -581,9 +581,8 @@ bool state::callTTBFunc(const reflect::Type* t, const Value& x, const Value& y) 
   const void* a = x.UnsafeAddr();
   const void* b = y.UnsafeAddr();
   if (!dyn.Next()) return equal(a, b);
-  int got = checker::callApart<int>([equal, a, b] { return equal(b, a) ? 1 : 0; }, -1);
-  bool want = equal(a, b);
-  if (got < 0 || (got == 1) != want) {
+  auto [got, want] = checker::callTwice<bool>([equal, a, b] { return equal(b, a); }, [&] { return equal(a, b); });
+  if (got != want) {
     std::string symbol = t->PkgPath().empty() ? t->Name() : t->PkgPath() + "::" + t->Name();
     fail(Sprintf("non-deterministic or non-symmetric function detected: %s",
                  function::NameOfSymbol(symbol + "::Equal")));
@@ -592,9 +591,8 @@ bool state::callTTBFunc(const reflect::Type* t, const Value& x, const Value& y) 
 }
 
 bool state::checkPairPredicate(const pairPredicate& f, const Value& x, const Value& y) {
-  int got = checker::callApart<int>([&f, x, y] { return f.call(y, x) ? 1 : 0; }, -1);
-  bool want = f.call(x, y);
-  if (got < 0 || (got == 1) != want) {
+  auto [got, want] = checker::callTwice<bool>([&f, x, y] { return f.call(y, x); }, [&] { return f.call(x, y); });
+  if (got != want) {
     fail(Sprintf("non-deterministic or non-symmetric function detected: %s", function::NameOfSymbol(f.symbol())));
   }
   return want;

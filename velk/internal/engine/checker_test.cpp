@@ -1,0 +1,120 @@
+// The determinism checks of user functions: where their other call is
+// made, and what reaches the caller when it throws.
+#include "velk/internal/engine/checker.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "velk/internal/fixtures/reports.h"
+#include "velk/velk.h"
+
+namespace demo {
+
+int drift(const int& v) {
+  static int n = 0;
+  return v + ++n;
+}
+
+bool firstBeatsSecond(const int& a, const int& b) { return a < b; }
+
+// Refused is the user's own exception.
+struct Refused : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The thread that compares: the functions below throw on any other.
+thread_local bool comparing = false;
+void refuseElsewhere() {
+  if (!comparing) throw Refused("called on another thread");
+}
+
+struct Picky {
+  int A = 0;
+  bool Equal(const Picky& o) const {
+    refuseElsewhere();
+    return A == o.A;
+  }
+};
+BOOST_DESCRIBE_STRUCT(Picky, (), (A))
+
+}  // namespace demo
+
+namespace velk::internal::engine {
+namespace {
+
+using fixtures::FailureOf;
+using ::testing::Each;
+
+// onFreshThread runs f on a thread that has made no check yet.
+template <class F>
+void onFreshThread(F f) {
+  std::thread(f).join();
+}
+
+// Where no thread can start, the checks make their other call on the
+// calling thread: they still tell a function that answers otherwise the
+// second time, or with its arguments swapped, and nothing escapes but
+// their verdicts.
+TEST(Thread, ChecksWhereNoThreadCanStart) {
+  onFreshThread([] {
+    checker::ScopedNoThreadStarts none;
+    const std::thread::id self = std::this_thread::get_id();
+    std::vector<bool> onThisThread;
+    const Option eq = Comparer([&](const int& a, const int& b) {
+      onThisThread.push_back(std::this_thread::get_id() == self);
+      return a == b;
+    });
+    EXPECT_TRUE(Equal(std::vector<int>(40, 1), std::vector<int>(40, 1), eq));
+    EXPECT_GT(onThisThread.size(), 40u);  // 40 calls and the checks' second ones
+    EXPECT_THAT(onThisThread, Each(true));
+    EXPECT_EQ(FailureOf([] { Equal(1, 1, Transformer("Drift", &demo::drift)); }),
+              "non-deterministic function detected: demo.drift");
+    EXPECT_EQ(FailureOf([] { Equal(1, 2, Comparer(&demo::firstBeatsSecond)); }),
+              "non-deterministic or non-symmetric function detected: demo.firstBeatsSecond");
+  });
+}
+
+// A user function that throws only in the check's call on the other thread
+// throws to the caller, as it would if it threw every time: no verdict on
+// the function hides the user's exception.
+TEST(Thread, AnExceptionOfTheOtherCallReachesTheCaller) {
+  const Option comparer = Comparer([](const int& a, const int& b) {
+    demo::refuseElsewhere();
+    return a == b;
+  });
+  const Option transformer = Transformer("Refusing", [](const int& v) {
+    demo::refuseElsewhere();
+    return v;
+  });
+  const std::vector<std::function<void()>> calls = {
+      [&] { Equal(1, 1, comparer); },
+      [&] { Equal(1, 1, transformer); },
+      [&] { Diff(std::string("a"), std::string("b"), Transformer("Refusing", [](const std::string& s) {
+                   demo::refuseElsewhere();
+                   return s.size();
+                 })); },
+      [] { Equal(demo::Picky{1}, demo::Picky{1}); },
+  };
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    SCOPED_TRACE(i);
+    demo::comparing = true;
+    try {
+      calls[i]();
+      ADD_FAILURE() << "nothing was thrown";
+    } catch (const demo::Refused& e) {
+      EXPECT_STREQ(e.what(), "called on another thread");
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "another exception: " << e.what();
+    }
+    demo::comparing = false;
+  }
+}
+
+}  // namespace
+}  // namespace velk::internal::engine
