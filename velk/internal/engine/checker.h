@@ -22,6 +22,8 @@
 #include <thread>
 #include <utility>
 
+#include "velk/internal/variation/variation.h"
+
 namespace velk::internal::engine {
 
 // dynChecker is the schedule of the checks of one comparison, shared by all
@@ -38,6 +40,11 @@ struct dynChecker {
     }
     ++curr;
     return ok;
+  }
+  // Off: no call is checked (curr stays ahead of next, which stays 0).
+  void Off() {
+    curr = 1;
+    next = 0;
   }
 };
 
@@ -191,10 +198,7 @@ class outcome {
 // The checks of user functions set its result against that of a call on
 // the walk's own thread: a function that answers otherwise the second
 // time, on another thread, or (an Equal method, a comparer) with its
-// arguments swapped is not deterministic, thread-safe or symmetric. A user
-// function that itself compares (a comparer calling velk::Equal) checks
-// on a checker of its own thread, so checks nest without waiting on each
-// other.
+// arguments swapped is not deterministic, thread-safe or symmetric.
 //
 // The call is made on the calling thread's checker. Where it has none (a
 // destructor of a thread-local or static object that compares after the
@@ -208,11 +212,15 @@ class outcome {
 // unseen; it never finds a fault that is not there.
 template <class T, class F>
 outcome<T> callApart(F call) {
+  // The call is made with the overrides of the caller's thread, and with
+  // the checks off (see callTwice).
   struct job {
     F call;
+    variation::Overrides carried;
   };
   void (*run)(void*, void*) = [](void* p, void* r) {
     auto* jp = static_cast<job*>(p);
+    variation::CarriedOverrides in(jp->carried);
     try {
       ::new (r) outcome<T>(jp->call());
     } catch (...) {
@@ -225,9 +233,11 @@ outcome<T> callApart(F call) {
     made->~outcome();
     return got;
   };
+  variation::Overrides carried = variation::CurrentOverrides();
+  carried.checks = 0;
   checkerThread* checker = checkerOfThisThread();
   if (checker == nullptr) {
-    job j{std::move(call)};
+    job j{std::move(call), carried};
     alignas(outcome<T>) unsigned char result[sizeof(outcome<T>)];
     runApart(run, &j, result);
     return take(result);
@@ -236,7 +246,7 @@ outcome<T> callApart(F call) {
   // its outcome is made on the reply's.
   static_assert(sizeof(job) <= checkerThread::kCallBytes && alignof(job) <= 16);
   static_assert(sizeof(outcome<T>) <= checkerThread::kResultBytes && alignof(outcome<T>) <= 16);
-  job* j = ::new (checker->call()) job{std::move(call)};
+  job* j = ::new (checker->call()) job{std::move(call), carried};
   checker->run(run);
   outcome<T> got = take(checker->result());
   j->~job();
@@ -249,10 +259,26 @@ outcome<T> callApart(F call) {
 // `here` has returned: the user's own exception, or a failure of a
 // comparison the function made, reaches the caller as it would from a
 // call that threw every time, instead of a verdict on the function.
+//
+// Comparisons made inside either call (a comparer that compares the parts
+// of its values with velk::Equal) check nothing (variation::Checks is off
+// there, and carried to whatever thread they continue on). What they
+// decide is part of the result of the call being checked, which the check
+// sets against the other call's: a function of theirs that answers
+// otherwise changes that result, and so is seen through it. Checking them
+// again would make each level of a recursive comparer call the next one
+// twice, 2^(d+1)-2 calls at depth d, with a checker thread for each level
+// (the other call's comparisons would check on a checker of the checker's
+// own); so a recursive comparer costs calls linear in its depth and one
+// checker thread. The calls of such a function that are not checked
+// (most of them) compare as any comparison does, checks included.
 template <class T, class Apart, class Here>
 std::pair<T, T> callTwice(Apart apart, Here here) {
   outcome<T> got = callApart<T>(std::move(apart));
-  T want = here();
+  T want = [&] {
+    variation::ScopedChecks off(false);
+    return here();
+  }();
   T first = std::move(got).get();
   return {std::move(first), std::move(want)};
 }

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -42,6 +44,26 @@ struct Picky {
   }
 };
 BOOST_DESCRIBE_STRUCT(Picky, (), (A))
+
+// Nest holds nests: a comparer of nests compares their parts with itself.
+struct Nest {
+  int V = 0;
+  std::vector<Nest> Inner;
+};
+BOOST_DESCRIBE_STRUCT(Nest, (), (V, Inner))
+
+Nest nested(int depth) {
+  Nest n{depth, {}};
+  if (depth > 1) n.Inner.push_back(nested(depth - 1));
+  return n;
+}
+
+std::atomic<long> nestCalls{0};
+velk::Option nestComparer;
+bool sameNest(const Nest& a, const Nest& b) {
+  ++nestCalls;
+  return a.V == b.V && velk::Equal(a.Inner, b.Inner, nestComparer);
+}
 
 }  // namespace demo
 
@@ -114,6 +136,38 @@ TEST(Thread, AnExceptionOfTheOtherCallReachesTheCaller) {
     }
     demo::comparing = false;
   }
+}
+
+// threadsOfProcess counts the process's threads.
+std::size_t threadsOfProcess() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+// A comparer that compares the parts of its values with velk::Equal and
+// itself is checked where it is called first, and the comparisons made
+// inside the two calls of that check check nothing: its calls grow with
+// the depth of the values, linearly, and no level starts a thread.
+TEST(Thread, ARecursiveComparerCostsCallsLinearInItsDepth) {
+  demo::nestComparer = Comparer(&demo::sameNest);
+  onFreshThread([] {
+    std::vector<long> calls;
+    const std::size_t threads = threadsOfProcess();
+    for (int depth = 1; depth <= 20; ++depth) {
+      demo::nestCalls = 0;
+      EXPECT_TRUE(Equal(demo::nested(depth), demo::nested(depth), demo::nestComparer));
+      calls.push_back(demo::nestCalls);
+    }
+    EXPECT_LE(threadsOfProcess(), threads + 1);  // this thread's checker
+    EXPECT_EQ(calls[0], 2);  // the first call is checked: two calls
+    for (std::size_t d = 1; d < calls.size(); ++d) EXPECT_EQ(calls[d] - calls[d - 1], calls[1] - calls[0]) << d;
+    // The checked calls still tell a difference deep down.
+    demo::Nest other = demo::nested(20);
+    other.Inner[0].Inner[0].Inner[0].V = -1;
+    EXPECT_FALSE(Equal(demo::nested(20), other, demo::nestComparer));
+  });
+  demo::nestComparer = Option();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "velk/internal/function/func.h"
 #include "velk/internal/stack/stack.h"
 #include "velk/internal/engine/value_format.h"
+#include "velk/internal/variation/variation.h"
 #include "velk/internal/walk/steps.h"
 #include "velk/internal/walk/thread_spare.h"
 
@@ -84,6 +85,7 @@ state::state(std::span<const Option> given) {
     b.scratch = std::move(spare->scratch);
     spare->held = false;
   }
+  if (!variation::Checks()) dyn.Off();  // a comparison made inside a check's call (checker::callTwice)
   opts.append(optionPtr(optionPtr(), &validator_));
   curPath.reserve(64);
   for (const Option& o : given) processOption(optionOf(o));
