@@ -5,6 +5,9 @@
 
 #include <pthread.h>
 
+#include "velk/failure.h"
+#include "velk/internal/format/format.h"
+#include "velk/internal/function/func.h"
 #include "velk/internal/walk/thread_spare.h"
 
 namespace velk::internal::engine::checker {
@@ -29,7 +32,9 @@ ScopedNoThreadStarts::~ScopedNoThreadStarts() { noThreadStarts.fetch_sub(1); }
 
 bool checkerThread::start() {
   try {
-    if (noThreadStarts.load() > 0) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    if (noThreadStarts.load() > 0) {
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
     thread_ = std::thread([this] { serve(); });
     return true;
   } catch (const std::system_error&) {
@@ -100,6 +105,10 @@ void runApart(void (*job)(void*, void*), void* call, void* result) {
     return;
   }
   job(call, result);
+}
+
+void failNonDeterministic(const std::string& symbol) {
+  fail(format::Sprintf("non-deterministic function detected: %s", function::NameOfSymbol(symbol)));
 }
 
 void rest() {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <exception>
 #include <new>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -281,6 +282,24 @@ std::pair<T, T> callTwice(Apart apart, Here here) {
   }();
   T first = std::move(got).get();
   return {std::move(first), std::move(want)};
+}
+
+// failNonDeterministic fails with "non-deterministic function detected:
+// NAME" for the function of the demangled symbol.
+[[noreturn]] void failNonDeterministic(const std::string& symbol);
+
+// callChecked calls call(), a user's predicate whose arguments cannot be
+// swapped (of one value, of a path, of a type, of a map entry), as the
+// schedule dyn says: where it picks the call, twice (callTwice), failing
+// with the message of a function that answered otherwise the second time,
+// named by symbol(). Velk's own functions (not `checked`) take their
+// places in the schedule without a check, which could not fail.
+template <class F, class Symbol>
+bool callChecked(dynChecker& dyn, F call, Symbol symbol, bool checked = true) {
+  if (!dyn.Next() || !checked) return call();
+  auto [got, want] = callTwice<bool>(call, call);
+  if (got != want) failNonDeterministic(symbol());
+  return want;
 }
 
 // ScopedNoThreadStarts makes every start of a thread for the checks fail

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <map>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "velk/internal/fixtures/reports.h"
 #include "velk/velk.h"
+#include "velk/velkopts.h"
 
 namespace demo {
 
@@ -57,6 +60,33 @@ Nest nested(int depth) {
   if (depth > 1) n.Inner.push_back(nested(depth - 1));
   return n;
 }
+
+// Predicates of every option that takes one, answering at random (or, for
+// the exporter, whose "no" would be a fault of its own, yes and no in turn).
+std::mt19937 rng(21);
+bool randomPath(const velk::Path&) { return rng() % 2 == 0; }
+bool randomElement(const int&) { return rng() % 2 == 0; }
+bool randomEntry(const std::string&, const int&) { return rng() % 2 == 0; }
+bool randomPair(const int&, const int&) { return rng() % 2 == 0; }
+bool flippingExporter(const velk::reflect::Type*) {
+  static bool yes = false;
+  return yes = !yes;
+}
+
+// The calls of user functions, in order, with whether each ran on the
+// thread that compared.
+std::vector<bool> onCaller;
+std::thread::id caller;
+void logCall() { onCaller.push_back(std::this_thread::get_id() == caller); }
+
+class Vault {
+ public:
+  explicit Vault(long secret = 0) : secret_(secret) {}
+
+ private:
+  long secret_;
+  BOOST_DESCRIBE_CLASS(Vault, (), (), (), (secret_))
+};
 
 std::atomic<long> nestCalls{0};
 velk::Option nestComparer;
@@ -168,6 +198,70 @@ TEST(Thread, ARecursiveComparerCostsCallsLinearInItsDepth) {
     EXPECT_FALSE(Equal(demo::nested(20), other, demo::nestComparer));
   });
   demo::nestComparer = Option();
+}
+
+// Every user function an option calls takes part in one schedule of
+// checks: the 1st, 2nd, 4th, 7th... call of a comparison is made first on
+// another thread.
+TEST(Thread, EveryUserFunctionIsCheckedOnOneSchedule) {
+  const std::vector<int> xs(60, 1);
+  std::map<std::string, int> m;
+  for (int i = 0; i < 60; ++i) m["k" + std::to_string(i)] = i;
+  const std::vector<demo::Vault> vaults(60);
+  // Each predicate logs its call and chooses nothing (the exporter allows).
+  auto path = [](const Path&) { return demo::logCall(), false; };
+  auto pair = [](const int&, const int&) { return demo::logCall(), false; };
+  auto element = [](const int&) { return demo::logCall(), false; };
+  auto entry = [](const std::string&, const int&) { return demo::logCall(), false; };
+  auto allow = [](const reflect::Type*) { return demo::logCall(), true; };
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"FilterPath", [&] { Equal(xs, xs, FilterPath(path, Ignore())); }},
+      {"FilterValues", [&] { Equal(xs, xs, FilterValues(pair, Ignore())); }},
+      {"IgnoreSliceElements", [&] { Equal(xs, xs, velkopts::IgnoreSliceElements(element)); }},
+      {"IgnoreMapEntries", [&] { Equal(m, m, velkopts::IgnoreMapEntries(entry)); }},
+      {"Exporter", [&] { Equal(vaults, vaults, Exporter(allow)); }},
+  };
+  for (const auto& [name, compare] : cases) {
+    SCOPED_TRACE(name);
+    demo::caller = std::this_thread::get_id();
+    demo::onCaller.clear();
+    compare();
+    std::vector<int> checked;
+    int call = 0;
+    for (std::size_t i = 0; i < demo::onCaller.size(); ++i) {
+      if (!demo::onCaller[i]) continue;
+      ++call;
+      if (i > 0 && !demo::onCaller[i - 1]) checked.push_back(call);
+    }
+    ASSERT_GE(call, 56);
+    std::vector<int> want;
+    for (int k = 1, n = 1; n <= call; n += k++) want.push_back(n);
+    EXPECT_EQ(checked, want);
+  }
+}
+
+// A predicate that answers at random is told by its check, with the
+// message of its kind: of one value, a path, a type or an entry, a
+// function that answered otherwise the second time; of two values, one
+// that may also not be symmetric.
+TEST(Thread, ARandomPredicateOfAnyOptionIsTold) {
+  const std::vector<int> xs(200, 1);
+  std::map<std::string, int> m;
+  for (int i = 0; i < 200; ++i) m["k" + std::to_string(i)] = i;
+  const std::vector<demo::Vault> vaults(200);
+  const std::vector<std::pair<std::function<void()>, std::string>> cases = {
+      {[&] { Equal(xs, xs, FilterPath(&demo::randomPath, Ignore())); },
+       "non-deterministic function detected: demo.randomPath"},
+      {[&] { Equal(xs, xs, velkopts::IgnoreSliceElements(&demo::randomElement)); },
+       "non-deterministic function detected: demo.randomElement"},
+      {[&] { Equal(m, m, velkopts::IgnoreMapEntries(&demo::randomEntry)); },
+       "non-deterministic function detected: demo.randomEntry"},
+      {[&] { Equal(vaults, vaults, Exporter(&demo::flippingExporter)); },
+       "non-deterministic function detected: demo.flippingExporter"},
+      {[&] { Equal(xs, xs, FilterValues(&demo::randomPair, Ignore())); },
+       "non-deterministic or non-symmetric function detected: demo.randomPair"},
+  };
+  for (const auto& [compare, want] : cases) EXPECT_EQ(FailureOf(compare), want);
 }
 
 }  // namespace

@@ -143,6 +143,15 @@ class state {
   bool callPairPredicate(const pairPredicate& f, const reflect::Value& x, const reflect::Value& y) {
     return dyn.Next() && f.checked() ? checkPairPredicate(f, x, y) : f.call(x, y);
   }
+  // callPathPredicate calls a path filter's predicate of curPath, and
+  // callTypePredicate an exporter's of type t, guarded as the others are
+  // (checker::callChecked).
+  bool callPathPredicate(const pathPredicate& f) {
+    return checker::callChecked(dyn, [&] { return f.call(curPath); }, [&] { return f.symbol(); });
+  }
+  bool callTypePredicate(const typePredicate& f, const reflect::Type* t) {
+    return checker::callChecked(dyn, [&f, t] { return f.allows(t); }, [&] { return f.symbol(); }, f.checked());
+  }
   // keep holds an option made during the walk (an ambiguity list) alive.
   const option* keep(optionPtr o);
   // asOneText: x and y are texts of two of the C++ text types without names
