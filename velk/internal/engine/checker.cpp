@@ -37,7 +37,9 @@ bool checkerThread::start() {
     }
     thread_ = std::thread([this] { serve(); });
     return true;
-  } catch (const std::system_error&) {
+  } catch (...) {
+    // std::system_error at the system's limits (or no memory for the
+    // thread): the call is made another way, and nothing of this leaves.
     return false;
   }
 }
