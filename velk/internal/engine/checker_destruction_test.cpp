@@ -4,7 +4,8 @@
 // functions (a comparer, a transformer), whose checked calls need a call
 // made apart from the walk. The program exits with 1 at the first wrong
 // answer and names it; a static object made first checks at the very end
-// that every comparison ran.
+// that every comparison ran. With the argument static-only, the static
+// object's is the program's only comparison.
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -35,7 +36,7 @@ int drift(const int& v) {
 
 namespace {
 
-constexpr int kPlaces = 6;
+int places = 6;  // the comparisons due
 int done = 0;
 // The threads the comparer of the last comparison was called on; made
 // before the objects below, so destroyed after them.
@@ -96,8 +97,8 @@ struct comparesWhenDestroyed {
 // Made first, destroyed last: every place compared.
 struct witness {
   ~witness() {
-    if (done != kPlaces) {
-      std::fprintf(stderr, "%d of %d comparisons in destructors ran\n", done, kPlaces);
+    if (done != places) {
+      std::fprintf(stderr, "%d of %d comparisons in destructors ran\n", done, places);
       std::fflush(stderr);
       std::_Exit(1);
     }
@@ -110,7 +111,12 @@ comparesWhenDestroyed atExit{"static object"};
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "static-only") {
+    // The program's only comparison is the static object's, at exit.
+    places = 1;
+    return 0;
+  }
   // Made before velk keeps anything on this thread, so destroyed after.
   thread_local comparesWhenDestroyed mainThreads{"thread-local object of the main thread"};
   static_cast<void>(&mainThreads);
