@@ -266,7 +266,7 @@ outcome<T> callApart(F call) {
 // there, and carried to whatever thread they continue on). What they
 // decide is part of the result of the call being checked, which the check
 // sets against the other call's: a function of theirs that answers
-// otherwise changes that result, and so is seen through it. Checking them
+// otherwise is seen through that result wherever it changes it. Checking them
 // again would make each level of a recursive comparer call the next one
 // twice, 2^(d+1)-2 calls at depth d, with a checker thread for each level
 // (the other call's comparisons would check on a checker of the checker's
