@@ -206,7 +206,7 @@ TEST(Thread, ARecursiveComparerCostsCallsLinearInItsDepth) {
 TEST(Thread, EveryUserFunctionIsCheckedOnOneSchedule) {
   const std::vector<int> xs(60, 1);
   std::map<std::string, int> m;
-  for (int i = 0; i < 60; ++i) m["k" + std::to_string(i)] = i;
+  for (int i = 0; i < 60; ++i) m[std::to_string(i)] = i;
   const std::vector<demo::Vault> vaults(60);
   // Each predicate logs its call and chooses nothing (the exporter allows).
   auto path = [](const Path&) { return demo::logCall(), false; };
@@ -247,7 +247,7 @@ TEST(Thread, EveryUserFunctionIsCheckedOnOneSchedule) {
 TEST(Thread, ARandomPredicateOfAnyOptionIsTold) {
   const std::vector<int> xs(200, 1);
   std::map<std::string, int> m;
-  for (int i = 0; i < 200; ++i) m["k" + std::to_string(i)] = i;
+  for (int i = 0; i < 200; ++i) m[std::to_string(i)] = i;
   const std::vector<demo::Vault> vaults(200);
   const std::vector<std::pair<std::function<void()>, std::string>> cases = {
       {[&] { Equal(xs, xs, FilterPath(&demo::randomPath, Ignore())); },
