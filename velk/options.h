@@ -103,11 +103,31 @@ class typedTransformFunc final : public transformFunc {
   const reflect::Type* out_;  // the descriptor of R, made once
 };
 
+// ownFunction is the base of the functions velk's own options give the
+// core ones: deterministic and symmetric by construction, they take their
+// place in the schedule of checks without a check, which could not fail.
+struct ownFunction {};
+
+// symbolOfCallable names a callable: a plain function by its symbol, any
+// other callable by its class.
+template <class F>
+std::string symbolOfCallable(const F& f) {
+  if constexpr (std::is_pointer_v<F>) {
+    return reflect::detail::symbolOfFunction(reinterpret_cast<const void*>(f));
+  } else {
+    return reflect::detail::Demangle(typeid(F).name());
+  }
+}
+
 // typePredicate is an exporter's test of a struct type.
 class typePredicate {
  public:
   virtual ~typePredicate() = default;
   virtual bool allows(const reflect::Type* t) const = 0;
+  // symbol names the function for messages; checked: the engine checks it
+  // for determinism (not velk's own, ownFunction).
+  virtual std::string symbol() const = 0;
+  virtual bool checked() const { return true; }
 };
 
 template <class F>
@@ -115,6 +135,8 @@ class typedTypePredicate final : public typePredicate {
  public:
   explicit typedTypePredicate(F f) : f_(std::move(f)) {}
   bool allows(const reflect::Type* t) const override { return static_cast<bool>(f_(t)); }
+  std::string symbol() const override { return symbolOfCallable(f_); }
+  bool checked() const override { return !std::is_base_of_v<ownFunction, F>; }
 
  private:
   F f_;
@@ -134,11 +156,6 @@ class pairPredicate {
   virtual bool checked() const { return true; }
 };
 
-// ownFunction is the base of the functions velk's own options give the
-// core ones: deterministic and symmetric by construction, they take their
-// place in the schedule of checks without a check, which could not fail.
-struct ownFunction {};
-
 // argumentOf gives a function of A the value v: a function of the empty
 // interface sees any value, wrapped.
 template <class A>
@@ -147,17 +164,6 @@ decltype(auto) argumentOf(const reflect::Value& v) {
     return v.Type() == reflect::TypeOf<A>() ? v.As<A>() : v;
   } else {
     return v.As<A>();
-  }
-}
-
-// symbolOfCallable names a callable: a plain function by its symbol, any
-// other callable by its class.
-template <class F>
-std::string symbolOfCallable(const F& f) {
-  if constexpr (std::is_pointer_v<F>) {
-    return reflect::detail::symbolOfFunction(reinterpret_cast<const void*>(f));
-  } else {
-    return reflect::detail::Demangle(typeid(F).name());
   }
 }
 
@@ -204,7 +210,7 @@ Option newPathFilter(const pathPredicate* pred, Option opt);
 
 // typeSet is an exporter's predicate for a fixed list of struct types.
 template <std::size_t N>
-struct typeSet {
+struct typeSet : ownFunction {
   const reflect::Type* types[N];
   bool operator()(const reflect::Type* t) const {
     for (const reflect::Type* u : types) {
@@ -449,7 +455,7 @@ Option FilterValues(F pred, Option opt) {
 template <class... Ts>
 Option AllowUnexported() {
   static_assert(sizeof...(Ts) > 0, "velk::AllowUnexported needs at least one type: AllowUnexported<demo::Account>()");
-  return Exporter(internal::typeSet<sizeof...(Ts)>{{reflect::TypeOf<Ts>()...}});
+  return Exporter(internal::typeSet<sizeof...(Ts)>{{}, {reflect::TypeOf<Ts>()...}});
 }
 
 // Reporter registers r to receive the events of the walk. The caller keeps r

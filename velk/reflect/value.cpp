@@ -191,8 +191,9 @@ Value Value::Field(int i) const {
 
 void Value::MapKeys(std::vector<Value>& out) const {
   if (Kind() != reflect::Kind::Map) wrongKind("MapKeys");
-  thread_local std::vector<const void*> raw;
-  raw.clear();
+  // A vector of its own, not one the thread keeps: the thread's are gone
+  // when a thread-local object's destructor compares.
+  std::vector<const void*> raw;
   type_->Ops().keys(ptr_, raw);
   const reflect::Type* kt = type_->Key();
   std::uint8_t f = flags_ & flagReadOnly;

@@ -1,16 +1,10 @@
 #include "velk/internal/engine/compare.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <new>
-#include <thread>
-
-#include <pthread.h>
 #include <unordered_map>
 
 #include "velk/failure.h"
@@ -18,6 +12,7 @@
 #include "velk/internal/function/func.h"
 #include "velk/internal/stack/stack.h"
 #include "velk/internal/engine/value_format.h"
+#include "velk/internal/variation/variation.h"
 #include "velk/internal/walk/steps.h"
 #include "velk/internal/walk/thread_spare.h"
 
@@ -26,188 +21,6 @@ namespace velk::internal::engine {
 using format::Sprintf;
 using reflect::Kind;
 using reflect::Value;
-
-namespace {
-
-// checkerThread is the other thread of the checks of user functions: one
-// long-lived thread for each thread that checks, started at its first
-// check, so that a check costs a hand-over and not a thread's start. It
-// runs one call at a time, while the thread that hands it over waits.
-//
-// A hand-over that went through a sleeping thread would cost two wake-ups
-// (tens of microseconds each, far more on a loaded machine) for a call of
-// a few nanoseconds, and the checks of one comparison come close together
-// (the gaps of the schedule grow only by one call per check). So each side
-// spins a little before it sleeps: the caller while its job runs, the
-// checker between the jobs of one comparison, until the comparison says
-// it is over (rest) or its budget runs out. The flags say who sleeps, so a
-// side wakes the other only when it has to.
-class checkerThread {
- public:
-  checkerThread() = default;
-  checkerThread(const checkerThread&) = delete;
-  checkerThread& operator=(const checkerThread&) = delete;
-  ~checkerThread() {
-    if (!thread_.joinable()) return;
-    request_.stop.store(true, std::memory_order_relaxed);
-    post();
-    thread_.join();
-  }
-
-  // The caller makes the job's call in call() and hands it over with run;
-  // the job makes its result in result(), which the caller reads after.
-  static constexpr std::size_t kCallBytes = 96, kResultBytes = 32;
-  void* call() { return request_.call; }
-  void* result() { return reply_.result; }
-
-  // run calls job(call(), result()) on the checker's thread and returns
-  // when it is done.
-  void run(void (*job)(void*, void*)) {
-    if (!thread_.joinable()) thread_ = std::thread([this] { serve(); });
-    request_.job = job;
-    request_.resting.store(false, std::memory_order_relaxed);
-    std::uint32_t n = post();
-    awaitChange(reply_.done, n - 1, request_.callerAsleep, kCallerSpin);
-  }
-
-  // rest lets the checker sleep at once instead of spinning for a job that
-  // will not come: the comparison that handed the jobs over has ended.
-  void rest() { request_.resting.store(true, std::memory_order_relaxed); }
-
- private:
-  using clock = std::chrono::steady_clock;
-  static constexpr auto kCallerSpin = std::chrono::microseconds(100);
-  static constexpr auto kCheckerSpin = std::chrono::milliseconds(1);
-
-  std::uint32_t post() {
-    std::uint32_t n = request_.posted.load(std::memory_order_relaxed) + 1;
-    request_.posted.store(n, std::memory_order_seq_cst);
-    if (reply_.checkerAsleep.load(std::memory_order_seq_cst)) request_.posted.notify_one();
-    return n;
-  }
-
-  void serve() {
-    std::uint32_t seen = 0;
-    for (;;) {
-      awaitChange(request_.posted, seen, reply_.checkerAsleep, kCheckerSpin, &request_.resting);
-      seen = request_.posted.load(std::memory_order_acquire);
-      if (request_.stop.load(std::memory_order_relaxed)) return;
-      request_.job(request_.call, reply_.result);
-      reply_.done.store(seen, std::memory_order_seq_cst);
-      if (request_.callerAsleep.load(std::memory_order_seq_cst)) reply_.done.notify_one();
-    }
-  }
-
-  // awaitChange returns once a no longer holds old: it spins for at most
-  // budget (less when *stopSpinning turns true), then sleeps. The store of
-  // asleep and the other side's store of a are both sequentially
-  // consistent, so one of the two sides sees the other's: either this side
-  // sees the new value, or the other sees it asleep and wakes it.
-  static void awaitChange(std::atomic<std::uint32_t>& a, std::uint32_t old, std::atomic<bool>& asleep,
-                          clock::duration budget, const std::atomic<bool>* stopSpinning = nullptr) {
-    auto deadline = clock::now() + budget;
-    for (unsigned i = 1; a.load(std::memory_order_acquire) == old; ++i) {
-      pause();
-      if (i % 64 != 0) continue;
-      if (clock::now() >= deadline) break;
-      if (stopSpinning != nullptr && stopSpinning->load(std::memory_order_relaxed)) break;
-    }
-    while (a.load(std::memory_order_acquire) == old) {
-      asleep.store(true, std::memory_order_seq_cst);
-      if (a.load(std::memory_order_seq_cst) == old) a.wait(old, std::memory_order_acquire);
-      asleep.store(false, std::memory_order_relaxed);
-    }
-  }
-
-  static void pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-  }
-
-  // What the caller writes (the request: the job and its call) and what
-  // the checker writes (the reply: its result) lie on lines of their own,
-  // so that a hand-over moves the request's lines to the checker and the
-  // reply's line back, and a side's spinning reads the other's line only
-  // when it changed.
-  struct alignas(64) requestLines {
-    std::atomic<std::uint32_t> posted{0};
-    std::atomic<bool> callerAsleep{false}, resting{false}, stop{false};
-    void (*job)(void*, void*) = nullptr;
-    alignas(16) unsigned char call[kCallBytes];
-  } request_;
-  struct alignas(64) replyLine {
-    std::atomic<std::uint32_t> done{0};
-    std::atomic<bool> checkerAsleep{false};
-    alignas(16) unsigned char result[kResultBytes];
-  } reply_;
-  std::thread thread_;
-};
-
-// callOnAnotherThread runs call() once on the calling thread's checker and
-// returns its result; an abort of the call is swallowed and given as
-// `invalid`. The checks of user functions (callTRFunc, callTTBFunc,
-// callPairPredicate) set this result against that of a call on the walk's
-// own thread: a function that answers otherwise the second time, on
-// another thread, or (an Equal method, a comparer) with its arguments
-// swapped is not deterministic, thread-safe or symmetric. A user function
-// that itself compares (a comparer calling velk::Equal) checks on a
-// checker of its own thread, so checks nest without waiting on each other.
-// checkerOfThisThread is the calling thread's checker. A process made by
-// fork has none of its parent's threads: there the inherited checker is
-// left alone (its thread and its flags belong to the parent) and a new one
-// is made. A fork is told by a count the child adds to (forks), not by
-// asking the process's id at each check, which would cost a system call.
-std::atomic<unsigned> forks{0};
-
-struct checkerOfThread {
-  std::unique_ptr<checkerThread> checker;
-  unsigned generation = 0;  // forks when the checker was made
-  bool current() const { return checker != nullptr && generation == forks.load(std::memory_order_relaxed); }
-};
-thread_local checkerOfThread thisThreads;
-
-checkerThread& checkerOfThisThread() {
-  [[maybe_unused]] static const int counted =
-      pthread_atfork(nullptr, nullptr, [] { forks.fetch_add(1, std::memory_order_relaxed); });
-  if (thisThreads.checker != nullptr && !thisThreads.current()) static_cast<void>(thisThreads.checker.release());
-  if (thisThreads.checker == nullptr) {
-    thisThreads.checker = std::make_unique<checkerThread>();
-    thisThreads.generation = forks.load(std::memory_order_relaxed);
-  }
-  return *thisThreads.checker;
-}
-
-template <class T, class F>
-T callOnAnotherThread(F call, T invalid) {
-  // The call, with copies of what it reads, goes on the request's lines;
-  // its result is made on the reply's.
-  struct job {
-    F call;
-    T invalid;
-  };
-  static_assert(sizeof(job) <= checkerThread::kCallBytes && alignof(job) <= 16);
-  static_assert(sizeof(T) <= checkerThread::kResultBytes && alignof(T) <= 16);
-  checkerThread& checker = checkerOfThisThread();
-  job* j = ::new (checker.call()) job{std::move(call), std::move(invalid)};
-  checker.run([](void* p, void* r) {
-    auto* jp = static_cast<job*>(p);
-    try {
-      ::new (r) T(jp->call());
-    } catch (...) {
-      ::new (r) T(std::move(jp->invalid));
-    }
-  });
-  T* made = std::launder(static_cast<T*>(checker.result()));
-  T got = std::move(*made);
-  made->~T();
-  j->~job();
-  return got;
-}
-
-}  // namespace
 
 // ---- guards ----------------------------------------------------------------
 
@@ -251,7 +64,7 @@ struct spareScripts {
 
 state::~state() {
   // The checks of this comparison are over: the checker may sleep now.
-  if (dyn.next != 0 && thisThreads.current()) thisThreads.checker->rest();
+  if (dyn.next != 0) checker::rest();
   spareScripts* spare = scriptBuffers_.empty() ? nullptr : walk::threadSpare<spareScripts>();
   if (spare != nullptr && !spare->held) {
     scriptBuffers& b = scriptBuffers_.front();
@@ -272,6 +85,7 @@ state::state(std::span<const Option> given) {
     b.scratch = std::move(spare->scratch);
     spare->held = false;
   }
+  if (!variation::Checks()) dyn.Off();  // a comparison made inside a check's call (checker::callTwice)
   opts.append(optionPtr(optionPtr(), &validator_));
   curPath.reserve(64);
   for (const Option& o : given) processOption(optionOf(o));
@@ -744,8 +558,8 @@ bool state::tryMethod(const reflect::Type* t, const Value& vx, const Value& vy) 
 }
 
 reflect::Value state::checkTRFunc(const transformer& f, const Value& v, transform& step) {
-  Value got = callOnAnotherThread<Value>([&f, v, &a = arena] { return f.call(v, a); }, Value());
-  Value want = f.call(v, arena);
+  auto [got, want] = checker::callTwice<Value>([&f, v, &a = arena] { return f.call(v, a); },
+                                               [&] { return f.call(v, arena); });
   step.vx = got;
   step.vy = want;
   if (statelessCompare(PathStep(&step)).Equal()) return want;
@@ -756,10 +570,10 @@ reflect::Value state::checkTRFunc(const transformer& f, const Value& v, transfor
 }
 
 reflect::Value state::checkTRLeaf(const transformer& f, const Value& v, value::LeafRule rule) {
-  Value got = callOnAnotherThread<Value>([&f, v, &a = arena] { return f.call(v, a); }, Value());
-  Value want = f.call(v, arena);
+  auto [got, want] = checker::callTwice<Value>([&f, v, &a = arena] { return f.call(v, a); },
+                                               [&] { return f.call(v, arena); });
   const reflect::Type* out = want.Type();
-  if (got.IsValid() && rule(out, got.UnsafeAddr(), want.UnsafeAddr())) return want;
+  if (rule(out, got.UnsafeAddr(), want.UnsafeAddr())) return want;
   if (!rule(out, want.UnsafeAddr(), want.UnsafeAddr())) return want;  // not reflexive: nothing to check against
   fail(Sprintf("non-deterministic function detected: %s", function::NameOf(f.fnc())));
 }
@@ -769,9 +583,8 @@ bool state::callTTBFunc(const reflect::Type* t, const Value& x, const Value& y) 
   const void* a = x.UnsafeAddr();
   const void* b = y.UnsafeAddr();
   if (!dyn.Next()) return equal(a, b);
-  int got = callOnAnotherThread<int>([equal, a, b] { return equal(b, a) ? 1 : 0; }, -1);
-  bool want = equal(a, b);
-  if (got < 0 || (got == 1) != want) {
+  auto [got, want] = checker::callTwice<bool>([equal, a, b] { return equal(b, a); }, [&] { return equal(a, b); });
+  if (got != want) {
     std::string symbol = t->PkgPath().empty() ? t->Name() : t->PkgPath() + "::" + t->Name();
     fail(Sprintf("non-deterministic or non-symmetric function detected: %s",
                  function::NameOfSymbol(symbol + "::Equal")));
@@ -780,9 +593,8 @@ bool state::callTTBFunc(const reflect::Type* t, const Value& x, const Value& y) 
 }
 
 bool state::checkPairPredicate(const pairPredicate& f, const Value& x, const Value& y) {
-  int got = callOnAnotherThread<int>([&f, x, y] { return f.call(y, x) ? 1 : 0; }, -1);
-  bool want = f.call(x, y);
-  if (got < 0 || (got == 1) != want) {
+  auto [got, want] = checker::callTwice<bool>([&f, x, y] { return f.call(y, x); }, [&] { return f.call(x, y); });
+  if (got != want) {
     fail(Sprintf("non-deterministic or non-symmetric function detected: %s", function::NameOfSymbol(f.symbol())));
   }
   return want;

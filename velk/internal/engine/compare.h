@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "velk/internal/engine/checker.h"
 #include "velk/internal/engine/compare_simple.h"
 #include "velk/internal/engine/pointer_path.h"
 #include "velk/internal/engine/verdicts.h"
@@ -105,21 +106,6 @@ struct recChecker {
   }
 };
 
-struct dynChecker {
-  std::int64_t curr = 0, next = 0;
-  // Next: whether this call is one to check (the 1st, 2nd, 4th... of
-  // each run).
-  bool Next() {
-    bool ok = curr == next;
-    if (ok) {
-      curr = 0;
-      ++next;
-    }
-    ++curr;
-    return ok;
-  }
-};
-
 class state {
  public:
   explicit state(std::span<const Option> opts);
@@ -156,6 +142,15 @@ class state {
   // are the same, but need none themselves.
   bool callPairPredicate(const pairPredicate& f, const reflect::Value& x, const reflect::Value& y) {
     return dyn.Next() && f.checked() ? checkPairPredicate(f, x, y) : f.call(x, y);
+  }
+  // callPathPredicate calls a path filter's predicate of curPath, and
+  // callTypePredicate an exporter's of type t, guarded as the others are
+  // (checker::callChecked).
+  bool callPathPredicate(const pathPredicate& f) {
+    return checker::callChecked(dyn, [&] { return f.call(curPath); }, [&] { return f.symbol(); });
+  }
+  bool callTypePredicate(const typePredicate& f, const reflect::Type* t) {
+    return checker::callChecked(dyn, [&f, t] { return f.allows(t); }, [&] { return f.symbol(); }, f.checked());
   }
   // keep holds an option made during the walk (an ambiguity list) alive.
   const option* keep(optionPtr o);

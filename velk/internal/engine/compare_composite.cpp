@@ -107,7 +107,7 @@ bool state::prepareForcedReads(const reflect::Type* t, const Value& vx, const Va
   step.pvx = makeAddressable(vx);
   step.pvy = makeAddressable(vy);
   for (const exporter* e : exporters) {
-    if (e->allows(t)) return true;
+    if (callTypePredicate(e->test(), t)) return true;
   }
   return false;
 }
@@ -509,7 +509,7 @@ inline bool state::decideByChain(const mixedPlan::optionField& o, structField& f
   // The filters' own tests hold at the field; their predicates are asked
   // in the order the filters ask them.
   for (const leafChain::guard& g : o.chain.guards) {
-    if (g.path != nullptr ? !g.path->call(curPath) : !callPairPredicate(*g.values, fs.vx, fs.vy)) return false;
+    if (g.path != nullptr ? !callPathPredicate(*g.path) : !callPairPredicate(*g.values, fs.vx, fs.vy)) return false;
   }
   const option* chosen = o.chain.decides;
   if (chosen == nullptr) return false;

@@ -255,7 +255,7 @@ std::string valuesFilter::String() const {
 
 const option* pathFilter::filter(state& s, const reflect::Type* t, const reflect::Value& vx,
                                  const reflect::Value& vy) const {
-  if (!pred_->call(s.curPath)) return nullptr;
+  if (!s.callPathPredicate(*pred_)) return nullptr;
   return opt_->filter(s, t, vx, vy);
 }
 

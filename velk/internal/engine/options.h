@@ -371,7 +371,8 @@ class exporter final : public option {
   explicit exporter(std::unique_ptr<const typePredicate> f) : f_(std::move(f)) {}
   optionKind kind() const override { return optionKind::exporter; }
   const option* filter(state&, const reflect::Type*, const reflect::Value&, const reflect::Value&) const override;
-  bool allows(const reflect::Type* t) const { return f_->allows(t); }
+  // test is the user's predicate of struct types (state::callTypePredicate).
+  const typePredicate& test() const { return *f_; }
 
  private:
   std::unique_ptr<const typePredicate> f_;

@@ -22,7 +22,7 @@ class placeFilter final : public option {
   engine::optionKind kind() const override { return engine::optionKind::other; }
   const option* filter(engine::state& s, const reflect::Type* t, const reflect::Value& vx,
                        const reflect::Value& vy) const override {
-    if (t == nullptr || !test_->accepts(place{s.curPath, s.transforms, t, vx, vy})) return nullptr;
+    if (t == nullptr || !test_->accepts(place{s.curPath, s.transforms, t, vx, vy, s.dyn})) return nullptr;
     return opt_->filter(s, t, vx, vy);
   }
   bool isCore() const override { return true; }

@@ -25,17 +25,24 @@
 #include "velk/reflect/type.h"
 #include "velk/reflect/value.h"
 
+namespace velk::internal::engine {
+struct dynChecker;
+}  // namespace velk::internal::engine
+
 namespace velk::internal::opts {
 
 // place is where the walk asks an option whether it applies: the path to
 // the node (its last step is the node's), the number of transformer steps
-// on it, the node's type and its two values (either may be missing).
+// on it, the node's type and its two values (either may be missing), and
+// the schedule of the comparison's checks, which a test's calls of the
+// user's predicates take part in (engine::checker::callChecked).
 struct place {
   const Path& path;
   std::int64_t transforms;
   const reflect::Type* type;
   const reflect::Value& vx;
   const reflect::Value& vy;
+  engine::dynChecker& checks;
 };
 
 // placeTest restricts an option to some places of the walk.
@@ -79,6 +86,7 @@ class elementTest {
  public:
   virtual ~elementTest() = default;
   virtual bool call(const reflect::Value& v) const = 0;
+  virtual std::string symbol() const = 0;  // the function's name, for messages
 };
 
 template <class E, class F>
@@ -86,6 +94,7 @@ class typedElementTest final : public elementTest {
  public:
   explicit typedElementTest(F f) : f_(std::move(f)) {}
   bool call(const reflect::Value& v) const override { return static_cast<bool>(f_(argumentOf<E>(v))); }
+  std::string symbol() const override { return symbolOfCallable(f_); }
 
  private:
   mutable F f_;
@@ -97,6 +106,7 @@ class entryTest {
  public:
   virtual ~entryTest() = default;
   virtual bool call(const reflect::Value& k, const reflect::Value& v) const = 0;
+  virtual std::string symbol() const = 0;  // the function's name, for messages
 };
 
 template <class K, class V, class F>
@@ -106,6 +116,7 @@ class typedEntryTest final : public entryTest {
   bool call(const reflect::Value& k, const reflect::Value& v) const override {
     return static_cast<bool>(f_(argumentOf<K>(k), argumentOf<V>(v)));
   }
+  std::string symbol() const override { return symbolOfCallable(f_); }
 
  private:
   mutable F f_;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "velk/failure.h"
+#include "velk/internal/engine/checker.h"
 #include "velk/internal/format/format.h"
 #include "velk/internal/opts/hooks.h"
 
@@ -72,7 +73,9 @@ class elementsTest final : public placeTest {
   bool mayReach(const reflect::Type* t) const override { return t->AssignableTo(elem_); }
   bool accepts(const place& p) const override {
     if (!p.path.Last().Is<SliceIndex>() || !p.type->AssignableTo(elem_)) return false;
-    return holdsOnEitherSide(p, [&](const reflect::Value& v) { return pred_->call(v); });
+    return holdsOnEitherSide(p, [&](const reflect::Value& v) {
+      return engine::checker::callChecked(p.checks, [&] { return pred_->call(v); }, [&] { return pred_->symbol(); });
+    });
   }
 
  private:
@@ -92,7 +95,9 @@ class entriesTest final : public placeTest {
     if (m == nullptr || m->Kind() != Kind::Map || !m->Key()->AssignableTo(key_)) return false;
     const reflect::Value k = last.As<MapIndex>().Key();
     if (!k.IsValid() || !k.CanInterface()) return false;
-    return holdsOnEitherSide(p, [&](const reflect::Value& v) { return pred_->call(k, v); });
+    return holdsOnEitherSide(p, [&](const reflect::Value& v) {
+      return engine::checker::callChecked(p.checks, [&] { return pred_->call(k, v); }, [&] { return pred_->symbol(); });
+    });
   }
 
  private:

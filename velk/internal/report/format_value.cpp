@@ -435,8 +435,9 @@ textNodePtr formatValueDirectly(const formatSettings& opts, const reflect::Value
 }  // namespace
 
 textNodePtr textNil() {
-  static const textNodePtr nil = makeLine("nil");
-  return nil;
+  // Never destroyed: a static object's destructor may still report.
+  static const textNodePtr* const nil = new textNodePtr(makeLine("nil"));
+  return *nil;
 }
 
 textNodePtr formatValue(const formatSettings& opts, const reflect::Value& v, reflect::Kind parentKind,

@@ -453,8 +453,9 @@ std::shared_ptr<textList> makeList(std::vector<textRecord> records) {
 }
 
 const textNodePtr& textEllipsis() {
-  static const textNodePtr ellipsis = makeLine("...");
-  return ellipsis;
+  // Never destroyed: a static object's destructor may still report.
+  static const textNodePtr* const ellipsis = new textNodePtr(makeLine("..."));
+  return *ellipsis;
 }
 
 }  // namespace velk::internal::report

@@ -151,8 +151,7 @@ std::vector<reflect::Value>& SortKeys(std::vector<reflect::Value>& keys) {
   // what the stable sort would.
   auto firstRun = std::is_sorted_until(keys.begin(), keys.end(), less);
   if (firstRun != keys.end() && std::is_sorted(firstRun, keys.end(), less)) {
-    thread_local std::vector<reflect::Value> merged;
-    merged.clear();
+    std::vector<reflect::Value> merged;
     merged.reserve(keys.size());
     std::merge(keys.begin(), firstRun, firstRun, keys.end(), std::back_inserter(merged), less);
     std::copy(merged.begin(), merged.end(), keys.begin());

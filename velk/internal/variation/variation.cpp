@@ -39,6 +39,8 @@ bool OrdinarySpaces() { return inForce(overrides.ordinarySpaces, Drawn().ordinar
 
 bool Shortcuts() { return overrides.shortcuts != 0; }
 
+bool Checks() { return overrides.checks != 0; }
+
 template <std::int8_t Overrides::*Field>
 ScopedOverride<Field>::ScopedOverride(bool value) : previous_(overrides.*Field) {
   overrides.*Field = value ? 1 : 0;
@@ -52,6 +54,7 @@ ScopedOverride<Field>::~ScopedOverride() {
 template class ScopedOverride<&Overrides::forwardFirst>;
 template class ScopedOverride<&Overrides::ordinarySpaces>;
 template class ScopedOverride<&Overrides::shortcuts>;
+template class ScopedOverride<&Overrides::checks>;
 
 Overrides CurrentOverrides() { return overrides; }
 

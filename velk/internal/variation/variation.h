@@ -13,6 +13,10 @@
 // The shortcuts are on unless a test turns them off, and whatever they do
 // must give what the plain walk gives.
 //
+// A fourth is whether comparisons check the user's functions for
+// determinism: on, but off inside the calls of a check (engine/checker.h),
+// whose comparisons are part of the call being checked.
+//
 // Tests fix any of them on their own thread with a scoped override. Work that
 // continues on another thread (deep recursion, stack::Deep) carries the
 // overrides in force along:
@@ -46,12 +50,16 @@ bool OrdinarySpaces();
 // Shortcuts: the engine may take its shortcuts on the calling thread (true
 // unless a ScopedShortcuts turns them off).
 bool Shortcuts();
+// Checks: comparisons on the calling thread check the user's functions
+// (true unless a ScopedChecks turns them off).
+bool Checks();
 
 // Overrides are the overrides in force on a thread, each -1 (none), 0 or 1.
 struct Overrides {
   std::int8_t forwardFirst = -1;
   std::int8_t ordinarySpaces = -1;
   std::int8_t shortcuts = -1;
+  std::int8_t checks = -1;
 };
 
 // ScopedOverride<&Overrides::x> overrides variation x on the current thread
@@ -73,6 +81,7 @@ using ScopedSpacingFlavour = ScopedOverride<&Overrides::ordinarySpaces>;
 // ScopedShortcuts(false) makes every comparison on the thread walk the plain
 // way: the oracle that the shortcuts are held to.
 using ScopedShortcuts = ScopedOverride<&Overrides::shortcuts>;
+using ScopedChecks = ScopedOverride<&Overrides::checks>;
 
 // CurrentOverrides are the overrides in force on the current thread.
 Overrides CurrentOverrides();

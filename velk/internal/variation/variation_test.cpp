@@ -47,6 +47,10 @@ TEST(Variation, OverridesAreScopedAndPerThread) {
     SCOPED_TRACE("shortcuts");
     checkScopedAndPerThread<ScopedShortcuts>(Shortcuts, true);
   }
+  {
+    SCOPED_TRACE("checks");
+    checkScopedAndPerThread<ScopedChecks>(Checks, true);
+  }
 }
 
 TEST(Variation, OverridesAreIndependent) {

@@ -464,7 +464,8 @@ struct typeFiller {
 template <class T>
 struct TypeBuilder {
   static const Type* get() {
-    static Type t;
+    // Never destroyed: a static object's destructor may still compare.
+    static Type& t = *new Type;
     if (!isFilled(t.state_)) fillOnce(t.state_, &fill, t);
     return &t;
   }
