@@ -68,15 +68,17 @@ TEST(UnloadedModules, OtherCodeAtTheSameAddressHasItsOwnNames) {
     const char* path;
     const char* ns;
   } plugins[] = {{VELK_UNLOAD_PLUGIN_NORTH, "north"}, {VELK_UNLOAD_PLUGIN_SOUTH, "south"}, {VELK_UNLOAD_PLUGIN_NORTH, "north"}};
-  const void* firstAt[2] = {nullptr, nullptr};
+  // Type descriptors live on the heap and are never freed, so a new
+  // plugin's descriptors get addresses of their own; its code is mapped
+  // where the last one's was, which is what the test needs.
+  const void* firstCode = nullptr;
   for (const auto& p : plugins) {
     SCOPED_TRACE(p.ns);
     const named got = loadAndName(p.path);
-    if (firstAt[0] == nullptr) {
-      firstAt[0] = got.at[0];
-      firstAt[1] = got.at[1];
-    } else if (got.at[0] != firstAt[0] || got.at[1] != firstAt[1]) {
-      GTEST_SKIP() << "the plugins were not loaded at the same address";
+    if (firstCode == nullptr) {
+      firstCode = got.at[1];
+    } else if (got.at[1] != firstCode) {
+      GTEST_SKIP() << "the plugins' code was not loaded at the same address";
     }
     EXPECT_THAT(got.report, testing::HasSubstr(std::string(p.ns) + "::Widget{"));
     EXPECT_EQ(got.failure, "non-deterministic or non-symmetric function detected: " + std::string(p.ns) + ".Flaky");
