@@ -2,10 +2,11 @@
 
 #include <pthread.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <stdexcept>
+#include <new>
 
 #include "velk/internal/variation/variation.h"
 
@@ -20,6 +21,9 @@ constexpr std::size_t reserve = 1u << 20;
 // staying below 64 MiB keeps AddressSanitizer's cleanup of unwound frames
 // working when an exception crosses them.
 constexpr std::size_t largeStack = std::size_t(56) << 20;
+// The smallest stack tried where the large one cannot be had: a few times
+// the reserve, so that a thread still gets work done before it hops.
+constexpr std::size_t minimumStack = 4 * reserve;
 
 #if defined(__SANITIZE_THREAD__)
 #define VELK_THREAD_SANITIZER 1
@@ -81,13 +85,21 @@ bool low() {
 
 void runOnLargeStack(void (*fn)(void*), void* arg) {
   Task task{fn, arg, variation::CurrentOverrides(), nullptr};
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, largeStack);
+  // A thread the system cannot give the large stack may still start with a
+  // smaller one (each thread knows its own stack's limit, so the recursion
+  // only hops more often). Where none starts, the process is out of the
+  // memory or threads that deep recursion needs: that is reported as memory
+  // running out, not as an error of velk's own.
   pthread_t thread;
-  int rc = pthread_create(&thread, &attr, &trampoline, &task);
-  pthread_attr_destroy(&attr);
-  if (rc != 0) throw std::runtime_error("cannot start a thread for deep recursion");
+  int rc = EAGAIN;
+  for (std::size_t size = largeStack; rc != 0 && size >= minimumStack; size /= 2) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, size);
+    rc = pthread_create(&thread, &attr, &trampoline, &task);
+    pthread_attr_destroy(&attr);
+  }
+  if (rc != 0) throw std::bad_alloc();
   pthread_join(thread, nullptr);
   if (task.error) std::rethrow_exception(task.error);
 }

@@ -26,7 +26,9 @@ bool low();
 
 // runOnLargeStack runs fn(arg) on a new thread with a large stack, waits for
 // it and rethrows what it threw. The test overrides of the start-up
-// variations in force on the calling thread are in force there too.
+// variations in force on the calling thread are in force there too. Where
+// no thread can be started, not even with a smaller stack, it throws
+// std::bad_alloc: the process is out of what deep recursion needs.
 void runOnLargeStack(void (*fn)(void*), void* arg);
 
 template <class F>
