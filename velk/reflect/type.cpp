@@ -34,6 +34,18 @@ std::recursive_mutex& layerLock() {
 
 }  // namespace
 
+Type& typeFiller::make() {
+  // The newest descriptor heads the list; a plain atomic, which is never
+  // destroyed either.
+  static std::atomic<const Type*> newest{nullptr};
+  auto* t = new Type();
+  const Type* head = newest.load(std::memory_order_relaxed);
+  do {
+    t->madeBefore_ = head;
+  } while (!newest.compare_exchange_weak(head, t, std::memory_order_release, std::memory_order_relaxed));
+  return *t;
+}
+
 bool isFilled(const std::int8_t& state) {
   return std::atomic_ref<std::int8_t>(const_cast<std::int8_t&>(state)).load(std::memory_order_acquire) == 2;
 }

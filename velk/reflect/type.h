@@ -155,6 +155,7 @@ class Type {
   bool hasPtrTo_ = false;
   mutable const Type* ptrTo_ = nullptr;  // made on first use (detail::pointerTo)
   mutable const std::string* cppName_ = nullptr;  // made on first use (CppName)
+  const Type* madeBefore_ = nullptr;  // the library's list of every descriptor made (typeFiller::make)
   std::vector<reflect::Field> fields_;
   std::vector<const Type*> in_, out_;
   std::vector<reflect::Method> methods_;

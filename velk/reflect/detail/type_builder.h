@@ -419,6 +419,11 @@ std::string symbolOfTarget(const F& f) {
 // make the type-erased operations, so that a program instantiates no string
 // or vector code for its descriptors.
 struct typeFiller {
+  // make gives a new descriptor, never destroyed (a static object's
+  // destructor may still compare) and held by the library for good, so
+  // that it stays reachable after the module whose static named it is
+  // unloaded.
+  static Type& make();
   static TypeOps& ops(Type& t);
   static void basics(Type& t, std::size_t size, std::size_t align, bool hasPtrTo, const std::type_info& cxx);
   static void scalar(Type& t, Kind k);
@@ -464,8 +469,7 @@ struct typeFiller {
 template <class T>
 struct TypeBuilder {
   static const Type* get() {
-    // Never destroyed: a static object's destructor may still compare.
-    static Type& t = *new Type;
+    static Type& t = typeFiller::make();
     if (!isFilled(t.state_)) fillOnce(t.state_, &fill, t);
     return &t;
   }
