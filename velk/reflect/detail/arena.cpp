@@ -16,7 +16,7 @@ Arena::~Arena() {
 }
 
 void* Arena::allocateChunk(std::size_t size, std::size_t align) {
-  chunks_.reserve(chunks_.size() + 1);  // so that the chunk is listed once made
+  roomForOneMore(chunks_);  // so that the chunk is listed once made
   char* p = static_cast<char*>(::operator new(size, std::align_val_t(align)));
   chunks_.push_back({p, size, align});
   return p;

@@ -32,7 +32,7 @@ class Arena {
   // objects with a destructor to run are listed for it.
   template <class T, class... A>
   T* Make(A&&... args) {
-    if constexpr (!std::is_trivially_destructible_v<T>) destroys_.reserve(destroys_.size() + 1);
+    if constexpr (!std::is_trivially_destructible_v<T>) roomForOneMore(destroys_);
     void* p = allocate(sizeof(T), alignof(T));
     // Storage of an object whose construction throws stays with the arena.
     T* obj = new (p) T(std::forward<A>(args)...);
@@ -65,6 +65,14 @@ class Arena {
     return allocateSlow(size, align);
   }
   void* allocateSlow(std::size_t size, std::size_t align);
+  // roomForOneMore makes room in v for one more entry before anything is
+  // made that it must list (a push_back that then failed would lose it),
+  // growing v by doubling: a reserve of one more each time would move the
+  // whole list at every entry.
+  template <class E>
+  static void roomForOneMore(std::vector<E>& v) {
+    if (v.size() == v.capacity()) v.reserve(v.capacity() < 8 ? 8 : 2 * v.capacity());
+  }
   // The largest chunk, and the largest object that shares one.
   static constexpr std::size_t kLargestChunk = 64 * 1024;
   static constexpr std::size_t kLargestShared = kLargestChunk / 4;
