@@ -35,8 +35,9 @@ namespace velk::match {
 
 // Comparison is the outcome of That: whether got matches, and what doctest
 // prints for it: the wanted value, and after a mismatch the explanation
-// (the header and the report, or the message of an abort).
-class Comparison {
+// (the header and the report, or the message of an abort). One left
+// outside an assertion checks nothing, hence nodiscard.
+class [[nodiscard]] Comparison {
  public:
   Comparison(bool equal, std::string description, std::string explanation)
       : equal_(equal), description_(std::move(description)), explanation_(std::move(explanation)) {}
@@ -61,6 +62,15 @@ template <class G, class W>
 Comparison That(const G& got, const EqualsMatcher<W>& matcher) {
   auto j = internal::matching::access::judge(matcher, got);
   return Comparison(j.equal, std::move(j.description), std::move(j.explanation));
+}
+
+// That of anything else than a matcher stops at one message.
+template <class G, class M>
+Comparison That(const G&, const M&) {
+  static_assert(sizeof(M) == 0,
+                "velk::match::That takes the value and then a velk matcher: "
+                "CHECK(velk::match::That(got, velk::match::Equals(want)))");
+  return Comparison(false, {}, {});
 }
 
 }  // namespace velk::match

@@ -106,7 +106,7 @@ class EqualsMatcher {
 // converts it implicitly and nothing is lost.
 template <class W, class... O>
   requires internal::matching::anyValue<W>
-auto Equals(const W& want, const O&... opts) {
+[[nodiscard]] auto Equals(const W& want, const O&... opts) {
   using stored = internal::matching::stored<W>;
   return EqualsMatcher<stored>(stored(want), internal::matching::allOptions(opts...));
 }
