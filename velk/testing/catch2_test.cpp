@@ -13,6 +13,7 @@
 
 // As a user's file may: velk's names beside Catch's change neither.
 using namespace velk;
+using namespace Catch;
 
 namespace {
 

@@ -13,6 +13,7 @@
 
 // As a user's file may: velk's names beside doctest's change neither.
 using namespace velk;
+using namespace doctest;
 
 namespace {
 
