@@ -47,7 +47,7 @@ class gtestMatcher final : public ::testing::MatcherInterface<T> {
 
   bool MatchAndExplain(T got, ::testing::MatchResultListener* listener) const override {
     const bool explain = listener->IsInterested();
-    const auto v = want_.visit([&](const auto& want) { return decide(want, got, opts_, explain); });
+    const auto v = want_.visit([&](const auto& want) { return matching::decide(want, got, opts_, explain); });
     // The stream takes the report as it is: gtest escapes nothing it is
     // given there.
     if (!v.equal && explain) *listener << v.explanation;
@@ -58,7 +58,7 @@ class gtestMatcher final : public ::testing::MatcherInterface<T> {
 
  private:
   std::string describeAs(std::string_view verb) const {
-    return want_.visit([&](const auto& want) { return describe(verb, want); });
+    return want_.visit([&](const auto& want) { return matching::describe(verb, want); });
   }
 
   wantFor<T, W> want_;
@@ -78,7 +78,9 @@ struct frameworkMatcher<::testing::Matcher<T>> {
 // The spelling of earlier releases, velk::testing::Equals, for one more
 // release. velk::testing names gtest's own namespace, so that under
 // `using namespace velk;` a file's testing::ElementsAre still means
-// gtest's; the old Equals is therefore declared there.
+// gtest's; the old Equals is therefore declared there. Where a file sees
+// it beside velk::match::Equals, the constrained velk::match::Equals is
+// chosen (see anyValue in velk/internal/matching/equals.h).
 namespace testing {
 
 template <class W, class... O>

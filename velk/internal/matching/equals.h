@@ -6,6 +6,11 @@
 // it to become a ::testing::Matcher<T>, and velk/doctest.h's That asks it
 // for a printable outcome. One object, so that the three headers can meet
 // in one file.
+//
+// The namespace is velk::match: `match::Equals(want)` says what it makes,
+// and no framework names a namespace so (gtest's is ::testing, Catch2's
+// ::Catch, doctest's ::doctest), so `using namespace velk;` in a test file
+// leaves the framework's names as they are.
 #ifndef VELK_INTERNAL_MATCHING_EQUALS_H_
 #define VELK_INTERNAL_MATCHING_EQUALS_H_
 
@@ -42,9 +47,10 @@ struct judgement {
 };
 
 // anyValue holds for every type. velk::match::Equals is constrained by it
-// so that where a file sees both Equals and the deprecated ::testing::Equals
-// (`using namespace testing;` beside `using velk::match::Equals;`), the
-// overload chosen is velk::match::Equals, and no call is ambiguous.
+// so that where a file sees both it and the deprecated ::testing::Equals in
+// one scope (`using namespace testing;` beside `using namespace
+// velk::match;`), the more constrained velk::match::Equals is chosen, and
+// no call is ambiguous.
 template <class W>
 concept anyValue = true;
 
