@@ -1,17 +1,25 @@
 // velk/doctest.h
 //
-// doctest integration. velk::check::Equals(got, want, options...) compares
-// with velk::Diff and gives a Comparison that CHECK, REQUIRE and WARN take:
-// true when the values are equal, and printed by doctest, when they are
-// not, as velk's report under a header that says which side is which. It
-// takes the options Diff takes and converts want to the type of got where
-// that is exact:
+// doctest integration. doctest has no matchers: its assertions take an
+// expression, and velk::match::That(got, matcher) is that expression for
+// velk::match::Equals(want, options...), the matcher of velk/gtest.h and
+// velk/catch2.h. It compares with velk::Diff and gives a Comparison that
+// CHECK, REQUIRE, WARN and the rest take: true when the values are equal,
+// and printed by doctest, when they are not, as velk's report under a
+// header that says which side is which. Equals takes the options Diff
+// takes and converts want to the type of got where that is exact:
 //
-//   CHECK(velk::check::Equals(got, want));
-//   REQUIRE(velk::check::Equals(v.size(), 3));  // 3 compared as a size_t
+//   CHECK(velk::match::That(got, velk::match::Equals(want)));
+//   REQUIRE(velk::match::That(v.size(), velk::match::Equals(3)));  // 3 compared as a size_t
 //
-// (The namespace is not velk::doctest, so that `using namespace velk;`
-// leaves doctest's own macros alone.)
+// That(got, matcher) reads as the CHECK_THAT(got, matcher) of Catch2 and
+// the EXPECT_THAT(got, matcher) of gtest, with the same arguments in the
+// same order, so a check reads the same in the three frameworks and moves
+// between them unchanged but for the macro; a function, unlike a
+// CHECK_THAT macro of velk's, works inside every doctest assertion.
+//
+// velk::check::Equals(got, want, options...), the spelling of earlier
+// releases (got first), still compiles and is deprecated.
 #ifndef VELK_DOCTEST_H_
 #define VELK_DOCTEST_H_
 
@@ -21,16 +29,15 @@
 #include <string>
 #include <utility>
 
-#include "velk/internal/matching/verdict.h"
-#include "velk/internal/matching/want.h"
-#include "velk/options.h"
+#include "velk/internal/matching/equals.h"
 
-namespace velk::check {
+namespace velk::match {
 
-// Comparison is the outcome of Equals: whether the values are equal, and
-// what doctest prints for it: the wanted value, and after a mismatch the
-// explanation (the header and the report, or the message of an abort).
-class Comparison {
+// Comparison is the outcome of That: whether got matches, and what doctest
+// prints for it: the wanted value, and after a mismatch the explanation
+// (the header and the report, or the message of an abort). One left
+// outside an assertion checks nothing, hence nodiscard.
+class [[nodiscard]] Comparison {
  public:
   Comparison(bool equal, std::string description, std::string explanation)
       : equal_(equal), description_(std::move(description)), explanation_(std::move(explanation)) {}
@@ -50,21 +57,43 @@ class Comparison {
   std::string explanation_;
 };
 
-// Equals compares got with want by velk::Diff(want, got, opts...): "-"
-// lines of its report come from want and "+" lines from got. A comparison
-// that aborts with a velk::Failure is a mismatch explained by the failure's
-// message.
-template <class G, class W, class... O>
-Comparison Equals(const G& got, const W& want, const O&... opts) {
-  using stored = velk::internal::matching::stored<W>;
-  const Option all = velk::internal::matching::allOptions(opts...);
-  const velk::internal::matching::wantFor<G, stored> converted{stored(want)};
-  return converted.visit([&](const auto& w) {
-    auto v = velk::internal::matching::decide(w, got, all, /*explain=*/true);
-    return Comparison(v.equal, velk::internal::matching::describe("equals", w), std::move(v.explanation));
-  });
+// That matches got against a velk matcher (velk::match::Equals).
+template <class G, class W>
+Comparison That(const G& got, const EqualsMatcher<W>& matcher) {
+  auto j = internal::matching::access::judge(matcher, got);
+  return Comparison(j.equal, std::move(j.description), std::move(j.explanation));
 }
 
-}  // namespace velk::check
+// That of anything else than a matcher stops at one message.
+template <class G, class M>
+Comparison That(const G&, const M&) {
+  static_assert(sizeof(M) == 0,
+                "velk::match::That takes the value and then a velk matcher: "
+                "CHECK(velk::match::That(got, velk::match::Equals(want)))");
+  return Comparison(false, {}, {});
+}
+
+}  // namespace velk::match
+
+namespace velk {
+
+// The spelling of earlier releases, for one more release. The namespace is
+// deprecated as a whole, so that every use of one of its names warns; the
+// pragmas keep its own definitions quiet (GCC warns inside it too).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+namespace [[deprecated("use CHECK(velk::match::That(got, velk::match::Equals(want)))")]] check {
+
+using Comparison = match::Comparison;
+
+template <class G, class W, class... O>
+Comparison Equals(const G& got, const W& want, const O&... opts) {
+  return match::That(got, match::Equals(want, opts...));
+}
+
+}  // namespace check
+#pragma GCC diagnostic pop
+
+}  // namespace velk
 
 #endif  // VELK_DOCTEST_H_

@@ -1,16 +1,22 @@
 // velk/gtest.h
 //
-// GoogleTest and gMock integration. velk::testing::Equals(want, options...)
+// GoogleTest and gMock integration. velk::match::Equals(want, options...)
 // is a matcher that compares with velk::Diff; when the values differ, the
 // failure message is velk's report under a header that says which side is
 // which. It takes the options Diff takes, converts want to the type of the
 // value it is matched against where that is exact, and works inside other
 // matchers:
 //
-//   EXPECT_THAT(got, velk::testing::Equals(want));
-//   EXPECT_THAT(got, velk::testing::Equals(want, velk::Transformer("Lower", lower)));
-//   EXPECT_THAT(v.size(), velk::testing::Equals(3));  // 3 compared as a size_t
-//   EXPECT_THAT(people, testing::ElementsAre(velk::testing::Equals(ann), testing::_));
+//   EXPECT_THAT(got, velk::match::Equals(want));
+//   EXPECT_THAT(got, velk::match::Equals(want, velk::Transformer("Lower", lower)));
+//   EXPECT_THAT(v.size(), velk::match::Equals(3));  // 3 compared as a size_t
+//   EXPECT_THAT(people, testing::ElementsAre(velk::match::Equals(ann), testing::_));
+//
+// The same Equals, spelt the same way, is the matcher of velk/catch2.h and
+// velk/doctest.h. Its namespace, velk::match, is named by no framework, so
+// `using namespace velk;` leaves testing::, Catch:: and doctest:: as they
+// are. velk::testing::Equals, the spelling of earlier releases, still
+// compiles and is deprecated.
 //
 // gtest prints a value it cannot print otherwise as its bytes; written in
 // the namespace of a described type, VELK_GTEST_PRINTER(Type) makes it
@@ -21,76 +27,72 @@
 #include <gmock/gmock.h>
 
 #include <ostream>
-#include <type_traits>
-#include <utility>
+#include <string>
+#include <string_view>
 
 #include "velk/format.h"
+#include "velk/internal/matching/equals.h"
 #include "velk/internal/matching/verdict.h"
 #include "velk/internal/matching/want.h"
 #include "velk/options.h"
 
-namespace velk::testing {
+namespace velk::internal::matching {
 
-namespace internal {
-
-// equalsMatcher is the matcher for values of type T (T may be a reference).
+// gtestMatcher is an EqualsMatcher as the matcher of values of type T (T
+// may be a reference): its wanted value converted to T once.
 template <class T, class W>
-class equalsMatcher final : public ::testing::MatcherInterface<T> {
+class gtestMatcher final : public ::testing::MatcherInterface<T> {
  public:
-  equalsMatcher(const W& want, Option opts) : want_(want), opts_(std::move(opts)) {}
+  explicit gtestMatcher(const match::EqualsMatcher<W>& m) : want_(access::want(m)), opts_(access::options(m)) {}
 
   bool MatchAndExplain(T got, ::testing::MatchResultListener* listener) const override {
     const bool explain = listener->IsInterested();
-    const auto v = want_.visit([&](const auto& want) {
-      return velk::internal::matching::decide(want, got, opts_, explain);
-    });
+    const auto v = want_.visit([&](const auto& want) { return matching::decide(want, got, opts_, explain); });
     // The stream takes the report as it is: gtest escapes nothing it is
     // given there.
     if (!v.equal && explain) *listener << v.explanation;
     return v.equal;
   }
-  void DescribeTo(std::ostream* os) const override { *os << describe("equals"); }
-  void DescribeNegationTo(std::ostream* os) const override { *os << describe("differs from"); }
+  void DescribeTo(std::ostream* os) const override { *os << describeAs("equals"); }
+  void DescribeNegationTo(std::ostream* os) const override { *os << describeAs("differs from"); }
 
  private:
-  std::string describe(std::string_view verb) const {
-    return want_.visit([&](const auto& want) { return velk::internal::matching::describe(verb, want); });
+  std::string describeAs(std::string_view verb) const {
+    return want_.visit([&](const auto& want) { return matching::describe(verb, want); });
   }
 
-  velk::internal::matching::wantFor<T, W> want_;
+  wantFor<T, W> want_;
   Option opts_;
 };
 
-// equals is the polymorphic matcher Equals returns: it becomes a matcher
-// of whatever type gtest asks for.
-template <class W>
-class equals {
- public:
-  equals(W want, Option opts) : want_(std::move(want)), opts_(std::move(opts)) {}
-
-  template <class T>
-  operator ::testing::Matcher<T>() const {  // NOLINT: gtest converts matchers implicitly
-    return ::testing::MakeMatcher(new equalsMatcher<T, W>(want_, opts_));
+template <class T>
+struct frameworkMatcher<::testing::Matcher<T>> {
+  template <class W>
+  static ::testing::Matcher<T> make(const match::EqualsMatcher<W>& m) {
+    return ::testing::MakeMatcher(new gtestMatcher<T, W>(m));
   }
-
- private:
-  W want_;
-  Option opts_;
 };
 
-}  // namespace internal
+}  // namespace velk::internal::matching
 
-// Equals matches a value equal to want by velk::Equal(want, got, opts...).
-// A mismatch is explained by the report of Diff(want, got, opts...), "-"
-// lines from want and "+" lines from got; a comparison that aborts with a
-// velk::Failure fails the match with the failure's message.
+// The spelling of earlier releases, velk::testing::Equals, for one more
+// release. velk::testing names gtest's own namespace, so that under
+// `using namespace velk;` a file's testing::ElementsAre still means
+// gtest's; the old Equals is therefore declared there. Where a file sees
+// it beside velk::match::Equals, the constrained velk::match::Equals is
+// chosen (see anyValue in velk/internal/matching/equals.h).
+namespace testing {
+
 template <class W, class... O>
-auto Equals(const W& want, const O&... opts) {
-  using stored = velk::internal::matching::stored<W>;
-  return internal::equals<stored>(stored(want), velk::internal::matching::allOptions(opts...));
+[[deprecated("use velk::match::Equals")]] auto Equals(const W& want, const O&... opts) {
+  return ::velk::match::Equals(want, opts...);
 }
 
-}  // namespace velk::testing
+}  // namespace testing
+
+namespace velk {
+namespace testing = ::testing;
+}  // namespace velk
 
 // VELK_GTEST_PRINTER(Type) defines the PrintTo that gtest finds for Type,
 // printing values in velk's notation (velk::Format). Write it in Type's own

@@ -7,6 +7,6 @@
 
 int main() {
   auto lower = [](const std::string& s) { return s; };
-  ::testing::Matcher<const std::string&> m = velk::testing::Equals(std::string("a"), lower);
+  ::testing::Matcher<const std::string&> m = velk::match::Equals(std::string("a"), lower);
   return m.Matches("a");
 }

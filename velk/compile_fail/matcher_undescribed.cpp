@@ -10,6 +10,6 @@ struct Hidden {
 }  // namespace demo
 
 int main() {
-  ::testing::Matcher<const demo::Hidden&> m = velk::testing::Equals(demo::Hidden{});
+  ::testing::Matcher<const demo::Hidden&> m = velk::match::Equals(demo::Hidden{});
   return m.Matches(demo::Hidden{});
 }

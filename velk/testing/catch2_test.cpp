@@ -11,9 +11,13 @@
 #include "velk/testing/child.h"
 #include "velk/testing/shop.h"
 
+// As a user's file may: velk's names beside Catch's change neither.
+using namespace velk;
+using namespace Catch;
+
 namespace {
 
-using velk::catch2::Equals;
+using match::Equals;
 using velk::internal::variation::ScopedSpacingFlavour;
 using velk::testing_child::plainMarkers;
 using velk::testing_child::runChild;
@@ -46,6 +50,17 @@ TEST_CASE("Equals reports an abort as the mismatch") {
   auto m = Equals(shop::Till(1));
   CHECK_FALSE(m.match(shop::Till(2)));
   CHECK_THAT(m.toString(), Catch::Matchers::Contains("but velk aborted the comparison: cannot handle unexported field"));
+}
+
+TEST_CASE("The old spelling still matches") {
+  ScopedSpacingFlavour flavour(true);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  CHECK_THAT(pen, velk::catch2::Equals(pen));
+  velk::catch2::EqualsMatcher<shop::Item> m = velk::catch2::Equals(pen);
+#pragma GCC diagnostic pop
+  CHECK_FALSE(m.match(dearPen));
+  CHECK(m.toString() == "equals shop.Item{Name: \"pen\", Price: 2}, but differs (-want +got):\n" + penReport);
 }
 
 // The cases the test below runs in a child process, and expects to fail.

@@ -11,9 +11,14 @@
 #include "velk/testing/child.h"
 #include "velk/testing/shop.h"
 
+// As a user's file may: velk's names beside doctest's change neither.
+using namespace velk;
+using namespace doctest;
+
 namespace {
 
-using velk::check::Equals;
+using match::Equals;
+using match::That;
 using velk::internal::variation::ScopedSpacingFlavour;
 using velk::testing_child::plainMarkers;
 using velk::testing_child::runChild;
@@ -24,7 +29,7 @@ using shop::dearPen;
 using shop::pen;
 const std::string penReport(shop::penReport);
 
-std::string printed(const velk::check::Comparison& c) {
+std::string printed(const match::Comparison& c) {
   std::ostringstream os;
   os << c;
   return os.str();
@@ -32,31 +37,41 @@ std::string printed(const velk::check::Comparison& c) {
 
 TEST_CASE("Equals explains a mismatch by the report") {
   ScopedSpacingFlavour flavour(true);
-  CHECK(Equals(pen, pen));
-  CHECK(printed(Equals(pen, pen)) == "equals shop.Item{Name: \"pen\", Price: 2}");
-  const auto mismatch = Equals(dearPen, pen);
+  CHECK(That(pen, Equals(pen)));
+  CHECK(printed(That(pen, Equals(pen))) == "equals shop.Item{Name: \"pen\", Price: 2}");
+  const auto mismatch = That(dearPen, Equals(pen));
   CHECK_FALSE(mismatch);
   CHECK(printed(mismatch) == "equals shop.Item{Name: \"pen\", Price: 2}, but differs (-want +got):\n" + penReport);
 }
 
 TEST_CASE("Equals converts want and passes its options") {
   const std::vector<int> v{1, 2, 3};
-  CHECK(Equals(v.size(), 3));
-  CHECK(Equals(v, std::vector<int>{1, 2, 3}));
+  CHECK(That(v.size(), Equals(3)));
+  CHECK(That(v, Equals(std::vector<int>{1, 2, 3})));
   auto byName = velk::Transformer("Name", [](const shop::Item& i) { return i.Name; });
-  CHECK(Equals(dearPen, pen, byName));
+  CHECK(That(dearPen, Equals(pen, byName)));
 }
 
 TEST_CASE("Equals reports an abort as the mismatch") {
-  const auto c = Equals(shop::Till(1), shop::Till(2));
+  const auto c = That(shop::Till(1), Equals(shop::Till(2)));
   CHECK_FALSE(c);
   CHECK(c.explanation().rfind("velk aborted the comparison: cannot handle unexported field", 0) == 0);
 }
 
+TEST_CASE("The old spelling still compares, got first") {
+  ScopedSpacingFlavour flavour(true);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  CHECK(velk::check::Equals(pen, pen));
+  const velk::check::Comparison mismatch = velk::check::Equals(dearPen, pen);
+#pragma GCC diagnostic pop
+  CHECK(printed(mismatch) == "equals shop.Item{Name: \"pen\", Price: 2}, but differs (-want +got):\n" + penReport);
+}
+
 // The case the test below runs in a child process, and expects to fail.
 TEST_CASE("failing comparison" * doctest::skip()) {
-  CHECK(Equals(dearPen, pen));
-  CHECK(Equals(shop::Till(1), shop::Till(2)));
+  CHECK(That(dearPen, Equals(pen)));
+  CHECK(That(shop::Till(1), Equals(shop::Till(2))));
 }
 
 TEST_CASE("A failing CHECK prints the report") {

@@ -27,7 +27,7 @@ namespace {
 using internal::fixtures::FailureOf;
 using internal::fixtures::NoBreak;
 using internal::variation::ScopedSpacingFlavour;
-using testing::Equals;
+using match::Equals;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -148,5 +148,35 @@ TEST(Equals, ReportsAnAbortAsTheMismatch) {
   EXPECT_NONFATAL_FAILURE(EXPECT_THAT(a, Equals(b)), "velk aborted the comparison: " + message);
 }
 
+TEST(Equals, OldSpellingStillMatches) {
+  ScopedSpacingFlavour flavour(true);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  EXPECT_THAT(pen, velk::testing::Equals(pen));
+  EXPECT_THAT(std::size_t{2}, velk::testing::Equals(2));
+  EXPECT_NONFATAL_FAILURE(EXPECT_THAT(dearPen, velk::testing::Equals(pen)),
+                          "differs (-want +got):\n" + std::string(penReport));
+#pragma GCC diagnostic pop
+}
+
 }  // namespace
 }  // namespace velk
+
+// A user's file that says `using namespace velk;` beside gtest's own
+// directive: testing:: still names gtest alone, and an unqualified Equals
+// is velk::match::Equals, not the deprecated testing::Equals (which would
+// warn, and warnings are errors here).
+namespace users {
+using namespace velk;
+using namespace velk::match;
+using namespace testing;
+
+TEST(Equals, BesideUsingNamespaceTesting) {
+  const std::vector<shop::Item> items = {shop::pen, shop::dearPen};
+  EXPECT_THAT(items, testing::ElementsAre(match::Equals(shop::pen), testing::_));
+  EXPECT_THAT(items, ElementsAre(Equals(shop::pen), Not(Equals(shop::pen))));
+  ::testing::Matcher<const shop::Item&> m = Equals(shop::pen);
+  EXPECT_TRUE(m.Matches(shop::pen));
+}
+
+}  // namespace users
