@@ -1,7 +1,7 @@
 # The API reference: the target `docs` runs Doxygen over the public headers'
-# comments into <build tree>/docs/html (index.html). Included after
-# VelkPackage.cmake, in velk's own build only: a project that adds velk keeps
-# the name `docs` for itself.
+# comments into <build tree>/docs/html (index.html). Included in velk's own
+# build only (a project that adds velk keeps the name `docs` for itself),
+# after VelkPackage.cmake, whose lists of the installed targets it reads.
 #
 # The public headers are the ones installed with velk and its test-framework
 # components, less the internal ones they include (internal/, detail/). The
@@ -42,38 +42,18 @@ if(NOT DOXYGEN_FOUND OR NOT Python3_Interpreter_FOUND)
   return()
 endif()
 
-set(DOXYGEN_PROJECT_NAME velk)
-set(DOXYGEN_PROJECT_NUMBER ${PROJECT_VERSION})
-set(DOXYGEN_PROJECT_BRIEF "Structural comparison of C++ values, with a readable report of their differences")
-set(DOXYGEN_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/docs)
-set(DOXYGEN_GENERATE_HTML YES)
-set(DOXYGEN_GENERATE_LATEX NO)
-set(DOXYGEN_USE_MDFILE_AS_MAINPAGE ${PROJECT_SOURCE_DIR}/docs/reference.md)
-# Every header is read through the filter, which keeps each line's number.
-# (Doxygen runs the command as one text: no spaces in these paths.)
-set(DOXYGEN_FILTER_PATTERNS "*.h=${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/doxygen-filter")
-# Files as users include them: velk/path.h, #include <velk/path.h>.
-set(DOXYGEN_FULL_PATH_NAMES YES)
-set(DOXYGEN_STRIP_FROM_PATH ${PROJECT_SOURCE_DIR})
-set(DOXYGEN_STRIP_FROM_INC_PATH ${PROJECT_SOURCE_DIR})
-# The comments' first sentence is their summary; members stay in the order
-# the header gives them.
-set(DOXYGEN_JAVADOC_AUTOBRIEF YES)
-set(DOXYGEN_SORT_MEMBER_DOCS NO)
-# Every public declaration, commented or not; nothing private, and nothing
-# of the namespaces users never touch.
-set(DOXYGEN_EXTRACT_ALL YES)
-set(DOXYGEN_EXTRACT_PRIVATE NO)
-set(DOXYGEN_HIDE_FRIEND_COMPOUNDS YES)
-set(DOXYGEN_EXCLUDE_SYMBOLS "*::internal" "*::internal::*" "*::detail" "*::detail::*")
-# The reference shows the API, not the headers' code or what they include.
-set(DOXYGEN_VERBATIM_HEADERS NO)
-set(DOXYGEN_SHOW_INCLUDE_FILES NO)
-set(DOXYGEN_SOURCE_BROWSER NO)
-set(DOXYGEN_HAVE_DOT NO)
-set(DOXYGEN_QUIET YES)
-set(DOXYGEN_WARN_AS_ERROR FAIL_ON_WARNINGS)
-
-doxygen_add_docs(docs ${_velk_docs_headers} ${PROJECT_SOURCE_DIR}/docs/reference.md
+# docs/Doxyfile.in holds the settings; the target starts from an empty
+# html/, since Doxygen leaves the pages of a previous run (a header gone
+# would keep its page).
+set(VELK_DOCS_OUTPUT ${PROJECT_BINARY_DIR}/docs)
+set(VELK_DOCS_INPUT "")
+foreach(_velk_file IN LISTS _velk_docs_headers ITEMS ${PROJECT_SOURCE_DIR}/docs/reference.md)
+  string(APPEND VELK_DOCS_INPUT " \\\n    \"${_velk_file}\"")
+endforeach()
+configure_file(docs/Doxyfile.in ${PROJECT_BINARY_DIR}/Doxyfile @ONLY)
+add_custom_target(docs
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${VELK_DOCS_OUTPUT}/html
+  COMMAND Doxygen::doxygen ${PROJECT_BINARY_DIR}/Doxyfile
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-  COMMENT "The API reference, into ${PROJECT_BINARY_DIR}/docs/html")
+  COMMENT "The API reference, into ${VELK_DOCS_OUTPUT}/html"
+  VERBATIM)
