@@ -34,6 +34,10 @@ list(PREPEND _velk_docs_headers ${_velk_front})
 
 find_package(Doxygen QUIET)
 find_package(Python3 QUIET COMPONENTS Interpreter)
+# The filter's own test: what it makes documentation, on small headers.
+if(VELK_BUILD_TESTS AND Python3_Interpreter_FOUND)
+  add_test(NAME DoxygenFilter COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/doxygen-filter-test)
+endif()
 if(NOT DOXYGEN_FOUND OR NOT Python3_Interpreter_FOUND)
   add_custom_target(docs
     COMMAND ${CMAKE_COMMAND} -E echo "velk: the docs need doxygen and python3 (scripts/install-deps installs them); then configure again"
