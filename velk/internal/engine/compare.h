@@ -165,8 +165,14 @@ class state {
   bool asOneText(reflect::Value& x, reflect::Value& y);
 
   // onlyValidator: no user option takes part, so no leaf of a simple kind
-  // can be ignored, transformed or decided by a user function.
+  // can be ignored, transformed or decided by a user function. The
+  // shortcuts that rest on it read it; without shortcuts it is false.
   bool onlyValidator() const { return onlyValidator_; }
+  // shortcuts: the walk may take its shortcuts; where it may not (a
+  // variation::ScopedShortcuts(false) was in force on the thread that made
+  // the state), every node is walked the plain way, the oracle that every
+  // shortcut must equal.
+  bool shortcuts() const { return shortcuts_; }
   // optionsCannotApply: no user option can apply anywhere in the subtree
   // of a node of type t (or of the node being decided, with no type).
   bool optionsCannotApply(const reflect::Type* t) {
@@ -308,6 +314,8 @@ class state {
   bool enterReference(const reflect::Value& vx, const reflect::Value& vy);
 
   validator validator_;
+  // Read once, when the state is made: no node asks the variation again.
+  const bool shortcuts_;
   std::vector<optionPtr> held_;
   walk::reportStyle style_;
   bool onlyValidator_ = true;  // no user core options: the filter is the validator's test
@@ -416,6 +424,12 @@ class state {
     return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(t) * 0x9E3779B97F4A7C15ull) >> 61);
   }
   typeFacts& factsMissed(const reflect::Type* t);
+  // plainFacts are the facts of every type where the walk takes no
+  // shortcut: an option may apply anywhere, transform into references, and
+  // no field, leaf, plan or list is taken by a fast path. They are all
+  // known at once, so that the shortcuts that ask the facts find nothing
+  // to take, at no cost to the walk with shortcuts.
+  static void plainFacts(const reflect::Type* t, typeFacts& facts);
   // learnLeaf fills the leaf facts of t, once: kept out of decidedAsLeaf,
   // which runs at every leaf.
   void learnLeaf(const reflect::Type* t, typeFacts& facts);

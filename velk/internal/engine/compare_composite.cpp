@@ -275,18 +275,19 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
                       (n.plan != nullptr || !walksUserCode(t->Elem()));
   // Options that choose by the path make a verdict hold only where it was
   // reached; without them it holds for the pair anywhere.
-  n.keepVerdicts = n.plan == nullptr && (!pathDependent_ || elementsUntouched) && keepsVerdicts(t->Elem());
+  n.keepVerdicts =
+      shortcuts_ && n.plan == nullptr && (!pathDependent_ || elementsUntouched) && keepsVerdicts(t->Elem());
   // The search of this pair may be the last one made at this depth: where
   // it calls no code of the user's, its script and verdicts still hold.
   const pairKey pair = pairKey::of(t, vx, vy);
-  const bool wantsSearched = n.plan == nullptr && (reporters.empty() || n.countsEqualRuns);
-  const bool keepable = onlyValidator_ && (n.plan != nullptr || !walksUserCode(t->Elem()));
+  const bool wantsSearched = shortcuts_ && n.plan == nullptr && (reporters.empty() || n.countsEqualRuns);
+  const bool keepable = shortcuts_ && onlyValidator_ && (n.plan != nullptr || !walksUserCode(t->Elem()));
   const bool searchedBefore = keepable && buf.kept && buf.of == pair && (!wantsSearched || buf.keptSearched);
   if (wantsSearched) {
     if (!searchedBefore) buf.searched.assign(static_cast<std::size_t>(n.nx), searchedPair{});
     n.searched = &buf.searched;
   }
-  if (n.plan == nullptr && reporters.empty()) {
+  if (shortcuts_ && n.plan == nullptr && reporters.empty()) {
     const reflect::Type* et = t->Elem();
     n.inPlace = !n.keepVerdicts && !elementsUntouched && et->Kind() == Kind::Struct && et->Ops().equal == nullptr &&
                 et->Ops().leafEqual == nullptr && et->Leafy() && !reachOf(et).transformReach && !vx.IsReadOnly() &&
