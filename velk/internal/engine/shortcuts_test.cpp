@@ -196,5 +196,26 @@ TEST(Shortcuts, GiveWhatThePlainWalkGivesWithOptions) {
   ExpectSameWithoutShortcuts(n1, n2, FilterPath([](const Path& p) { return p.String() == "Rows.Weight"; }, Ignore()));
 }
 
+TEST(Shortcuts, ThePlainWalkGoesAsDeepAsTheValues) {
+  // A list walked node by node, without the loop that takes lists where
+  // nobody listens: the stack must hold, and the verdict be the loop's.
+  constexpr int depth = 100'000;
+  std::shared_ptr<demo::Link> hx, hy;
+  for (int i = depth - 1; i >= 0; --i) {
+    hx = std::make_shared<demo::Link>(demo::Link{i, hx});
+    hy = std::make_shared<demo::Link>(demo::Link{i, hy});
+  }
+  EXPECT_TRUE(WithoutShortcuts([&] { return Equal(hx, hy); }));
+  demo::Link* last = hy.get();
+  while (last->Next != nullptr) last = last->Next.get();
+  last->V = -1;
+  EXPECT_FALSE(WithoutShortcuts([&] { return Equal(hx, hy); }));
+  EXPECT_FALSE(Equal(hx, hy));
+  // Released one node at a time: the destructors' recursion would not fit.
+  for (auto* head : {&hx, &hy}) {
+    while (*head != nullptr) *head = std::move((*head)->Next);
+  }
+}
+
 }  // namespace
 }  // namespace velk
