@@ -21,6 +21,7 @@
 
 #include "velk/internal/engine/compare_simple.h"
 #include "velk/internal/engine/pointer_path.h"
+#include "velk/internal/engine/sequence.h"
 #include "velk/internal/engine/verdicts.h"
 #include "velk/internal/diff/diff.h"
 #include "velk/internal/value/pointer.h"
@@ -285,18 +286,25 @@ class state {
   [[gnu::noinline]] bool prepareForcedReads(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy,
                                             structField& step);
 
+  // compareSlice and its steps are in sequence.cpp.
   void compareSlice(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   // The steps of compareSlice, in order: which elements an option ignores,
-  // whether simple elements are compared directly and may be counted, the
-  // search for the edit script, and its replay, which walks or counts each
+  // the strategy of the search and of the replay (sequence.h), the search
+  // for the edit script, and its replay, which walks or counts each
   // element. A sliceNode carries what they know of the two sequences.
   struct sliceNode;
+  struct scriptBuffers;
   void findIgnoredElements(sliceNode& n);
+  // chooseSequenceStrategy chooses, once the ignored elements are known,
+  // how the search compares pairs and how its script is replayed, and
+  // readies n (and buf's searched pairs) for them: {plain, walked} without
+  // shortcuts.
+  sequenceStrategy chooseSequenceStrategy(sliceNode& n, scriptBuffers& buf, bool elementsUntouched);
   void chooseSimplePlan(sliceNode& n, bool elementsUntouched);
   // chooseIgnoringPlan: the elements are structs whose fields the options
   // only ignore (mixedPlan::leaves). See there for what it assumes.
   void chooseIgnoringPlan(sliceNode& n);
-  void searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch);
+  void searchEditScript(sliceNode& n, searchStrategy how, diff::EditScript& es, diff::EditScript& scratch);
   // searchMixedElements is the search where the elements are mixed
   // (sliceNode::mixed).
   void searchMixedElements(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch);
