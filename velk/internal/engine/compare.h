@@ -129,9 +129,11 @@ struct dynChecker {
 // the walk takes shortcuts instead; each one's comment says what it
 // assumes, and each gives what the plain walk gives: the verdict, the
 // counts, the report, a reporter's events and the calls of the user's
-// functions in their order (the replays that reuse what the search found
-// leave out the repeated calls of the replayed pairs where nobody
-// listens, as the search's verdicts are theirs). They are:
+// functions in their order (but for repeats: the replays that reuse what
+// the search found leave out the calls of the replayed pairs where nobody
+// listens, as the search's verdicts are theirs). That the options are not
+// asked where none may choose calls nothing less: a filter that calls code
+// of the user's asks option::mayChooseAtNode first. They are:
 //   - option reach: facts of each type (hereOf, reachOf, directFields) and
 //     untouched_, so that nodes no option can reach ask only the validator;
 //   - early decisions: decidedAsLeaf, the direct and ignored leaves of
