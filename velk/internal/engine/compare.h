@@ -385,8 +385,10 @@ class state {
   bool transformsIntoReferences_ = false;  // some option may (mayTransformIntoReferences)
   // The user's core options.
   std::vector<const option*> userOptions_;
-  // ignoring_: those that may ignore; mayBeIgnored tells whether one of
-  // them may apply to a node of type t itself.
+  // ignoring_: those that may ignore, or choose by the path; mayBeIgnored
+  // tells whether one of them may apply to a node of type t itself. Where
+  // none may, the ignore pre-pass of a sequence of t would find nothing
+  // ignored and call nothing of the user's, and is skipped.
   std::vector<const option*> ignoring_;
   bool mayBeIgnored(const reflect::Type* t) const;
   // ignoredAtEveryNode: the options ignore every node of field `field` of

@@ -171,9 +171,8 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
   onExit release([&] { --scriptDepth_; });
 
   sliceNode n(t, vx, vy, isSlice, buf.tableX, buf.tableY);
-  // The ignore pre-pass, where an option may ignore an element: where none
-  // may, it would find no element ignored and call nothing but the path
-  // filters' predicates at the lone elements' paths.
+  // The ignore pre-pass, where an option may ignore an element or choose
+  // by its path (mayBeIgnored).
   const bool elementsUntouched = optionsCannotApply(t->Elem());
   if (!elementsUntouched && mayBeIgnored(t->Elem())) findIgnoredElements(n);
   const sequenceStrategy how = chooseSequenceStrategy(n, buf, elementsUntouched);

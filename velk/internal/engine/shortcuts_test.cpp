@@ -216,6 +216,12 @@ TEST(Shortcuts, GiveWhatThePlainWalkGivesOnRandomSequences) {
        }, Comparer(nearLogged))},
       {velkopts::IgnoreSliceElements([](const demo::Row& r) { return r.Id == 2; })},
       {Comparer([](const float& a, const float& b) { return a == b; })},  // reaches nothing
+      // A path filter of an option for the elements: asked at the lone
+      // elements' paths of the ignore pre-pass too.
+      {FilterPath([](const Path& p) {
+         CallLog::Log("row path " + p.GoString());
+         return p.Last().Is<SliceIndex>() && p.Last().As<SliceIndex>().Key() == 1;
+       }, Comparer([](const demo::Row& a, const demo::Row& b) { return a.Id == b.Id; }))},
   };
   for (int round = 0; round < 150; ++round) {
     const std::vector<demo::Row> x = randomRows(), y = small(4) == 0 ? x : randomRows();
