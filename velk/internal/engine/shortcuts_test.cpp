@@ -230,6 +230,12 @@ TEST(Shortcuts, GiveWhatThePlainWalkGivesOnRandomSequences) {
       const Option o = Options(opts);
       ExpectSameWithoutShortcuts(x, y, o);
       ExpectSameWithoutShortcuts(std::vector<std::vector<demo::Row>>{x, y}, std::vector<std::vector<demo::Row>>{y, x}, o);
+      std::map<int, demo::Row> mx, my;
+      std::multiset<std::string> sx, sy;
+      for (const demo::Row& r : x) mx.emplace(r.Id, r), sx.insert(r.Label);
+      for (const demo::Row& r : y) my.emplace(r.Id, r), sy.insert(r.Label);
+      ExpectSameWithoutShortcuts(mx, my, o);
+      ExpectSameWithoutShortcuts(sx, sy, o);
     }
   }
 }
