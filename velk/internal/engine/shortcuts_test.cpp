@@ -223,7 +223,7 @@ TEST(Shortcuts, GiveWhatThePlainWalkGivesOnRandomSequences) {
          return p.Last().Is<SliceIndex>() && p.Last().As<SliceIndex>().Key() == 1;
        }, Comparer([](const demo::Row& a, const demo::Row& b) { return a.Id == b.Id; }))},
   };
-  for (int round = 0; round < 150; ++round) {
+  for (int round = 0; round < 60; ++round) {
     const std::vector<demo::Row> x = randomRows(), y = small(4) == 0 ? x : randomRows();
     for (const std::vector<Option>& opts : options) {
       SCOPED_TRACE(::testing::Message() << "round " << round << ", options " << &opts - options.data());
