@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/internal/engine/compare.h"
 #include "velk/internal/engine/options.h"
 #include "velk/internal/format/format.h"
