@@ -7,7 +7,6 @@
 
 #include <concepts>
 
-#include "velk/internal/opts/hooks.h"
 #include "velk/options.h"
 
 namespace velkopts {

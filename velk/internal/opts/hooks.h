@@ -1,5 +1,5 @@
 // velk/internal/opts/hooks.h: what the ready-made options are built from.
-// internal; include velk/velkopts.h
+// internal; do not include directly: include velk/velkopts.h
 //
 // Each ready-made option is a core option restricted to the places it is
 // meant for by a placeTest, which also says from the node's type alone where
