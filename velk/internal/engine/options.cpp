@@ -341,6 +341,8 @@ Option newTransformer(std::string name, const reflect::Type* in, const reflect::
 
 Option newIgnore() { return engine::asOption(std::make_shared<engine::ignore>()); }
 
+Option newReporter(reporterIface& r) { return engine::asOption(std::make_shared<engine::reporter>(r)); }
+
 Option newCppNotation() { return engine::asOption(std::make_shared<engine::notation>(true)); }
 
 Option newExporter(const typePredicate* allow) {
@@ -406,10 +408,5 @@ Options::operator Option() const {
   return internal::engine::asOption(std::make_shared<internal::engine::optionList>(std::move(elems)));
 }
 
-Option Ignore() { return internal::newIgnore(); }
-
-Option Reporter(reporterIface& r) {
-  return internal::engine::asOption(std::make_shared<internal::engine::reporter>(r));
-}
 
 }  // namespace velk

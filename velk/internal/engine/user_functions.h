@@ -27,6 +27,7 @@
 namespace velk {
 
 class Path;
+class reporterIface;
 
 namespace internal {
 
@@ -193,8 +194,10 @@ Option newExporter(const typePredicate* allow);
 Option newComparer(const reflect::Type* t, const pairPredicate* eq);
 Option newValuesFilter(const reflect::Type* t, const pairPredicate* pred, Option opt);
 Option newPathFilter(const pathPredicate* pred, Option opt);
-// newIgnore is velk::Ignore(), for the options built on it.
+// newIgnore and newReporter make velk::Ignore() and velk::Reporter(r);
+// the ready-made options build on newIgnore.
 Option newIgnore();
+Option newReporter(reporterIface& r);
 
 // typeSet is an exporter's predicate for a fixed list of struct types.
 template <std::size_t N>
