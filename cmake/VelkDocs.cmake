@@ -4,19 +4,26 @@
 # after VelkPackage.cmake, whose lists of the installed targets it reads.
 #
 # The public headers are the ones installed with velk and its test-framework
-# components, less the internal ones they include (internal/, detail/). The
+# components, less the internal ones they include (internal/, detail/),
+# except the few internal headers that define public types for every layer
+# (the failure type, the reporter interface, the option handle, paths),
+# which the public headers include and whose velk:: declarations the
+# reference shows; EXCLUDE_SYMBOLS leaves their internal namespaces out. The
 # headers are documented in plain // comments: scripts/doxygen-filter gives
 # Doxygen the ones that document a declaration as ///. Any warning fails the
 # target, so that the reference stays whole.
 
 set(_velk_docs_headers "")
+set(_velk_docs_api_internal internal/core/failure.h internal/core/option.h internal/core/reporter.h
+                            internal/walk/path.h)
+list(TRANSFORM _velk_docs_api_internal PREPEND velk/)
 foreach(_velk_t IN LISTS _velk_core _velk_component_found_all)
   get_target_property(_velk_dir ${_velk_t} SOURCE_DIR)
   get_target_property(_velk_files ${_velk_t} HEADER_SET)
   foreach(_velk_file IN LISTS _velk_files)
     cmake_path(ABSOLUTE_PATH _velk_file BASE_DIRECTORY ${_velk_dir})
     cmake_path(RELATIVE_PATH _velk_file BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE _velk_relative)
-    if(NOT _velk_relative MATCHES "(^|/)(internal|detail)/")
+    if(NOT _velk_relative MATCHES "(^|/)(internal|detail)/" OR _velk_relative IN_LIST _velk_docs_api_internal)
       list(APPEND _velk_docs_headers ${_velk_file})
     endif()
   endforeach()

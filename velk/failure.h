@@ -14,33 +14,8 @@
 #ifndef VELK_FAILURE_H_
 #define VELK_FAILURE_H_
 
-#include <exception>
-#include <string>
-#include <utility>
-
-namespace velk {
-
-// Failure carries the message of an aborted comparison.
-class Failure : public std::exception {
- public:
-  explicit Failure(std::string message) : message_(std::move(message)) {}
-  const char* what() const noexcept override { return message_.c_str(); }
-  const std::string& message() const noexcept { return message_; }
-
- private:
-  std::string message_;
-};
-
-namespace internal {
-
-// fail aborts the current comparison with `message`.
-[[noreturn]] inline void fail(std::string message) { throw Failure(std::move(message)); }
-
-// assertionFailure aborts on a broken internal invariant; every invariant
-// shares this one message.
-[[noreturn]] inline void assertionFailure() { fail("assertion failure"); }
-
-}  // namespace internal
-}  // namespace velk
+// Failure is defined in velk/internal/core/failure.h, where every part of
+// the library that aborts finds it.
+#include "velk/internal/core/failure.h"
 
 #endif  // VELK_FAILURE_H_

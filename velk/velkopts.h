@@ -12,7 +12,8 @@
 
 // Comparisons within a tolerance, of errors by their texts, of absent and
 // empty values, and by a type's own operator==: EquateApprox, EquateNaNs,
-// EquateApproxTime, EquateEmpty, EquateErrors, EquateComparable.
+// EquateEmpty, EquateErrors, EquateComparable. The options of std::chrono
+// values (EquateApproxTime) are in velk/velkopts/chrono.h, included apart.
 #include "velk/velkopts/equate.h"
 // Options aimed at one field of a struct type: FilterField.
 #include "velk/velkopts/filter.h"

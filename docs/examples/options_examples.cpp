@@ -19,6 +19,7 @@
 #include "velk/internal/variation/variation.h"
 #include "velk/velk.h"
 #include "velk/velkopts.h"
+#include "velk/velkopts/chrono.h"
 
 namespace demo {
 

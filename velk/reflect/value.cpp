@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/reflect/complex.h"
 
 namespace velk::reflect {

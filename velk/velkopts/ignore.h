@@ -78,15 +78,15 @@ velk::Option IgnoreSliceElements(F pred) {
 // function `bool(const K&, const V&)`, holds on either side.
 template <class F>
 velk::Option IgnoreMapEntries(F pred) {
-  using sig = velk::internal::opts::entrySignatureOf<F>;
+  using sig = velk::internal::callablePairOf<F>;
   if constexpr (!sig::fixed) {
     static_assert(sig::fixed,
                   "velkopts::IgnoreMapEntries needs a function of a key and a mapped value of fixed types, such "
                   "as [](const std::string& k, const int& v) { return k.starts_with(\"tmp\"); }");
     return velk::Option();
   } else {
-    using K = typename sig::key;
-    using V = typename sig::value;
+    using K = typename sig::first;
+    using V = typename sig::second;
     static_assert(std::is_convertible_v<typename sig::result, bool>,
                   "velkopts::IgnoreMapEntries needs a function that returns bool");
     return velk::internal::opts::ignoreMapEntries(

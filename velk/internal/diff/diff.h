@@ -33,7 +33,7 @@
 #include <utility>
 #include <vector>
 
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/internal/diff/runs.h"
 #include "velk/internal/variation/variation.h"
 

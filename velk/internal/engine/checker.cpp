@@ -5,7 +5,7 @@
 
 #include <pthread.h>
 
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/internal/format/format.h"
 #include "velk/internal/function/func.h"
 #include "velk/internal/walk/thread_spare.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/internal/format/format.h"
 #include "velk/internal/function/func.h"
 #include "velk/internal/stack/stack.h"

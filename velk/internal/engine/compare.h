@@ -29,10 +29,10 @@
 #include "velk/internal/walk/counting.h"
 #include "velk/internal/walk/steps.h"
 #include "velk/internal/engine/options.h"
-#include "velk/path.h"
+#include "velk/internal/walk/path.h"
 #include "velk/reflect/detail/arena.h"
 #include "velk/reflect/value.h"
-#include "velk/reporter.h"
+#include "velk/internal/core/reporter.h"
 
 namespace velk::internal::engine {
 

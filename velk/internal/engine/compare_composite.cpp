@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "velk/internal/engine/compare.h"
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/internal/format/format.h"
 #include "velk/internal/value/nan.h"
 #include "velk/internal/value/sort.h"

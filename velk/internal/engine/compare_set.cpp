@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/internal/engine/compare.h"
 #include "velk/internal/engine/value_format.h"
 #include "velk/internal/format/format.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/internal/diff/runs.h"
 
 namespace velk::internal::engine {

@@ -3,7 +3,7 @@
 #include <typeinfo>
 
 #include "velk/internal/engine/compare.h"
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/internal/format/format.h"
 #include "velk/internal/function/func.h"
 #include "velk/reflect/detail/names.h"
@@ -339,6 +339,10 @@ Option newTransformer(std::string name, const reflect::Type* in, const reflect::
   return engine::asOption(std::make_shared<engine::transformer>(std::move(name), in, out, std::move(owned)));
 }
 
+Option newIgnore() { return engine::asOption(std::make_shared<engine::ignore>()); }
+
+Option newReporter(reporterIface& r) { return engine::asOption(std::make_shared<engine::reporter>(r)); }
+
 Option newCppNotation() { return engine::asOption(std::make_shared<engine::notation>(true)); }
 
 Option newExporter(const typePredicate* allow) {
@@ -404,10 +408,5 @@ Options::operator Option() const {
   return internal::engine::asOption(std::make_shared<internal::engine::optionList>(std::move(elems)));
 }
 
-Option Ignore() { return internal::engine::asOption(std::make_shared<internal::engine::ignore>()); }
-
-Option Reporter(reporterIface& r) {
-  return internal::engine::asOption(std::make_shared<internal::engine::reporter>(r));
-}
 
 }  // namespace velk

@@ -19,11 +19,12 @@
 #include <vector>
 
 #include "velk/internal/walk/steps.h"
-#include "velk/options.h"
+#include "velk/internal/core/option.h"
+#include "velk/internal/engine/user_functions.h"
 #include "velk/reflect/detail/arena.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/value.h"
-#include "velk/reporter.h"
+#include "velk/internal/core/reporter.h"
 
 namespace velk::internal::engine {
 

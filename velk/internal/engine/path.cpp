@@ -1,9 +1,8 @@
-#include "velk/path.h"
+#include "velk/internal/walk/path.h"
 
 #include <algorithm>
 
 #include "velk/internal/format/format.h"
-#include "velk/options.h"
 #include "velk/internal/engine/value_format.h"
 
 namespace velk {

@@ -9,7 +9,7 @@
 #include "velk/internal/engine/compare.h"
 #include "velk/internal/engine/compare_simple.h"
 #include "velk/internal/engine/sequence.h"
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/internal/diff/known_runs.h"
 #include "velk/internal/walk/counting.h"
 #include "velk/internal/walk/steps.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "velk/internal/format/format.h"
-#include "velk/path.h"
+#include "velk/internal/walk/path.h"
 #include "velk/reflect/kind.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/value.h"

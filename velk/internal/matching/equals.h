@@ -1,5 +1,5 @@
 // velk/internal/matching/equals.h: velk::match::Equals, the one matcher of every framework.
-// internal; include velk/gtest.h, velk/catch2.h or velk/doctest.h
+// internal; do not include directly: include velk/gtest.h, velk/catch2.h or velk/doctest.h
 //
 // Equals(want, opts...) makes an EqualsMatcher, which knows no framework:
 // it answers Catch2's calls (match, toString) itself, velk/gtest.h teaches

@@ -1,5 +1,5 @@
 // velk/internal/matching/verdict.h: what a velk matcher decides and what it says.
-// internal; include velk/gtest.h, velk/catch2.h or velk/doctest.h
+// internal; do not include directly: include velk/gtest.h, velk/catch2.h or velk/doctest.h
 //
 // Every framework's matcher compares with velk and words the outcome the
 // same way: a mismatch is the report under a header that says which side

@@ -1,5 +1,5 @@
 // velk/internal/matching/want.h: the wanted value of a matcher, as compared with a got value.
-// internal; include velk/gtest.h, velk/catch2.h or velk/doctest.h
+// internal; do not include directly: include velk/gtest.h, velk/catch2.h or velk/doctest.h
 //
 // A matcher keeps its wanted value as given (a C string as a std::string)
 // and compares it with each got value converted to the got value's type

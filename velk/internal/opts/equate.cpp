@@ -1,14 +1,16 @@
-// The options of velk/velkopts/equate.h that are not templates.
+// The options of velk/velkopts/equate.h and velk/velkopts/chrono.h that are
+// not templates.
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/internal/engine/compare.h"
 #include "velk/internal/engine/options.h"
 #include "velk/internal/format/format.h"
 #include "velk/internal/opts/hooks.h"
-#include "velk/velkopts.h"
+#include "velk/velkopts/chrono.h"
+#include "velk/velkopts/equate.h"
 
 namespace velkopts {
 

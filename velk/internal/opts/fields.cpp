@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/internal/format/format.h"
 #include "velk/internal/opts/hooks.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/internal/engine/compare.h"
 #include "velk/internal/engine/options.h"
 #include "velk/internal/format/format.h"

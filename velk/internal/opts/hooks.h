@@ -1,11 +1,11 @@
 // velk/internal/opts/hooks.h: what the ready-made options are built from.
-// internal; include velk/velkopts.h
+// internal; do not include directly: include velk/velkopts.h
 //
 // Each ready-made option is a core option restricted to the places it is
 // meant for by a placeTest, which also says from the node's type alone where
 // it can never apply, so that the engine keeps its fast paths there:
 //
-//   Option o = restrictTo(new typesTest({TypeOf<Secret>()}), velk::Ignore());
+//   Option o = restrictTo(new typesTest({TypeOf<Secret>()}), newIgnore());
 //
 // The templates of velk/velkopts/*.h turn the user's functions into the
 // type-erased predicates below; everything else is compiled once, in
@@ -16,12 +16,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "velk/options.h"
-#include "velk/path.h"
+#include "velk/internal/core/option.h"
+#include "velk/internal/engine/user_functions.h"
+#include "velk/internal/walk/path.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/value.h"
 
@@ -121,42 +121,6 @@ class typedEntryTest final : public entryTest {
  private:
   mutable F f_;
 };
-
-// entrySignature gives the two argument types of a function of a map entry:
-// a function pointer, or a class with one call operator that is not a
-// template (`fixed`).
-template <class M>
-struct entryCallOperator {
-  static constexpr bool fixed = false;
-};
-template <class C, class R, class K, class V>
-struct entryCallOperator<R (C::*)(K, V) const> {
-  static constexpr bool fixed = true;
-  using key = std::remove_cvref_t<K>;
-  using value = std::remove_cvref_t<V>;
-  using result = R;
-};
-template <class C, class R, class K, class V>
-struct entryCallOperator<R (C::*)(K, V) const noexcept> : entryCallOperator<R (C::*)(K, V) const> {};
-template <class C, class R, class K, class V>
-struct entryCallOperator<R (C::*)(K, V)> : entryCallOperator<R (C::*)(K, V) const> {};
-template <class C, class R, class K, class V>
-struct entryCallOperator<R (C::*)(K, V) noexcept> : entryCallOperator<R (C::*)(K, V) const> {};
-
-template <class F>
-struct entrySignature {
-  static constexpr bool fixed = false;
-};
-template <class F>
-  requires std::is_class_v<F> && requires { &F::operator(); }
-struct entrySignature<F> : entryCallOperator<decltype(&F::operator())> {};
-template <class R, class K, class V>
-struct entrySignature<R (*)(K, V)> : entryCallOperator<R (entrySignature<R (*)(K, V)>::*)(K, V) const> {};
-template <class R, class K, class V>
-struct entrySignature<R (*)(K, V) noexcept> : entrySignature<R (*)(K, V)> {};
-
-template <class F>
-using entrySignatureOf = entrySignature<std::decay_t<F>>;
 
 // filterFields restricts opt to the nodes of the fields of struct type t
 // that the dotted names give; a name t does not have aborts with

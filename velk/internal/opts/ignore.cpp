@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/internal/engine/checker.h"
 #include "velk/internal/format/format.h"
 #include "velk/internal/opts/hooks.h"
@@ -109,25 +109,25 @@ class entriesTest final : public placeTest {
 }  // namespace
 
 Option ignoreFields(const reflect::Type* t, const std::vector<std::string_view>& names) {
-  return filterFields("velkopts.IgnoreFields", t, names, Ignore());
+  return filterFields("velkopts.IgnoreFields", t, names, newIgnore());
 }
 
 Option ignoreTypes(std::vector<const reflect::Type*> types) {
-  return restrictTo(new typesTest(std::move(types)), Ignore());
+  return restrictTo(new typesTest(std::move(types)), newIgnore());
 }
 
 Option ignoreUnexported(std::vector<const reflect::Type*> types) {
-  return restrictTo(new unexportedTest(std::move(types)), Ignore());
+  return restrictTo(new unexportedTest(std::move(types)), newIgnore());
 }
 
 Option ignoreSliceElements(const reflect::Type* elem, const elementTest* pred) {
   std::unique_ptr<const elementTest> owned(pred);
-  return restrictTo(new elementsTest(elem, std::move(owned)), Ignore());
+  return restrictTo(new elementsTest(elem, std::move(owned)), newIgnore());
 }
 
 Option ignoreMapEntries(const reflect::Type* key, const reflect::Type* value, const entryTest* pred) {
   std::unique_ptr<const entryTest> owned(pred);
-  return restrictTo(new entriesTest(key, value, std::move(owned)), Ignore());
+  return restrictTo(new entriesTest(key, value, std::move(owned)), newIgnore());
 }
 
 }  // namespace velk::internal::opts

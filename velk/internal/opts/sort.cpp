@@ -3,7 +3,7 @@
 // transformer that applies to the sequences or maps of one type.
 #include <memory>
 
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/internal/format/format.h"
 #include "velk/internal/function/func.h"
 #include "velk/internal/opts/hooks.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/internal/report/folded_groups.h"
 #include "velk/internal/report/format_value.h"
 

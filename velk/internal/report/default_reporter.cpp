@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/internal/report/folded_groups.h"
 #include "velk/internal/report/format_diff.h"
 #include "velk/internal/report/format_settings.h"

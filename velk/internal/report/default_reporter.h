@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "velk/internal/walk/counting.h"
-#include "velk/path.h"
+#include "velk/internal/walk/path.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/value.h"
 #include "velk/internal/report/value_node.h"
-#include "velk/reporter.h"
+#include "velk/internal/core/reporter.h"
 
 namespace velk::internal::report {
 

@@ -14,7 +14,7 @@
 
 #include "velk/internal/value/cpp_name.h"
 #include "velk/internal/value/leaf.h"
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/internal/stack/stack.h"
 #include "velk/internal/value/zero.h"
 #include "velk/internal/report/elided_levels.h"

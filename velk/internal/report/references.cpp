@@ -5,7 +5,7 @@
 #include <memory>
 #include <unordered_set>
 
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/internal/format/hex.h"
 
 namespace velk::internal::report {

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/internal/format/float.h"
 #include "velk/internal/format/hex.h"
 #include "velk/internal/report/format_value.h"

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/internal/diff/diff.h"
 #include "velk/internal/diff/runs.h"
 #include "velk/internal/format/hex.h"

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/internal/stack/stack.h"
 #include "velk/internal/unicode/unicode.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/reflect/type_of.h"
 
 namespace velk::internal::report {

@@ -20,13 +20,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "velk/path.h"
+#include "velk/internal/walk/path.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/value.h"
 #include "velk/internal/diff/known_runs.h"
 #include "velk/internal/report/slot_pool.h"
 #include "velk/internal/report/text.h"
-#include "velk/reporter.h"
+#include "velk/internal/core/reporter.h"
 
 namespace velk::internal::report {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/internal/format/quote.h"
 #include "velk/internal/unicode/unicode.h"
 #include "velk/reflect/kind.h"

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "velk/failure.h"
+#include "velk/internal/core/failure.h"
 #include "velk/internal/format/format.h"
 #include "velk/reflect/complex.h"
 

@@ -34,7 +34,7 @@
 #include "velk/reflect/kind.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/value.h"
-#include "velk/reporter.h"
+#include "velk/internal/core/reporter.h"
 
 namespace velk::internal::walk {
 

@@ -1,5 +1,5 @@
 // velk/internal/walk/steps.h: the step records of a walk.
-// internal; include velk/path.h
+// internal; do not include directly: include velk/path.h
 //
 // The engine describes each node it enters by a step record, which it
 // rewrites for every sibling; reporters read the records through the public

@@ -1,4 +1,5 @@
 // velk/reflect/detail/arena.h
+// internal; do not include directly: include velk/velk.h
 //
 // Arena owns the data that one comparison makes: values wrapped at the root,
 // the results of transformers, converted texts. Everything it holds is

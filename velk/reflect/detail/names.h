@@ -1,5 +1,5 @@
 // velk/reflect/detail/names.h: C++ names as the reflective layer spells them.
-// internal; include velk/velk.h
+// internal; do not include directly: include velk/velk.h
 #ifndef VELK_REFLECT_DETAIL_NAMES_H_
 #define VELK_REFLECT_DETAIL_NAMES_H_
 

@@ -1,5 +1,5 @@
 // velk/reflect/detail/type_builder.h: how each C++ type becomes a descriptor.
-// internal; include velk/reflect/type_of.h
+// internal; do not include directly: include velk/reflect/type_of.h
 //
 // TypeBuilder<T> fills the one descriptor of T on first use. The mapping from
 // C++ types to kinds is decided here, in one place, in the order of the

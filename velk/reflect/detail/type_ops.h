@@ -1,5 +1,5 @@
 // velk/reflect/detail/type_ops.h: the type-erased operations on instances.
-// internal; include velk/reflect/type.h
+// internal; do not include directly: include velk/reflect/type.h
 //
 // Every descriptor carries a table of plain function pointers that operate
 // on an instance of its type given by address; the builders fill them once

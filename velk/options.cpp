@@ -1,0 +1,11 @@
+// The core options of velk/options.h that are not templates, each made by
+// the engine.
+#include "velk/options.h"
+
+namespace velk {
+
+Option Ignore() { return internal::newIgnore(); }
+
+Option Reporter(reporterIface& r) { return internal::newReporter(r); }
+
+}  // namespace velk
