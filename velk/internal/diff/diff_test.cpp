@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -21,6 +22,14 @@ namespace velk::internal::diff {
 namespace {
 
 using ::testing::PrintToString;
+
+// listOf is every element of v, where PrintToString stops after 32: the
+// inputs of a failing round, whole.
+std::string listOf(const std::vector<int>& v) {
+  std::string out = "{";
+  for (std::size_t i = 0; i < v.size(); ++i) out += (i == 0 ? "" : ", ") + std::to_string(v[i]);
+  return out + "}";
+}
 
 using PairCompare = Result (*)(char, char);
 
@@ -138,7 +147,7 @@ TEST(Difference, RandomInputsGiveSoundScriptsInLinearCalls) {
       return v;
     };
     const std::vector<int> x = randomList(), y = randomList();
-    const fixtures::Round inputs(seed, round, [&] { return "x = " + PrintToString(x) + ", y = " + PrintToString(y); });
+    const fixtures::Round inputs(seed, round, [&] { return "x = " + listOf(x) + ", y = " + listOf(y); });
     const auto nx = std::ssize(x), ny = std::ssize(y);
     // Neighbouring values are similar, so Modified edits occur too.
     auto f = [&](std::int64_t ix, std::int64_t iy) {
@@ -189,7 +198,7 @@ TEST(Difference, RunsOfEqualPairsGiveTheSameScript) {
         default: y.insert(y.begin() + static_cast<std::ptrdiff_t>(at), static_cast<int>(rng() % 50)); break;
       }
     }
-    const fixtures::Round inputs(seed, round, [&] { return "x = " + PrintToString(x) + ", y = " + PrintToString(y); });
+    const fixtures::Round inputs(seed, round, [&] { return "x = " + listOf(x) + ", y = " + listOf(y); });
     const auto nx = std::ssize(x), ny = std::ssize(y);
     auto f = [&](std::int64_t ix, std::int64_t iy) {
       int d = std::abs(x[ix] - y[iy]);
