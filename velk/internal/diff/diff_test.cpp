@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -15,9 +16,20 @@
 #include <vector>
 
 #include "velk/failure.h"
+#include "velk/internal/fixtures/where.h"
 
 namespace velk::internal::diff {
 namespace {
+
+using ::testing::PrintToString;
+
+// listOf is every element of v, where PrintToString stops after 32: the
+// inputs of a failing round, whole.
+std::string listOf(const std::vector<int>& v) {
+  std::string out = "{";
+  for (std::size_t i = 0; i < v.size(); ++i) out += (i == 0 ? "" : ", ") + std::to_string(v[i]);
+  return out + "}";
+}
 
 using PairCompare = Result (*)(char, char);
 
@@ -124,7 +136,8 @@ void expectSoundScript(const EditScript& es, std::int64_t nx, std::int64_t ny,
 }
 
 TEST(Difference, RandomInputsGiveSoundScriptsInLinearCalls) {
-  std::mt19937 rng(20240611);
+  constexpr unsigned seed = 20240611;
+  std::mt19937 rng(seed);
   for (int round = 0; round < 400; ++round) {
     // Small alphabets give long runs of matches, large ones spend the budget.
     const int alphabet = 1 + static_cast<int>(rng() % 40);
@@ -134,6 +147,7 @@ TEST(Difference, RandomInputsGiveSoundScriptsInLinearCalls) {
       return v;
     };
     const std::vector<int> x = randomList(), y = randomList();
+    const fixtures::Round inputs(seed, round, [&] { return "x = " + listOf(x) + ", y = " + listOf(y); });
     const auto nx = std::ssize(x), ny = std::ssize(y);
     // Neighbouring values are similar, so Modified edits occur too.
     auto f = [&](std::int64_t ix, std::int64_t iy) {
@@ -167,7 +181,8 @@ TEST(Difference, RandomInputsGiveSoundScriptsInLinearCalls) {
 // and runs cut by the other path or by the end of a list. Run measures that
 // stop at the first unequal pair but are asked out of bounds would fail too.
 TEST(Difference, RunsOfEqualPairsGiveTheSameScript) {
-  std::mt19937 rng(20261220);
+  constexpr unsigned seed = 20261220;
+  std::mt19937 rng(seed);
   for (int round = 0; round < 600; ++round) {
     const int alphabet = 1 + static_cast<int>(rng() % 12);
     const std::size_t len = rng() % 200;
@@ -183,6 +198,7 @@ TEST(Difference, RunsOfEqualPairsGiveTheSameScript) {
         default: y.insert(y.begin() + static_cast<std::ptrdiff_t>(at), static_cast<int>(rng() % 50)); break;
       }
     }
+    const fixtures::Round inputs(seed, round, [&] { return "x = " + listOf(x) + ", y = " + listOf(y); });
     const auto nx = std::ssize(x), ny = std::ssize(y);
     auto f = [&](std::int64_t ix, std::int64_t iy) {
       int d = std::abs(x[ix] - y[iy]);
@@ -227,16 +243,18 @@ TEST(Difference, RunsOfEqualPairsGiveTheSameScript) {
 // DistReaches answers as the whole script would, for limits below, at and
 // above its distance, in both directions.
 TEST(Difference, DistReachesAgreesWithTheScript) {
-  std::mt19937 rng(7);
+  constexpr unsigned seed = 7;
+  std::mt19937 rng(seed);
   for (int round = 0; round < 300; ++round) {
     const int alphabet = 1 + static_cast<int>(rng() % 8);
     std::string x(rng() % 150, 'a'), y(rng() % 150, 'a');
     for (char& c : x) c = static_cast<char>('a' + rng() % static_cast<unsigned>(alphabet));
     for (char& c : y) c = static_cast<char>('a' + rng() % static_cast<unsigned>(alphabet));
+    const fixtures::Round inputs(seed, round, [&] { return "x = " + PrintToString(x) + ", y = " + PrintToString(y); });
     for (bool forwardFirst : {true, false}) {
       const std::int64_t dist = diffText(forwardFirst, x, y, byEquality).Dist();
       for (std::int64_t limit : {std::int64_t{0}, dist / 2, dist - 1, dist, dist + 1, dist * 2 + 1}) {
-        SCOPED_TRACE(testing::Message() << x << " " << y << " limit " << limit);
+        SCOPED_TRACE(testing::Message() << (forwardFirst ? "forward" : "reverse") << ", limit " << limit);
         const bool reaches = DistReaches(forwardFirst, std::ssize(x), std::ssize(y),
                                          [&](std::int64_t ix, std::int64_t iy) { return byEquality(x[ix], y[iy]); },
                                          limit);
@@ -327,12 +345,14 @@ TEST(EditScript, StatsDistAndString) {
 // The word-at-a-time reads of a script agree with reading it edit by
 // edit, from any start, on runs that end inside and across words.
 TEST(EditScript, IdentityRunsAndReversedScripts) {
-  std::mt19937 rng(3);
+  constexpr unsigned seed = 3;
+  std::mt19937 rng(seed);
   for (int round = 0; round < 200; ++round) {
     EditScript es;
     for (std::size_t n = rng() % 70; n > 0; --n) {
       es.push_back(rng() % 4 == 0 ? static_cast<EditType>(1 + rng() % 3) : EditType::Identity);
     }
+    const fixtures::Round inputs(seed, round, [&] { return "script " + es.String(); });
     EditScript reversed;
     reversed.appendReversed(es);
     ASSERT_EQ(reversed.size(), es.size());
@@ -363,7 +383,8 @@ TEST(EditScript, InvalidEditTypeAborts) {
 // The runs a script lends are exactly its long runs of Identity edits: a
 // pair is known equal only on one, as far as it goes, in either direction.
 TEST(KnownEqualRuns, AreTheScriptsLongIdentityRuns) {
-  std::mt19937 rng(5);
+  constexpr unsigned seed = 5;
+  std::mt19937 rng(seed);
   for (int round = 0; round < 6; ++round) {
     std::string x, y;
     for (int part = 0; part < 6; ++part) {
@@ -373,6 +394,7 @@ TEST(KnownEqualRuns, AreTheScriptsLongIdentityRuns) {
       x += std::string(rng() % 3, 'x');
       y += std::string(rng() % 3, 'y');
     }
+    const fixtures::Round inputs(seed, round, [&] { return "x = " + PrintToString(x) + ", y = " + PrintToString(y); });
     const EditScript es = Difference(static_cast<std::int64_t>(x.size()), static_cast<std::int64_t>(y.size()),
                                      [&](std::int64_t i, std::int64_t j) { return BoolResult(x[i] == y[j]); });
     // The pairs on runs of at least minLength Identity edits, with the

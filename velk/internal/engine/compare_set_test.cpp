@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "velk/internal/engine/compare.h"
+#include "velk/internal/fixtures/inputs.h"
 #include "velk/internal/fixtures/reports.h"
 #include "velk/velk.h"
 
@@ -259,7 +260,8 @@ diff::Result countsOf(const X& x, const X& y, bool withReporter) {
 }
 
 TEST(Sets, CountedAsTheWalkCounts) {
-  std::mt19937 rng(5);
+  constexpr unsigned seed = 5;
+  std::mt19937 rng(seed);
   auto small = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   auto text = [&] { return std::string(1, static_cast<char>('a' + small(4))); };
   for (int round = 0; round < 300; ++round) {
@@ -272,6 +274,10 @@ TEST(Sets, CountedAsTheWalkCounts) {
     for (int k = small(6); k > 0; --k) sy.insert(small(6)), my.insert(small(3)), uy.insert(text());
     for (int k = small(8); k > 0; --k) umx.insert(small(3)), ix.insert({small(4), text()});
     for (int k = small(8); k > 0; --k) umy.insert(small(3)), iy.insert({small(4), text()});
+    const fixtures::Round inputs(seed, round, [&] {
+      return fixtures::Inputs("sx", sx, "sy", sy, "mx", mx, "my", my, "ux", ux, "uy", uy, "umx", umx, "umy", umy,
+                              "ix", ix, "iy", iy);
+    });
     EXPECT_EQ(countsOf(sx, sy, false), countsOf(sx, sy, true));
     EXPECT_EQ(countsOf(mx, my, false), countsOf(mx, my, true));
     EXPECT_EQ(countsOf(ux, uy, false), countsOf(ux, uy, true));

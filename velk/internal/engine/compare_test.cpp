@@ -26,6 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "velk/internal/fixtures/inputs.h"
 #include "velk/internal/fixtures/reports.h"
 #include "velk/internal/fixtures/types.h"
 #include "velk/velk.h"
@@ -889,7 +890,8 @@ TEST(Diff, TheReportWalkCountsOnlyWhereNobodyCanTell) {
 // A reporter makes the engine walk every node; without one, simple
 // sequence elements and map entries take shortcuts that must agree with it.
 TEST(Diff, ShortcutsAgreeWithTheFullWalk) {
-  std::mt19937 rng(7);
+  constexpr unsigned seed = 7;
+  std::mt19937 rng(seed);
   const double nan = std::numeric_limits<double>::quiet_NaN();
   auto small = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   for (int round = 0; round < 300; ++round) {
@@ -905,6 +907,9 @@ TEST(Diff, ShortcutsAgreeWithTheFullWalk) {
     for (int k = small(5); k > 0; --k) my[small(6)] = std::string(1, static_cast<char>('a' + small(2)));
     for (int k = small(5); k > 0; --k) ux[std::string(1, static_cast<char>('a' + small(4)))] = small(2);
     for (int k = small(5); k > 0; --k) uy[std::string(1, static_cast<char>('a' + small(4)))] = small(2);
+    const fixtures::Round inputs(seed, round, [&] {
+      return fixtures::Inputs("px", px, "py", py, "dx", dx, "dy", dy, "mx", mx, "my", my, "ux", ux, "uy", uy);
+    });
 
     recorder r;
     EXPECT_EQ(Equal(px, py), Equal(px, py, Reporter(r)));
@@ -961,7 +966,8 @@ TEST(Diff, RecordsWithMethodsBelowAreWalked) {
 }
 
 TEST(Diff, ShortcutsKeepTheCounts) {
-  std::mt19937 rng(11);
+  constexpr unsigned seed = 11;
+  std::mt19937 rng(seed);
   const double nan = std::numeric_limits<double>::quiet_NaN();
   auto small = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   auto text = [&] { return std::string(1, static_cast<char>('a' + small(3))); };
@@ -986,6 +992,9 @@ TEST(Diff, ShortcutsKeepTheCounts) {
     for (auto* side : {&ux, &uy}) {
       for (int k = small(5); k > 0; --k) (*side)[small(6)] = text();
     }
+    const fixtures::Round inputs(seed, round, [&] {
+      return fixtures::Inputs("px", px, "py", py, "ax", ax, "ay", ay, "mx", mx, "my", my, "ux", ux, "uy", uy);
+    });
     EXPECT_EQ(countsOf(px, py, false), countsOf(px, py, true));
     EXPECT_EQ(countsOf(ax, ay, false), countsOf(ax, ay, true));
     std::vector<demo::TaggedRecord> tx(size(6)), ty;
@@ -1001,6 +1010,7 @@ TEST(Diff, ShortcutsKeepTheCounts) {
       if (small(3) == 0 && !t.Grid.empty()) t.Grid.back().push_back({small(2), small(2)});
     }
     if (!ty.empty() && small(2) == 0) ty.erase(ty.begin());
+    const fixtures::Round records(seed, round, [&] { return fixtures::Inputs("tx", tx, "ty", ty); });
     EXPECT_EQ(countsOf(tx, ty, false), countsOf(tx, ty, true));
     // Trees nested past the depth equal values are told at, equal or
     // differing at the bottom.
@@ -1011,6 +1021,7 @@ TEST(Diff, ShortcutsKeepTheCounts) {
     }
     deepY = deepX;
     if (small(2) == 0) deepY[1].Kids.clear();
+    const fixtures::Round trees(seed, round, [&] { return fixtures::Inputs("deepX", deepX, "deepY", deepY); });
     EXPECT_EQ(countsOf(deepX, deepY, false), countsOf(deepX, deepY, true));
     EXPECT_EQ(countsOf(mx, my, false), countsOf(mx, my, true));
     EXPECT_EQ(countsOf(ux, uy, false), countsOf(ux, uy, true));
@@ -1047,7 +1058,8 @@ TEST(Diff, ShortcutsKeepTheCounts) {
 // full walk counts, and abort where it aborts.
 template <class X>
 std::string walkWith(const X& x, const X& y, const std::vector<Option>& given, bool withReporter,
-                     bool alsoPlain = true) {
+                     bool alsoPlain = true, fixtures::Site where = fixtures::Site()) {
+  ::testing::ScopedTrace trace(where.file, where.line, "walkWith");
   recorder r;
   std::vector<Option> opts = given;
   if (withReporter) opts.push_back(Reporter(r));
@@ -1077,7 +1089,8 @@ Option onField(int field, Option opt) {
 }
 
 TEST(Diff, ShortcutsWithOptionsKeepTheCounts) {
-  std::mt19937 rng(5);
+  constexpr unsigned seed = 5;
+  std::mt19937 rng(seed);
   auto small = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   auto text = [&] { return std::string(1 + small(2), static_cast<char>('a' + small(3))); };
   const auto near = Comparer([](const double& a, const double& b) { return std::abs(a - b) < 0.6; });
@@ -1165,6 +1178,9 @@ TEST(Diff, ShortcutsWithOptionsKeepTheCounts) {
     // Rows reached through the containers' own index and through a table.
     const std::deque<demo::Row> dx(rx.begin(), rx.end()), dy(ry.begin(), ry.end());
     const std::list<demo::Row> lx(rx.begin(), rx.end()), ly(ry.begin(), ry.end());
+    const fixtures::Round inputs(seed, round, [&] {
+      return fixtures::Inputs("rx", rx, "ry", ry, "nx", nx, "ny", ny, "bx", bx, "by", by, "sx", sx, "sy", sy);
+    });
     for (const auto& [what, opts] : options) {
       EXPECT_EQ(walkWith(rx, ry, opts, false), walkWith(rx, ry, opts, true)) << what;
       EXPECT_EQ(walkWith(dx, dy, opts, false), walkWith(dx, dy, opts, true)) << what;
@@ -1254,7 +1270,8 @@ TEST(Diff, ShortcutsWithOptionsMakeTheSameCalls) {
 // verdicts, of the walk through every node, also where a list returns to a
 // node of its own, or to an element of a sequence above it on the path.
 TEST(Deep, ListsKeepTheCountsOfTheFullWalk) {
-  std::mt19937 rng(3);
+  constexpr unsigned seed = 3;
+  std::mt19937 rng(seed);
   auto small = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   const Option unrelated = Comparer([](const float& a, const float& b) { return a == b; });
   for (int round = 0; round < 400; ++round) {
@@ -1272,6 +1289,17 @@ TEST(Deep, ListsKeepTheCountsOfTheFullWalk) {
     }
     demo::Ring* hx = &xs[static_cast<std::size_t>(small(static_cast<int>(n)))];
     demo::Ring* hy = small(3) == 0 ? hx : &ys[static_cast<std::size_t>(small(static_cast<int>(n)))];
+    // The nodes by where they lead: a node's Next as its index, n for the end.
+    auto links = [n](const std::vector<demo::Ring>& side) {
+      std::vector<std::size_t> to;
+      for (const demo::Ring& r : side) to.push_back(r.Next == nullptr ? n : static_cast<std::size_t>(r.Next - side.data()));
+      return to;
+    };
+    const fixtures::Round inputs(seed, round, [&] {
+      return fixtures::Inputs("xs", xs, "ys", ys, "xs links", links(xs), "ys links", links(ys), "hx at",
+                              static_cast<std::size_t>(hx - xs.data()), "hy in xs", hy == hx, "hy at",
+                              static_cast<std::size_t>(hy - (hy == hx ? xs.data() : ys.data())));
+    });
     const std::vector<Option> none, untouched{unrelated};
     for (const auto* opts : {&none, &untouched}) {
       EXPECT_EQ(walkWith(hx, hy, *opts, false), walkWith(hx, hy, *opts, true)) << round;

@@ -115,7 +115,9 @@ TEST(Sequences, NamedAsSlicesOfTheirElements) {
 
 // Each container reports as the vector of the same elements does.
 template <class C>
-void expectReportsAsVector(const std::vector<int>& x, const std::vector<int>& y) {
+void expectReportsAsVector(const std::vector<int>& x, const std::vector<int>& y,
+                           internal::fixtures::Site where = internal::fixtures::Site()) {
+  ::testing::ScopedTrace trace(where.file, where.line, "expectReportsAsVector");
   const C cx(x.begin(), x.end()), cy(y.begin(), y.end());
   for (bool forward : {true, false}) {
     EXPECT_EQ(ReportOf(cx, cy, forward), ReportOf(x, y, forward)) << reflect::TypeOf<C>()->String();

@@ -22,6 +22,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "velk/internal/fixtures/inputs.h"
 #include "velk/internal/fixtures/reports.h"
 #include "velk/velk.h"
 #include "velk/velkopts.h"
@@ -85,7 +86,8 @@ std::exception_ptr thrown(const char* what) {
 // values, are unequal as those are, each equal to itself, and the same
 // without shortcuts.
 template <class T>
-void expectUnequalAsTheirValues(const T& x, const T& y) {
+void expectUnequalAsTheirValues(const T& x, const T& y, internal::fixtures::Site where = internal::fixtures::Site()) {
+  ::testing::ScopedTrace trace(where.file, where.line, "expectUnequalAsTheirValues");
   EXPECT_FALSE(Equal(x, y));
   EXPECT_NE(Diff(x, y), "");
   EXPECT_TRUE(Equal(x, x));
@@ -198,7 +200,8 @@ TEST(Shortcuts, GiveWhatThePlainWalkGivesWithOptions) {
 }
 
 TEST(Shortcuts, GiveWhatThePlainWalkGivesOnRandomSequences) {
-  std::mt19937 rng(11);
+  constexpr unsigned seed = 11;
+  std::mt19937 rng(seed);
   auto small = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   auto randomRows = [&] {
     std::vector<demo::Row> r(static_cast<std::size_t>(small(14)));
@@ -225,8 +228,9 @@ TEST(Shortcuts, GiveWhatThePlainWalkGivesOnRandomSequences) {
   };
   for (int round = 0; round < 60; ++round) {
     const std::vector<demo::Row> x = randomRows(), y = small(4) == 0 ? x : randomRows();
+    const internal::fixtures::Round inputs(seed, round, [&] { return internal::fixtures::Inputs("x", x, "y", y); });
     for (const std::vector<Option>& opts : options) {
-      SCOPED_TRACE(::testing::Message() << "round " << round << ", options " << &opts - options.data());
+      SCOPED_TRACE(::testing::Message() << "options " << &opts - options.data());
       const Option o = Options(opts);
       ExpectSameWithoutShortcuts(x, y, o);
       ExpectSameWithoutShortcuts(std::vector<std::vector<demo::Row>>{x, y}, std::vector<std::vector<demo::Row>>{y, x}, o);

@@ -129,13 +129,13 @@ TEST(FormatFloat, RoundTripsRandomValues) {
       const std::string s = FormatFloat64(d);
       double back = 0;
       std::from_chars(s.data(), s.data() + s.size(), back);
-      ASSERT_EQ(std::bit_cast<std::uint64_t>(back), bits) << s;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(back), bits) << s << " of " << std::hexfloat << d;
     }
     if (std::isfinite(f)) {
       const std::string s = FormatFloat32(f);
       float back = 0;
       std::from_chars(s.data(), s.data() + s.size(), back);
-      ASSERT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(f)) << s;
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(f)) << s << " of " << std::hexfloat << f;
     }
   }
 }

@@ -23,14 +23,16 @@
 namespace {
 
 using velk::internal::fixtures::NoBreak;
+using velk::internal::fixtures::Site;
 using velk::internal::variation::ScopedSearchDirection;
 using velk::internal::variation::ScopedSpacingFlavour;
 using namespace std::string_literals;
 
-// expectCpp checks Diff(x, y) in C++ notation in every variation; want is
-// written with ordinary spaces.
+// expectCpp checks Diff(x, y) in C++ notation in every variation, with
+// an option or none; want is written with ordinary spaces.
 template <class T, class U, class... O>
-void expectCpp(const T& x, const U& y, const std::string& want, const O&... opts) {
+void expectCppAt(Site where, const T& x, const U& y, const std::string& want, const O&... opts) {
+  ::testing::ScopedTrace trace(where.file, where.line, "expectCpp");
   for (bool ordinary : {true, false}) {
     for (bool forward : {true, false}) {
       ScopedSpacingFlavour flavour(ordinary);
@@ -40,6 +42,14 @@ void expectCpp(const T& x, const U& y, const std::string& want, const O&... opts
           << " search first";
     }
   }
+}
+template <class T, class U>
+void expectCpp(const T& x, const U& y, const std::string& want, Site where = Site()) {
+  expectCppAt(where, x, y, want);
+}
+template <class T, class U>
+void expectCpp(const T& x, const U& y, const std::string& want, const velk::Option& opt, Site where = Site()) {
+  expectCppAt(where, x, y, want, opt);
 }
 
 TEST(CppNotation, StructsAsDesignatedInitialisers) {

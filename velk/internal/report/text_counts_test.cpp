@@ -53,7 +53,8 @@ TEST(TextCounts, AreThoseOfTheJoinedText) {
       EXPECT_TRUE(measureText(t, "") == naiveCounts(t, "")) << "byte " << b << " at " << at;
     }
   }
-  std::mt19937 rng(3);
+  constexpr unsigned seed = 3;
+  std::mt19937 rng(seed);
   const std::string pieces[] = {"a", "Z", " ", "\n", "\t", "\x7f", "\x01", "\xc3\xa9", "\xe2\x82\xac",
                                 "\xf0\x9f\x98\x80", "\x80", "\xc0", "\xff", "\xe2\x82", "~"};
   for (int round = 0; round < 300; ++round) {
@@ -61,7 +62,9 @@ TEST(TextCounts, AreThoseOfTheJoinedText) {
     for (int k = static_cast<int>(rng() % 60); k > 0; --k) t += pieces[rng() % std::size(pieces)];
     const std::size_t cut = t.empty() ? 0 : rng() % (t.size() + 1);
     const std::string_view x = std::string_view(t).substr(0, cut), y = std::string_view(t).substr(cut);
-    EXPECT_TRUE(measureText(x, y) == naiveCounts(x, y)) << round;
+    EXPECT_TRUE(measureText(x, y) == naiveCounts(x, y))
+        << "round " << round << " of seed " << seed << ": " << ::testing::PrintToString(x) << ", "
+        << ::testing::PrintToString(y);
   }
 }
 
