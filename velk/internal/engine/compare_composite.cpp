@@ -1,5 +1,7 @@
 // The rules for values made of other values: structs, slices and arrays,
 // maps, pointers and interfaces.
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -9,7 +11,6 @@
 #include "velk/internal/engine/compare.h"
 #include "velk/internal/engine/compare_simple.h"
 #include "velk/failure.h"
-#include "velk/internal/format/format.h"
 #include "velk/internal/value/nan.h"
 #include "velk/internal/value/sort.h"
 #include "velk/internal/engine/value_format.h"
@@ -924,8 +925,8 @@ void state::checkKeys(const reflect::Type* t, const void* m,
   if (value::MayHoldNaN(kt)) {
     for (auto [k, e] : entries) {
       if (value::HoldsNaN(Value(kt, k))) {
-        fail(format::Sprintf("%#v has map key with NaNs\n%s", fmtPath(curPath),
-                             "consider providing a Comparer to compare the map"));
+        fail(fmt::format("{:#} has map key with NaNs\n{}", curPath,
+                         "consider providing a Comparer to compare the map"));
       }
     }
   }
@@ -945,8 +946,8 @@ void state::checkKeys(const reflect::Type* t, const void* m,
 void state::failKeyOrder(const reflect::Type* t) {
   const char* what = t->Ops().keyLess != nullptr ? "whose ordering is not a strict weak order"
                                                  : "whose equality is not an equivalence";
-  fail(format::Sprintf("%#v has map key type %v %s on its keys\n%s", fmtPath(curPath), fmtType(t->Key()), what,
-                       "consider providing a Comparer to compare the map"));
+  fail(fmt::format("{:#} has map key type {} {} on its keys\n{}", curPath, *t->Key(), what,
+                   "consider providing a Comparer to compare the map"));
 }
 
 void state::comparePtr(const reflect::Type* t, const Value& vx, const Value& vy) {
