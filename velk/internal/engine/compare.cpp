@@ -33,7 +33,7 @@ void recChecker::scan(const Path& p) {
     const auto& t = static_cast<const transformer&>(s.As<Transform>().Option());
     int& n = seen[&t];
     if (n == 1) {
-      lines.push_back(fmt::format("{}: {} => {}", t.String(), *t.inType(), *t.outType()));
+      lines.push_back(fmt::format("{}: {} => {}", t.String(), typeOrNil(t.inType()), typeOrNil(t.outType())));
     }
     ++n;
   }

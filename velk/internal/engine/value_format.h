@@ -13,6 +13,7 @@
 #define VELK_INTERNAL_ENGINE_VALUE_FORMAT_H_
 
 #include <string>
+#include <string_view>
 
 #include "velk/fmt.h"
 #include "velk/reflect/value.h"
@@ -21,6 +22,10 @@ namespace velk::internal::engine {
 
 // appendLiteral writes the literal form of v, which {} of a Value prints.
 void appendLiteral(std::string& out, const reflect::Value& v);
+
+// typeOrNil is the name {} of *t prints, or "<nil>" for no type (the input
+// type of a transformer that takes any type).
+inline std::string_view typeOrNil(const reflect::Type* t) { return t ? std::string_view(t->String()) : "<nil>"; }
 
 // dottedTypeName is the "pkg.Name" form of a C++ type name as the demangler
 // spells it (used for the type names of objects that are not reflected, such
