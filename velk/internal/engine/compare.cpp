@@ -76,7 +76,7 @@ state::~state() {
   }
 }
 
-state::state(std::span<const Option> given) {
+state::state(std::span<const Option> given) : shortcuts_(variation::Shortcuts()) {
   if (spareScripts* spare = walk::threadSpare<spareScripts>(); spare != nullptr && spare->held) {
     // A comparison made inside this one (by a function of the user's)
     // finds none and makes its own.
@@ -89,6 +89,10 @@ state::state(std::span<const Option> given) {
   opts.append(optionPtr(optionPtr(), &validator_));
   curPath.reserve(64);
   for (const Option& o : given) processOption(optionOf(o));
+  // Without shortcuts, nothing is taken as unreachable by the options:
+  // every node consults them, and no fast path that needs them absent (the
+  // built-in reporter's counting included) is taken.
+  if (!shortcuts_) onlyValidator_ = false;
 }
 
 void state::processOption(const optionPtr& opt) {
@@ -119,12 +123,18 @@ void state::processOption(const optionPtr& opt) {
   onlyValidator_ = false;
   // What each option may do, it says itself (an option of a kind unknown
   // to the engine says it may do anything).
-  if (opt->mayIgnore()) ignoring_.push_back(opt.get());
+  // An option that chooses by the path may choose otherwise, or ask the
+  // user's predicate, at the path of a lone element: the ignore pre-pass
+  // asks it there.
+  if (opt->mayIgnore() || opt->dependsOnPath()) ignoring_.push_back(opt.get());
   if (opt->dependsOnPath()) pathDependent_ = true;
   if (opt->mayTransformIntoReferences()) transformsIntoReferences_ = true;
 }
 
 bool state::mayBeIgnored(const reflect::Type* t) const {
+  // Without shortcuts, the elements of every sequence go through the
+  // ignore pre-pass.
+  if (!shortcuts_) return true;
   for (const option* o : ignoring_) {
     if (o->mayApplyTo(t)) return true;
   }
@@ -135,8 +145,23 @@ state::typeFacts& state::factsMissed(const reflect::Type* t) {
   // Neither of the set's two holds t: the older one makes room.
   auto* set = recentFacts_[recentSet(t)];
   set[1] = set[0];
-  set[0] = {t, &facts_[t]};  // node-based: the entry stays where it is
+  auto [entry, fresh] = facts_.try_emplace(t);
+  if (fresh && !shortcuts_) plainFacts(t, entry->second);
+  set[0] = {t, &entry->second};  // node-based: the entry stays where it is
   return *set[0].second;
+}
+
+void state::plainFacts(const reflect::Type* t, typeFacts& facts) {
+  facts.hereKnown = facts.reachKnown = true;
+  facts.here = facts.hereTransforms = facts.reach = facts.transformReach = true;
+  facts.fieldsKnown = true;
+  const std::size_t fields = t->Kind() == Kind::Struct ? static_cast<std::size_t>(t->NumField()) : 0;
+  facts.fields.assign(fields, typeFacts::field{typeFacts::walked, true, true});
+  facts.leafKnown = true;  // no leaf is decided without its walk
+  facts.leaf = nullptr;
+  facts.mixedKnown = true;  // no mixed plan
+  facts.linkKnown = true;   // no list walked in a loop
+  facts.link = -1;
 }
 
 const state::typeFacts& state::hereOf(const reflect::Type* t) {
