@@ -1,16 +1,17 @@
 // fuzz/fuzz_text.cpp
 //
-// Fuzz target for the text side: quoting, Sprintf with arbitrary format
-// texts and arguments, ReverseRunes, and the report of two texts and of two
-// byte sequences. Quoting, the default float forms and ReverseRunes are
-// checked against small independent models written here from their
-// contracts; Sprintf of arbitrary formats must not crash and must keep the
-// literal text before the first verb; Diff obeys the invariants of every
-// comparison and its report stays printable UTF-8.
+// Fuzz target for the text side: quoting, the fmt formatters of velk's
+// types with arbitrary specs, ReverseRunes, and the report of two texts and
+// of two byte sequences. Quoting, the default float forms and ReverseRunes
+// are checked against small independent models written here from their
+// contracts; a formatter under any spec gives a text or a fmt::format_error;
+// Diff obeys the invariants of every comparison and its report stays
+// printable UTF-8.
 //
 // Input layout: one selector byte, then the payload for that part. Selector
 // 4 expands a few bytes into texts of many KB (fuzz_expand.h): a text, and
 // the same after edits of whole lines spread over it.
+#include <fmt/format.h>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <utf8proc.h>
 
@@ -30,6 +31,7 @@
 #include "fuzz/fuzz_expand.h"
 #include "fuzz/fuzz_util.h"
 #include "importpackage/reverse.h"
+#include "velk/fmt.h"
 #include "velk/internal/format/format.h"
 #include "velk/velk.h"
 
@@ -121,7 +123,6 @@ void fuzzQuote(std::string_view s) {
   std::string appended = "k=";
   format::AppendQuoted(appended, s);
   if (appended != "k=" + q) violated("AppendQuoted differs from Quote");
-  if (format::Sprintf("%q", s) != q) violated("%q differs from Quote");
   if (!validUTF8(q)) violated("Quote gives invalid UTF-8", hexOf(q));
 }
 
@@ -137,74 +138,40 @@ void fuzzReverse(std::string_view s) {
   if (validUTF8(s) && back != s) violated("ReverseRunes twice changes valid UTF-8", hexOf(s));
 }
 
-format::Arg argOf(FuzzedDataProvider& in, std::vector<std::string>& texts) {
-  switch (in.ConsumeIntegralInRange<int>(0, 11)) {
-    case 0: return format::Arg(std::string_view(texts.emplace_back(in.ConsumeRandomLengthString(40))));
-    case 1: return format::Arg(in.ConsumeBool());
-    case 2: return format::Arg(in.ConsumeIntegral<int>());
-    case 3: return format::Arg(in.ConsumeIntegral<long>());
-    case 4: return format::Arg(in.ConsumeIntegral<unsigned long>());
-    case 5: return format::Arg(in.ConsumeIntegral<unsigned char>());
-    case 6: return format::Arg(in.ConsumeFloatingPoint<double>());
-    case 7: return format::Arg(in.ConsumeFloatingPoint<float>());
-    case 8: return format::Arg(std::complex<double>(in.ConsumeFloatingPoint<double>(), in.ConsumeFloatingPoint<double>()));
-    case 9: return format::Arg(std::complex<float>(in.ConsumeFloatingPoint<float>(), in.ConsumeFloatingPoint<float>()));
-    case 10: return format::Arg(format::Rune{in.ConsumeIntegral<char32_t>()});
-    default: return format::Arg(in.ConsumeIntegral<short>());
+void fuzzFormats(FuzzedDataProvider& in) {
+  // The formatters of velk's types under an arbitrary spec: the text or a
+  // format_error, and the plain form with no spec.
+  const std::string spec = "{:" + in.ConsumeRandomLengthString(24) + "}";
+  const auto kind = static_cast<velk::reflect::Kind>(in.ConsumeIntegralInRange<int>(0, 27));
+  const std::string t = in.ConsumeRandomLengthString(40);
+  const velk::reflect::Value v = velk::reflect::ValueOf(t);
+  const velk::reflect::Type& type = *velk::reflect::TypeOf<std::vector<std::string>>();
+  const velk::Path path;
+  try {
+    switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+      case 0: (void)fmt::format(fmt::runtime(spec), kind); break;
+      case 1: (void)fmt::format(fmt::runtime(spec), v); break;
+      case 2: (void)fmt::format(fmt::runtime(spec), type); break;
+      default: (void)fmt::format(fmt::runtime(spec), path); break;
+    }
+  } catch (const fmt::format_error&) {
   }
-}
+  if (fmt::format("{}", kind) != velk::reflect::KindName(kind)) violated("{} of a kind is not its name");
+  if (fmt::format("{}", v) != format::Quote(t)) violated("{} of a text value is not the quoted text", t);
+  if (fmt::format("{:>50}|{}", type, path) != std::string(50 - type.String().size(), ' ') + type.String() + "|") {
+    violated("{:>50} of a type or {} of the empty path");
+  }
 
-void fuzzSprintf(FuzzedDataProvider& in) {
-  // Arbitrary format text and arguments: no crash, literal prefix kept.
-  const std::string f = in.ConsumeRandomLengthString(80);
-  std::vector<std::string> texts;
-  texts.reserve(4);  // the Args view these texts
-  const int n = in.ConsumeIntegralInRange<int>(0, 3);
-  format::Arg a0 = argOf(in, texts), a1 = argOf(in, texts), a2 = argOf(in, texts);
-  std::string out;
-  switch (n) {
-    case 0: out = format::Sprintf(f, {}); break;
-    case 1: out = format::Sprintf(f, {a0}); break;
-    case 2: out = format::Sprintf(f, {a0, a1}); break;
-    default: out = format::Sprintf(f, {a0, a1, a2}); break;
-  }
-  const std::string_view lit = std::string_view(f).substr(0, f.find('%'));
-  if (out.compare(0, lit.size(), lit) != 0) violated("Sprintf loses the literal prefix", f + "\n" + out);
-  if (f.find('%') == std::string::npos && n == 0 && out != f) violated("Sprintf changes a text without verbs", f);
-  if (f.find('%') == std::string::npos && n > 0 && out.compare(0, f.size() + 9, f + "%!(EXTRA ") != 0) {
-    violated("Sprintf without verbs does not list the extra arguments", f + "\n" + out);
-  }
-  std::string appended = "p:";
-  switch (n) {
-    case 0: format::AppendSprintf(appended, f, {}); break;
-    case 1: format::AppendSprintf(appended, f, {a0}); break;
-    case 2: format::AppendSprintf(appended, f, {a0, a1}); break;
-    default: format::AppendSprintf(appended, f, {a0, a1, a2}); break;
-  }
-  // Custom arguments never reach here, so the output is deterministic.
-  if (appended != "p:" + out) violated("AppendSprintf differs from Sprintf", f);
-
-  // Verbs with a known answer.
+  // The default float forms.
   const double d = in.ConsumeFloatingPoint<double>();
-  if (format::Sprintf("%v", d) != floatModel(d)) {
-    violated("%v of a double", hexOf(std::string_view(reinterpret_cast<const char*>(&d), sizeof d)) + " got " +
-                                   format::Sprintf("%v", d) + " want " + floatModel(d));
+  if (format::FormatFloat64(d) != floatModel(d)) {
+    violated("the form of a double", hexOf(std::string_view(reinterpret_cast<const char*>(&d), sizeof d)) + " got " +
+                                         format::FormatFloat64(d) + " want " + floatModel(d));
   }
   const float fl = in.ConsumeFloatingPoint<float>();
-  if (format::Sprintf("%v", fl) != floatModel(fl)) {
-    violated("%v of a float", format::Sprintf("%v", fl) + " want " + floatModel(fl));
+  if (format::FormatFloat32(fl) != floatModel(fl)) {
+    violated("the form of a float", format::FormatFloat32(fl) + " want " + floatModel(fl));
   }
-  const long l = in.ConsumeIntegral<long>();
-  if (format::Sprintf("%d|%v", l, l) != std::to_string(l) + "|" + std::to_string(l)) violated("%d of a long");
-  const unsigned long u = in.ConsumeIntegral<unsigned long>();
-  const int w = in.ConsumeIntegralInRange<int>(2, 16);
-  char want[64];
-  std::snprintf(want, sizeof want, "%0*lx", w, u);
-  const std::string hexFormat = "%0" + std::to_string(w) + "x";
-  if (format::Sprintf(hexFormat, u) != want) violated("%0Nx of an unsigned", hexFormat + " " + format::Sprintf(hexFormat, u));
-  const std::string t = in.ConsumeRandomLengthString(40);
-  if (format::Sprintf("%s%%%v", t, t) != t + "%" + t) violated("%s or %% of a text");
-  if (format::Sprintf("%T %T %T", t, d, fl) != "string float64 float32") violated("%T");
 }
 
 // fuzzDiff compares two texts, and the same as byte sequences, both ways
@@ -264,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case 1: {
       FuzzedDataProvider in(data + 1, size - 1);
-      fuzzSprintf(in);
+      fuzzFormats(in);
       break;
     }
     case 3: {

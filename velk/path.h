@@ -13,8 +13,10 @@
 //     if (ps.Is<velk::StructField>()) seen.push_back(ps.As<velk::StructField>().Name());
 //   }
 //
-// With the format verbs, %v of a Path prints String() (the field names,
-// "A.B") and %#v prints GoString() (the full route, "(*root.M["k"]).L[2]").
+// velk/fmt.h lets fmt print them: fmt::format("{}", path) prints String()
+// (the field names, "Items.Price"), fmt::format("{:#}", path) GoString()
+// (the full route, "{demo.Order}.Items["pen"].Price"), and {} of a step
+// its String().
 #ifndef VELK_PATH_H_
 #define VELK_PATH_H_
 

@@ -1,10 +1,12 @@
 // Compares two values of a described struct and checks the whole report,
-// then checks that a failure names a function of this executable, which
-// exports no symbols, by its readable name.
+// prints a path with fmt (velk/fmt.h), then checks that a failure names a
+// function of this executable, which exports no symbols, by its readable
+// name.
 #include <boost/describe.hpp>
 #include <iostream>
 #include <string>
 
+#include "velk/fmt.h"
 #include "velk/velk.h"
 
 namespace shop {
@@ -33,6 +35,18 @@ int main() {
       "  }\n";
   if (report != want) {
     std::cerr << "consumer: unexpected report:\n" << report << "want:\n" << want;
+    return 1;
+  }
+
+  // The formatters come with velk's library, fmt with its dependencies.
+  std::string seen;
+  auto atCount = [&](const velk::Path& p) {
+    if (p.Last().String() == ".Count") seen = fmt::format("{:#} {} {}", p, *p.Last().Type(), p.Last().Values().first);
+    return false;
+  };
+  velk::Diff(shop::Item{"pen", 1}, shop::Item{"pen", 2}, velk::FilterPath(atCount, velk::Ignore()));
+  if (seen != "{shop.Item}.Count int 1") {
+    std::cerr << "consumer: unexpected path \"" << seen << "\"\n";
     return 1;
   }
 

@@ -61,8 +61,8 @@ struct Method {
 
 enum class ChanDir : std::uint8_t { None = 0, Recv = 1, Send = 2, Both = 3 };
 
-// DescriptorTypeName is the name of the descriptors' own type, which the
-// format verb %T prints for a descriptor.
+// DescriptorTypeName is the name of the descriptors' own type, which
+// messages print where they name the type of a descriptor itself.
 inline constexpr std::string_view DescriptorTypeName = "*reflect.Type";
 
 // Type is a type descriptor. Obtain one with TypeOf<T>().

@@ -1,12 +1,13 @@
 #include "velk/internal/engine/checker.h"
 
+#include <fmt/core.h>
+
 #include <memory>
 #include <system_error>
 
 #include <pthread.h>
 
 #include "velk/internal/core/failure.h"
-#include "velk/internal/format/format.h"
 #include "velk/internal/function/func.h"
 #include "velk/internal/walk/thread_spare.h"
 
@@ -110,7 +111,7 @@ void runApart(void (*job)(void*, void*), void* call, void* result) {
 }
 
 void failNonDeterministic(const std::string& symbol) {
-  fail(format::Sprintf("non-deterministic function detected: %s", function::NameOfSymbol(symbol)));
+  fail(fmt::format("non-deterministic function detected: {}", function::NameOfSymbol(symbol)));
 }
 
 void rest() {

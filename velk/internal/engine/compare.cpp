@@ -1,5 +1,7 @@
 #include "velk/internal/engine/compare.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -8,7 +10,6 @@
 #include <unordered_map>
 
 #include "velk/internal/core/failure.h"
-#include "velk/internal/format/format.h"
 #include "velk/internal/function/func.h"
 #include "velk/internal/stack/stack.h"
 #include "velk/internal/engine/value_format.h"
@@ -18,7 +19,6 @@
 
 namespace velk::internal::engine {
 
-using format::Sprintf;
 using reflect::Kind;
 using reflect::Value;
 
@@ -33,15 +33,15 @@ void recChecker::scan(const Path& p) {
     const auto& t = static_cast<const transformer&>(s.As<Transform>().Option());
     int& n = seen[&t];
     if (n == 1) {
-      lines.push_back(Sprintf("%v: %v => %v", t.String(), fmtType(t.inType()), fmtType(t.outType())));
+      lines.push_back(fmt::format("{}: {} => {}", t.String(), typeOrNil(t.inType()), typeOrNil(t.outType())));
     }
     ++n;
   }
   if (lines.empty()) return;
   std::string joined;
   for (std::size_t i = 0; i < lines.size(); ++i) joined += (i ? "\n\t" : "") + lines[i];
-  fail(Sprintf("%s:\n\t%s\n%s", "recursive set of Transformers detected", joined,
-               "consider using velkopts.AcyclicTransformer"));
+  fail(fmt::format("{}:\n\t{}\n{}", "recursive set of Transformers detected", joined,
+                   "consider using velkopts.AcyclicTransformer"));
 }
 
 // ---- state -----------------------------------------------------------------
@@ -115,8 +115,8 @@ void state::processOption(const optionPtr& opt) {
       return;
     default: break;
   }
-  if (!opt->isCore()) fail(Sprintf("unknown option %s", opt->typeName()));
-  if (opt->canSayFiltered() && !opt->isFiltered()) fail(Sprintf("cannot use an unfiltered option: %v", opt->String()));
+  if (!opt->isCore()) fail(fmt::format("unknown option {}", opt->typeName()));
+  if (opt->canSayFiltered() && !opt->isFiltered()) fail(fmt::format("cannot use an unfiltered option: {}", opt->String()));
   held_.push_back(opt);
   opts.append(opt);
   userOptions_.push_back(opt.get());
@@ -557,7 +557,7 @@ bool state::enterElement(const Value& vx, const Value& vy) {
   return !visited;
 }
 
-void state::failKind(const reflect::Type* t) { fail(Sprintf("%v kind not handled", fmtKind(t->Kind()))); }
+void state::failKind(const reflect::Type* t) { fail(fmt::format("{} kind not handled", t->Kind())); }
 
 bool state::tryOptions(const reflect::Type* t, const Value& vx, const Value& vy, bool optionsHere) {
   // Where no user option can apply to the type, only the validator may.
@@ -591,7 +591,7 @@ reflect::Value state::checkTRFunc(const transformer& f, const Value& v, transfor
   step.vx = want;
   step.vy = want;
   if (!statelessCompare(PathStep(&step)).Equal()) return want;  // not reflexive: nothing to check against
-  fail(Sprintf("non-deterministic function detected: %s", function::NameOf(f.fnc())));
+  fail(fmt::format("non-deterministic function detected: {}", function::NameOf(f.fnc())));
 }
 
 reflect::Value state::checkTRLeaf(const transformer& f, const Value& v, value::LeafRule rule) {
@@ -600,7 +600,7 @@ reflect::Value state::checkTRLeaf(const transformer& f, const Value& v, value::L
   const reflect::Type* out = want.Type();
   if (rule(out, got.UnsafeAddr(), want.UnsafeAddr())) return want;
   if (!rule(out, want.UnsafeAddr(), want.UnsafeAddr())) return want;  // not reflexive: nothing to check against
-  fail(Sprintf("non-deterministic function detected: %s", function::NameOf(f.fnc())));
+  fail(fmt::format("non-deterministic function detected: {}", function::NameOf(f.fnc())));
 }
 
 bool state::callTTBFunc(const reflect::Type* t, const Value& x, const Value& y) {
@@ -611,8 +611,8 @@ bool state::callTTBFunc(const reflect::Type* t, const Value& x, const Value& y) 
   auto [got, want] = checker::callTwice<bool>([equal, a, b] { return equal(b, a); }, [&] { return equal(a, b); });
   if (got != want) {
     std::string symbol = t->PkgPath().empty() ? t->Name() : t->PkgPath() + "::" + t->Name();
-    fail(Sprintf("non-deterministic or non-symmetric function detected: %s",
-                 function::NameOfSymbol(symbol + "::Equal")));
+    fail(fmt::format("non-deterministic or non-symmetric function detected: {}",
+                     function::NameOfSymbol(symbol + "::Equal")));
   }
   return want;
 }
@@ -620,7 +620,7 @@ bool state::callTTBFunc(const reflect::Type* t, const Value& x, const Value& y) 
 bool state::checkPairPredicate(const pairPredicate& f, const Value& x, const Value& y) {
   auto [got, want] = checker::callTwice<bool>([&f, x, y] { return f.call(y, x); }, [&] { return f.call(x, y); });
   if (got != want) {
-    fail(Sprintf("non-deterministic or non-symmetric function detected: %s", function::NameOfSymbol(f.symbol())));
+    fail(fmt::format("non-deterministic or non-symmetric function detected: {}", function::NameOfSymbol(f.symbol())));
   }
   return want;
 }

@@ -1,12 +1,13 @@
 // The rules for values made of other values: structs, maps, pointers and
 // interfaces (slices and arrays: sequence.cpp).
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "velk/internal/engine/compare.h"
 #include "velk/internal/core/failure.h"
-#include "velk/internal/format/format.h"
 #include "velk/internal/value/nan.h"
 #include "velk/internal/value/sort.h"
 #include "velk/internal/engine/value_format.h"
@@ -233,8 +234,8 @@ void state::checkKeys(const reflect::Type* t, const void* m,
   if (value::MayHoldNaN(kt)) {
     for (auto [k, e] : entries) {
       if (value::HoldsNaN(Value(kt, k))) {
-        fail(format::Sprintf("%#v has map key with NaNs\n%s", fmtPath(curPath),
-                             "consider providing a Comparer to compare the map"));
+        fail(fmt::format("{:#} has map key with NaNs\n{}", curPath,
+                         "consider providing a Comparer to compare the map"));
       }
     }
   }
@@ -254,8 +255,8 @@ void state::checkKeys(const reflect::Type* t, const void* m,
 void state::failKeyOrder(const reflect::Type* t) {
   const char* what = t->Ops().keyLess != nullptr ? "whose ordering is not a strict weak order"
                                                  : "whose equality is not an equivalence";
-  fail(format::Sprintf("%#v has map key type %v %s on its keys\n%s", fmtPath(curPath), fmtType(t->Key()), what,
-                       "consider providing a Comparer to compare the map"));
+  fail(fmt::format("{:#} has map key type {} {} on its keys\n{}", curPath, *t->Key(), what,
+                   "consider providing a Comparer to compare the map"));
 }
 
 void state::comparePtr(const reflect::Type* t, const Value& vx, const Value& vy) {

@@ -12,13 +12,14 @@
 // that are not the same show as one removed and one inserted, as map keys
 // do. Where nobody can tell, equal sets of simple elements are counted
 // without a walk: by the merge, or for hashed sets by their own lookup.
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <vector>
 
 #include "velk/internal/core/failure.h"
 #include "velk/internal/engine/compare.h"
 #include "velk/internal/engine/value_format.h"
-#include "velk/internal/format/format.h"
 #include "velk/internal/value/nan.h"
 #include "velk/internal/value/sort.h"
 #include "velk/internal/walk/steps.h"
@@ -267,8 +268,8 @@ void state::checkSetElements(setNode& n, bool xSide) {
   if (value::MayHoldNaN(n.et)) {
     for (const void* e : list) {
       if (value::HoldsNaN(Value(n.et, e))) {
-        fail(format::Sprintf("%#v has set element with NaNs\n%s", fmtPath(curPath),
-                             "consider providing a Comparer to compare the set"));
+        fail(fmt::format("{:#} has set element with NaNs\n{}", curPath,
+                         "consider providing a Comparer to compare the set"));
       }
     }
   }
@@ -299,8 +300,8 @@ void state::checkSetElements(setNode& n, bool xSide) {
 void state::failSetOrder(const reflect::Type* t) {
   const char* what = t->Ops().keyLess != nullptr ? "whose ordering is not a strict weak order"
                                                  : "whose equality is not an equivalence";
-  fail(format::Sprintf("%#v has set element type %v %s on its elements\n%s", fmtPath(curPath), fmtType(t->Elem()),
-                       what, "consider providing a Comparer to compare the set"));
+  fail(fmt::format("{:#} has set element type {} {} on its elements\n{}", curPath, *t->Elem(), what,
+                   "consider providing a Comparer to compare the set"));
 }
 
 // walkSetPairs walks the pairs in element order, each element a step of

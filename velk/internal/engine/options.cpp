@@ -1,17 +1,17 @@
 #include "velk/internal/engine/options.h"
 
+#include <fmt/core.h>
+
 #include <typeinfo>
 
 #include "velk/internal/engine/compare.h"
 #include "velk/internal/core/failure.h"
-#include "velk/internal/format/format.h"
+#include "velk/internal/format/quote.h"
 #include "velk/internal/function/func.h"
 #include "velk/reflect/detail/names.h"
 #include "velk/internal/engine/value_format.h"
 
 namespace velk::internal::engine {
-
-using format::Sprintf;
 
 void option::apply(state&, const reflect::Value&, const reflect::Value&) const { fail("not reachable"); }
 
@@ -175,8 +175,8 @@ void optionList::apply(state& s, const reflect::Value&, const reflect::Value&) c
     if (i) lines += "\n\t";
     lines += flat[i]->String();
   }
-  fail(Sprintf("%s at %#v:\n\t%s\n%s", "ambiguous set of applicable options", fmtPath(s.curPath), lines,
-               "consider using filters to ensure at most one Comparer or Transformer may apply"));
+  fail(fmt::format("{} at {:#}:\n\t{}\n{}", "ambiguous set of applicable options", s.curPath, lines,
+                   "consider using filters to ensure at most one Comparer or Transformer may apply"));
 }
 
 std::string optionList::String() const {
@@ -185,7 +185,7 @@ std::string optionList::String() const {
     if (i) inner += ", ";
     inner += elems_[i] ? elems_[i]->String() : std::string("<nil>");
   }
-  return Sprintf("Options{%s}", inner);
+  return fmt::format("Options{{{}}}", inner);
 }
 
 void ignore::apply(state& s, const reflect::Value&, const reflect::Value&) const { s.report(true, reportByIgnore); }
@@ -207,14 +207,14 @@ void validator::apply(state& s, const reflect::Value& vx, const reflect::Value& 
         "consider using a custom Comparer; if you control the implementation of type, you can also consider using "
         "an Exporter, AllowUnexported, or velkopts.IgnoreUnexported";
     if (t != nullptr && !t->Name().empty()) {
-      name = Sprintf("%q.%v", t->PkgPath(), t->Name());
+      name = fmt::format("{}.{}", format::Quote(t->PkgPath()), t->Name());
       if (t->Ops().error != nullptr) help = "consider using velkopts.EquateErrors to compare error values";
     } else if (t != nullptr) {
       std::string pkgPath;
       for (int i = 0; i < t->NumField() && pkgPath.empty(); ++i) pkgPath = t->Field(i).PkgPath;
-      name = Sprintf("%q.(%v)", pkgPath, t->String());
+      name = fmt::format("{}.({})", format::Quote(pkgPath), t->String());
     }
-    fail(Sprintf("cannot handle unexported field at %#v:\n\t%v\n%s", fmtPath(s.curPath), name, help));
+    fail(fmt::format("cannot handle unexported field at {:#}:\n\t{}\n{}", s.curPath, name, help));
   }
   fail("not reachable");
 }
@@ -242,7 +242,7 @@ void transformer::apply(state& s, const reflect::Value& vx, const reflect::Value
   s.compareAny(PathStep(&step));
 }
 
-std::string transformer::String() const { return Sprintf("Transformer(%s, %s)", name(), function::NameOf(fnc())); }
+std::string transformer::String() const { return fmt::format("Transformer({}, {})", name(), function::NameOf(fnc())); }
 
 const option* comparer::filter(state&, const reflect::Type* t, const reflect::Value&, const reflect::Value&) const {
   return t != nullptr && t->AssignableTo(typ_) ? this : nullptr;
@@ -252,7 +252,7 @@ void comparer::apply(state& s, const reflect::Value& vx, const reflect::Value& v
   s.report(s.callPairPredicate(*eq_, vx, vy), reportByFunc);
 }
 
-std::string comparer::String() const { return Sprintf("Comparer(%s)", function::NameOfSymbol(eq_->symbol())); }
+std::string comparer::String() const { return fmt::format("Comparer({})", function::NameOfSymbol(eq_->symbol())); }
 
 const option* valuesFilter::filter(state& s, const reflect::Type* t, const reflect::Value& vx,
                                    const reflect::Value& vy) const {
@@ -265,7 +265,7 @@ const option* valuesFilter::filter(state& s, const reflect::Type* t, const refle
 }
 
 std::string valuesFilter::String() const {
-  return Sprintf("FilterValues(%s, %v)", function::NameOfSymbol(pred_->symbol()), opt_->String());
+  return fmt::format("FilterValues({}, {})", function::NameOfSymbol(pred_->symbol()), opt_->String());
 }
 
 const option* pathFilter::filter(state& s, const reflect::Type* t, const reflect::Value& vx,
@@ -281,7 +281,7 @@ const option* pathFilter::atField(state& s, const reflect::Type* structType, int
 }
 
 std::string pathFilter::String() const {
-  return Sprintf("FilterPath(%s, %v)", function::NameOfSymbol(pred_->symbol()), opt_->String());
+  return fmt::format("FilterPath({}, {})", function::NameOfSymbol(pred_->symbol()), opt_->String());
 }
 
 const option* oneFieldFilter::filter(state& s, const reflect::Type* t, const reflect::Value& vx,
@@ -296,7 +296,7 @@ const option* oneFieldFilter::filter(state& s, const reflect::Type* t, const ref
 }
 
 std::string oneFieldFilter::String() const {
-  return Sprintf("FilterField(%v.%s, %v)", fmtType(struct_), struct_->Field(field_).Name, opt_->String());
+  return fmt::format("FilterField({}.{}, {})", *struct_, struct_->Field(field_).Name, opt_->String());
 }
 
 const option* exporter::filter(state&, const reflect::Type*, const reflect::Value&, const reflect::Value&) const {
@@ -317,13 +317,13 @@ std::vector<const option*>& flattenOptions(std::vector<const option*>& dst, cons
       } else if (e->isCore()) {
         dst.push_back(e.get());
       } else {
-        fail(Sprintf("invalid option type: %s", e->typeName()));
+        fail(fmt::format("invalid option type: {}", e->typeName()));
       }
     }
   } else if (src->isCore()) {
     dst.push_back(src);
   } else {
-    fail(Sprintf("invalid option type: %s", src->typeName()));
+    fail(fmt::format("invalid option type: {}", src->typeName()));
   }
   return dst;
 }

@@ -118,9 +118,9 @@ class option {
   virtual bool mayTransformIntoReferences() const { return mayTransform(); }
   // mayIgnore: whether what it chooses may be an ignore.
   virtual bool mayIgnore() const { return true; }
-  // String is the option's text for %v.
+  // String is the option's text in messages.
   virtual std::string String() const;
-  // typeName is its dynamic type for %T.
+  // typeName is the name of its dynamic type, as messages print it.
   std::string typeName() const;
 
  protected:

@@ -1,5 +1,7 @@
 #include "velk/internal/walk/path.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 
 #include "velk/internal/format/format.h"
@@ -8,7 +10,6 @@
 namespace velk {
 
 std::string PathStep::String() const {
-  using internal::format::Sprintf;
   using internal::walk::stepKind;
   switch (rec_->kind) {
     case stepKind::root: {
@@ -24,10 +25,10 @@ std::string PathStep::String() const {
     }
     case stepKind::sliceIndex: {
       const auto& si = *static_cast<const internal::walk::sliceIndex*>(rec_);
-      if (si.xkey == si.ykey) return Sprintf("[%d]", si.xkey);
-      if (si.ykey == -1) return Sprintf("[%d->?]", si.xkey);
-      if (si.xkey == -1) return Sprintf("[?->%d]", si.ykey);
-      return Sprintf("[%d->%d]", si.xkey, si.ykey);
+      if (si.xkey == si.ykey) return fmt::format("[{}]", si.xkey);
+      if (si.ykey == -1) return fmt::format("[{}->?]", si.xkey);
+      if (si.xkey == -1) return fmt::format("[?->{}]", si.ykey);
+      return fmt::format("[{}->{}]", si.xkey, si.ykey);
     }
     case stepKind::mapIndex: {
       std::string out = "[";
@@ -35,7 +36,7 @@ std::string PathStep::String() const {
       return out + "]";
     }
     case stepKind::indirect: return "*";
-    case stepKind::typeAssertion: return Sprintf(".(%v)", internal::engine::fmtType(rec_->typ));
+    case stepKind::typeAssertion: return fmt::format(".({})", *rec_->typ);
     case stepKind::transform: return static_cast<const internal::walk::transform*>(rec_)->trans->name() + "()";
   }
   return "";

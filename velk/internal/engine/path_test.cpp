@@ -1,5 +1,6 @@
 #include "velk/path.h"
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "velk/internal/format/format.h"
 #include "velk/internal/engine/options.h"
 #include "velk/reflect/type_of.h"
+#include "velk/fmt.h"
 #include "velk/internal/engine/value_format.h"
 #include "velk/velk.h"
 
@@ -167,8 +168,7 @@ TEST(Path, StringJoinsFieldNamesOnly) {
   EXPECT_EQ(s.path.String(), "A");
   s.index(1, 1).deref().field("B").key("k");
   EXPECT_EQ(s.path.String(), "A.B");
-  EXPECT_EQ(internal::format::Sprintf("%v|%#v", internal::engine::fmtPath(s.path), internal::engine::fmtPath(s.path)),
-            "A.B|{p.P}.A[1].B[\"k\"]");
+  EXPECT_EQ(fmt::format("{}|{:#}", s.path, s.path), "A.B|{p.P}.A[1].B[\"k\"]");
 }
 
 TEST(Path, GoString) {

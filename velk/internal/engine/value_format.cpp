@@ -1,5 +1,11 @@
 #include "velk/internal/engine/value_format.h"
 
+#include <fmt/format.h>
+
+#include <iterator>
+
+#include "velk/internal/format/float.h"
+#include "velk/internal/format/quote.h"
 #include "velk/reflect/complex.h"
 #include "velk/reflect/detail/names.h"
 
@@ -39,7 +45,7 @@ void appendLiteralAt(std::string& out, const reflect::Value& v, int depth) {
       out += std::to_string(v.Int());
       return;
     case Kind::Uint: case Kind::Uint8: case Kind::Uint16: case Kind::Uint32: case Kind::Uint64: case Kind::Uintptr:
-      out += format::Sprintf("0x%x", v.Uint());
+      fmt::format_to(std::back_inserter(out), "0x{:x}", v.Uint());
       return;
     case Kind::Float32: out += format::FormatFloat32(static_cast<float>(v.Float())); return;
     case Kind::Float64: out += format::FormatFloat64(v.Float()); return;
@@ -87,7 +93,11 @@ void appendLiteralAt(std::string& out, const reflect::Value& v, int depth) {
       out += t->String();
       out += ")(";
       const void* p = v.Pointer();
-      out += p ? format::Sprintf("0x%x", reinterpret_cast<std::uintptr_t>(p)) : std::string("nil");
+      if (p) {
+        fmt::format_to(std::back_inserter(out), "0x{:x}", reinterpret_cast<std::uintptr_t>(p));
+      } else {
+        out += "nil";
+      }
       out += ')';
       return;
     }
@@ -107,51 +117,40 @@ void appendLiteralAt(std::string& out, const reflect::Value& v, int depth) {
   out += "<invalid reflect.Value>";
 }
 
-void appendTypeArg(std::string& out, const void* obj, const format::Verb& verb) {
-  const auto* t = static_cast<const reflect::Type*>(obj);
-  if (verb.verb == 'T') {
-    out += reflect::DescriptorTypeName;
-    return;
-  }
-  out += t ? t->String() : std::string("<nil>");
-}
-
-void appendKindArg(std::string& out, const void* obj, const format::Verb& verb) {
-  if (verb.verb == 'T') {
-    out += "reflect.Kind";
-    return;
-  }
-  out += reflect::KindName(*static_cast<const reflect::Kind*>(obj));
-}
-
-void appendValueArg(std::string& out, const void* obj, const format::Verb& verb) {
-  const auto& v = *static_cast<const reflect::Value*>(obj);
-  if (verb.verb == 'T') {
-    out += v.IsValid() ? v.Type()->String() : std::string("<nil>");
-    return;
-  }
-  appendLiteral(out, v);
-}
-
-void appendPathArg(std::string& out, const void* obj, const format::Verb& verb) {
-  const auto& p = *static_cast<const Path*>(obj);
-  if (verb.verb == 'T') {
-    out += "velk.Path";
-  } else if (verb.verb == 'v' && verb.sharp) {
-    out += p.GoString();
-  } else {
-    out += p.String();
-  }
-}
-
 }  // namespace
 
 void appendLiteral(std::string& out, const reflect::Value& v) { appendLiteralAt(out, v, 0); }
 
-format::Custom fmtType(const reflect::Type* t) { return {t, &appendTypeArg}; }
-format::Custom fmtKind(const reflect::Kind& k) { return {&k, &appendKindArg}; }
-format::Custom fmtValue(const reflect::Value& v) { return {&v, &appendValueArg}; }
-format::Custom fmtPath(const Path& p) { return {&p, &appendPathArg}; }
+}  // namespace velk::internal::engine
+
+fmt::format_context::iterator fmt::formatter<velk::reflect::Kind>::format(velk::reflect::Kind k,
+                                                                         fmt::format_context& ctx) const {
+  const std::string_view name = velk::reflect::KindName(k);
+  return fmt::formatter<fmt::string_view>::format(fmt::string_view(name.data(), name.size()), ctx);
+}
+
+fmt::format_context::iterator fmt::formatter<velk::reflect::Type>::format(const velk::reflect::Type& t,
+                                                                         fmt::format_context& ctx) const {
+  return fmt::formatter<fmt::string_view>::format(t.String(), ctx);
+}
+
+fmt::format_context::iterator fmt::formatter<velk::reflect::Value>::format(const velk::reflect::Value& v,
+                                                                          fmt::format_context& ctx) const {
+  std::string text;
+  velk::internal::engine::appendLiteral(text, v);
+  return fmt::formatter<fmt::string_view>::format(text, ctx);
+}
+
+fmt::format_context::iterator fmt::formatter<velk::PathStep>::format(const velk::PathStep& s,
+                                                                    fmt::format_context& ctx) const {
+  return fmt::formatter<fmt::string_view>::format(s.String(), ctx);
+}
+
+fmt::format_context::iterator fmt::formatter<velk::Path>::format(const velk::Path& p, fmt::format_context& ctx) const {
+  return fmt::formatter<fmt::string_view>::format(full ? p.GoString() : p.String(), ctx);
+}
+
+namespace velk::internal::engine {
 
 std::string dottedTypeName(const std::string& cxxName) {
   std::string pkg, name;

@@ -1,34 +1,35 @@
-// velk/internal/engine/value_format.h: types, kinds, values and paths as format arguments.
+// velk/internal/engine/value_format.h: the literal form of values and the
+// dotted names of C++ types; value_format.cpp defines the formatters of
+// velk/fmt.h.
 // internal; include velk/velk.h
 //
-// The format verbs print these with the system's notation: %v of a type is
-// its text form, of a path its short form; %#v of a path its full form and
-// of a value a literal that names its type; %T the name of the dynamic type.
+// Messages print types, kinds, values and paths with fmt, through the
+// formatters of velk/fmt.h: {} of a type is its text form, of a path its
+// short form; {:#} of a path its full form; {} of a value a literal that
+// names its type (appendLiteral).
 //
-//   Sprintf("%#v has map key with NaNs", fmtPath(s.curPath));
+//   fmt::format("{:#} has map key with NaNs", s.curPath);
 #ifndef VELK_INTERNAL_ENGINE_VALUE_FORMAT_H_
 #define VELK_INTERNAL_ENGINE_VALUE_FORMAT_H_
 
 #include <string>
+#include <string_view>
 
-#include "velk/internal/format/format.h"
-#include "velk/internal/walk/path.h"
-#include "velk/reflect/kind.h"
-#include "velk/reflect/type.h"
+#include "velk/internal/walk/formatters.h"
 #include "velk/reflect/value.h"
 
 namespace velk::internal::engine {
 
-format::Custom fmtType(const reflect::Type* t);
-format::Custom fmtKind(const reflect::Kind& k);
-format::Custom fmtValue(const reflect::Value& v);
-format::Custom fmtPath(const Path& p);
-
-// appendLiteral writes the %#v form of v.
+// appendLiteral writes the literal form of v, which {} of a Value prints.
 void appendLiteral(std::string& out, const reflect::Value& v);
 
+// typeOrNil is the name {} of *t prints, or "<nil>" for no type (the input
+// type of a transformer that takes any type).
+inline std::string_view typeOrNil(const reflect::Type* t) { return t ? std::string_view(t->String()) : "<nil>"; }
+
 // dottedTypeName is the "pkg.Name" form of a C++ type name as the demangler
-// spells it (used for %T of objects that are not reflected, such as options).
+// spells it (used for the type names of objects that are not reflected, such
+// as options).
 std::string dottedTypeName(const std::string& cxxName);
 
 }  // namespace velk::internal::engine

@@ -1,5 +1,7 @@
 // The options of velk/velkopts/equate.h and velk/velkopts/chrono.h that are
 // not templates.
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -7,7 +9,7 @@
 #include "velk/internal/core/failure.h"
 #include "velk/internal/engine/compare.h"
 #include "velk/internal/engine/options.h"
-#include "velk/internal/format/format.h"
+#include "velk/internal/format/float.h"
 #include "velk/internal/opts/hooks.h"
 #include "velk/velkopts/chrono.h"
 #include "velk/velkopts/equate.h"
@@ -137,8 +139,9 @@ velk::Option nansOf() {
 
 velk::Option EquateApprox(double fraction, double margin) {
   if (!(fraction >= 0) || !(margin >= 0)) {
-    velk::internal::fail(velk::internal::format::Sprintf(
-        "velkopts.EquateApprox: fraction and margin must be non-negative numbers, not %v and %v", fraction, margin));
+    velk::internal::fail(
+        fmt::format("velkopts.EquateApprox: fraction and margin must be non-negative numbers, not {} and {}",
+                    velk::internal::format::FormatFloat64(fraction), velk::internal::format::FormatFloat64(margin)));
   }
   return velk::Options{internal::approxOf<double>(fraction, margin), internal::approxOf<float>(fraction, margin)};
 }

@@ -1,18 +1,19 @@
 // The options restricted to named fields of a struct type (IgnoreFields,
 // FilterField): each dotted name resolved once to the fields it goes
 // through, and a test of the path against those routes.
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <memory>
 
 #include "velk/internal/core/failure.h"
-#include "velk/internal/format/format.h"
+#include "velk/internal/format/quote.h"
 #include "velk/internal/opts/hooks.h"
 
 namespace velk::internal::opts {
 
 namespace {
 
-using format::Sprintf;
 using reflect::Kind;
 
 // fieldRoute is one dotted name of IgnoreFields resolved: the field of each
@@ -50,8 +51,8 @@ fieldRoute resolve(std::string_view option, const reflect::Type* t, std::string_
       }
     }
     if (found < 0) {
-      fail(Sprintf("%s(%v): %q: %v has no field %q; its fields: %s", option, t->String(), name, cur->String(), part,
-                   fieldNames(cur)));
+      fail(fmt::format("{}({}): {}: {} has no field {}; its fields: {}", option, t->String(), format::Quote(name),
+                       cur->String(), format::Quote(part), fieldNames(cur)));
     }
     r.links.push_back({cur, found});
     cur = cur->Field(found).Type;

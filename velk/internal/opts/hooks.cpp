@@ -5,7 +5,6 @@
 #include "velk/internal/core/failure.h"
 #include "velk/internal/engine/compare.h"
 #include "velk/internal/engine/options.h"
-#include "velk/internal/format/format.h"
 
 namespace velk::internal::opts {
 

@@ -5,14 +5,12 @@
 
 #include "velk/internal/core/failure.h"
 #include "velk/internal/engine/checker.h"
-#include "velk/internal/format/format.h"
 #include "velk/internal/opts/hooks.h"
 
 namespace velk::internal::opts {
 
 namespace {
 
-using format::Sprintf;
 using reflect::Kind;
 
 bool anyAssignable(const reflect::Type* t, const std::vector<const reflect::Type*>& types) {

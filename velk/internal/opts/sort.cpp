@@ -1,10 +1,11 @@
 // The sorting of SortSlices and SortMaps: a merge sort that is safe with
 // any less-than, the checks of what the sorted values show of it, and the
 // transformer that applies to the sequences or maps of one type.
+#include <fmt/core.h>
+
 #include <memory>
 
 #include "velk/internal/core/failure.h"
-#include "velk/internal/format/format.h"
 #include "velk/internal/function/func.h"
 #include "velk/internal/opts/hooks.h"
 
@@ -57,9 +58,8 @@ void sortChecked(std::vector<const void*>& items, lessThan less, std::string_vie
                  bool total) {
   mergeSort(items, less);
   auto broken = [&] {
-    fail(format::Sprintf(total ? "%s: the less-than function %s is not a strict total order on the keys it sorts"
-                               : "%s: the less-than function %s is not a strict weak order on the values it sorts",
-                         option, function::NameOf(fnc)));
+    fail(fmt::format("{}: the less-than function {} is not a strict {} order on the {} it sorts", option,
+                     function::NameOf(fnc), total ? "total" : "weak", total ? "keys" : "values"));
   };
   const std::size_t n = items.size();
   for (const void* v : items) {

@@ -1,5 +1,7 @@
 #include "velk/internal/value/sort.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "velk/internal/core/failure.h"
-#include "velk/internal/format/format.h"
 #include "velk/reflect/complex.h"
 
 namespace velk::internal::value {
@@ -18,12 +19,6 @@ namespace {
 
 // NaN sorts first; -0 and +0 are not ordered.
 bool floatLess(double x, double y) { return x < y || (std::isnan(x) && !std::isnan(y)); }
-
-// The operand of the "not comparable" message is the key's type
-// descriptor, which %T prints as the descriptors' own type.
-void appendDescriptor(std::string& out, const void* t, const format::Verb& verb) {
-  out += verb.verb == 'T' ? std::string(reflect::DescriptorTypeName) : static_cast<const reflect::Type*>(t)->String();
-}
 
 bool less(reflect::Value x, reflect::Value y);
 void sortedElements(const reflect::Value& set, std::vector<reflect::Value>& out);
@@ -122,7 +117,8 @@ bool less(reflect::Value x, reflect::Value y) {
       case Kind::Map:
       case Kind::Invalid: break;
     }
-    fail(format::Sprintf("%T is not comparable", format::Custom{x.Type(), &appendDescriptor}));
+    // The message names the type of the key's type descriptor, not the key's type.
+    fail(fmt::format("{} is not comparable", reflect::DescriptorTypeName));
   }
 }
 

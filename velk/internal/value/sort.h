@@ -29,7 +29,7 @@ std::vector<reflect::Value>& SortKeys(std::vector<reflect::Value>& keys);
 // before every other float; pointers order by address; arrays and structs
 // element by element; interfaces by what they hold, values of different
 // types by kind, then type name. Aborts with "*reflect.Type is not
-// comparable" (%T of the key's type descriptor) for kinds without an order
+// comparable" (the type of the key's type descriptor) for kinds without an order
 // (func, map, slice).
 bool isLess(const reflect::Value& x, const reflect::Value& y);
 
