@@ -290,14 +290,25 @@ std::pair<T, T> callTwice(Apart apart, Here here) {
 
 // callChecked calls call(), a user's predicate whose arguments cannot be
 // swapped (of one value, of a path, of a type, of a map entry), as the
-// schedule dyn says: where it picks the call, twice (callTwice), failing
-// with the message of a function that answered otherwise the second time,
-// named by symbol(). Velk's own functions (not `checked`) take their
-// places in the schedule without a check, which could not fail.
+// schedule dyn says: where it picks the call, twice, failing with the
+// message of a function that answered otherwise the second time, named by
+// symbol(). Velk's own functions (not `checked`) take their places in the
+// schedule without a check, which could not fail.
+//
+// Both calls are made on this thread, with the checks of comparisons inside
+// them off (as in callTwice). A path predicate is asked at every node, and
+// on a machine with one or two free cores a hand-over to the checker's
+// thread costs up to a millisecond where the call costs nanoseconds: the
+// checks would make a filter by path a hundred times slower there. Two calls
+// here find what the checks of these predicates are for, an answer that
+// changes from one call to the next; only a predicate that answers by the
+// thread it runs on goes unseen, as where no thread can start (callApart).
 template <class F, class Symbol>
 bool callChecked(dynChecker& dyn, F call, Symbol symbol, bool checked = true) {
   if (!dyn.Next() || !checked) return call();
-  auto [got, want] = callTwice<bool>(call, call);
+  variation::ScopedChecks off(false);
+  const bool got = call();
+  const bool want = call();
   if (got != want) failNonDeterministic(symbol());
   return want;
 }

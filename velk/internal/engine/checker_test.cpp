@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "velk/internal/fixtures/reports.h"
+#include "velk/internal/variation/variation.h"
 #include "velk/velk.h"
 #include "velk/velkopts.h"
 
@@ -73,11 +74,10 @@ bool flippingExporter(const velk::reflect::Type*) {
   return yes = !yes;
 }
 
-// The calls of user functions, in order, with whether each ran on the
-// thread that compared.
-std::vector<bool> onCaller;
-std::thread::id caller;
-void logCall() { onCaller.push_back(std::this_thread::get_id() == caller); }
+// The calls of user functions, in order, with whether each was one of the
+// two calls of a check (made with the checks of comparisons inside it off).
+std::vector<bool> inCheck;
+void logCall() { inCheck.push_back(!velk::internal::variation::Checks()); }
 
 class Vault {
  public:
@@ -201,8 +201,7 @@ TEST(Thread, ARecursiveComparerCostsCallsLinearInItsDepth) {
 }
 
 // Every user function an option calls takes part in one schedule of
-// checks: the 1st, 2nd, 4th, 7th... call of a comparison is made first on
-// another thread.
+// checks: the 1st, 2nd, 4th, 7th... call of a comparison is made twice.
 TEST(Thread, EveryUserFunctionIsCheckedOnOneSchedule) {
   const std::vector<int> xs(60, 1);
   std::map<std::string, int> m;
@@ -223,15 +222,15 @@ TEST(Thread, EveryUserFunctionIsCheckedOnOneSchedule) {
   };
   for (const auto& [name, compare] : cases) {
     SCOPED_TRACE(name);
-    demo::caller = std::this_thread::get_id();
-    demo::onCaller.clear();
+    demo::inCheck.clear();
     compare();
+    // The two calls of a check come one after the other and take one place
+    // in the schedule.
     std::vector<int> checked;
     int call = 0;
-    for (std::size_t i = 0; i < demo::onCaller.size(); ++i) {
-      if (!demo::onCaller[i]) continue;
+    for (std::size_t i = 0; i < demo::inCheck.size(); i += demo::inCheck[i] ? 2 : 1) {
       ++call;
-      if (i > 0 && !demo::onCaller[i - 1]) checked.push_back(call);
+      if (demo::inCheck[i]) checked.push_back(call);
     }
     ASSERT_GE(call, 56);
     std::vector<int> want;
