@@ -6,7 +6,10 @@
 // checked against small independent models written here from their
 // contracts; Sprintf of arbitrary formats must not crash and must keep the
 // literal text before the first verb; Diff obeys the invariants of every
-// comparison and its report stays printable UTF-8.
+// comparison and its report stays printable UTF-8, and every Diff and Equal
+// gives the same with the engine's shortcuts as without them
+// (fuzzutil::twice), in a search direction and spacing that a hash of the
+// input fixes.
 //
 // Input layout: one selector byte, then the payload for that part. Selector
 // 4 expands a few bytes into texts of many KB (fuzz_expand.h): a text, and
@@ -213,28 +216,17 @@ void fuzzSprintf(FuzzedDataProvider& in) {
 // fuzz_slices compares long byte sequences.
 void fuzzDiff(std::string_view a, std::string_view b, bool light = false) {
   const std::string x(a), y(b);
-  auto check = [](const auto& p, const auto& q, bool same) {
-    std::string d;
-    bool eq = false;
-    try {
-      d = velk::Diff(p, q);
-      eq = velk::Equal(p, q);
-    } catch (const velk::Failure& e) {
-      violated("velk::Failure on plain data", e.what());
-    } catch (const std::exception& e) {
-      violated("an exception escaped", e.what());
-    }
+  // No failure is expected of plain data; the oracle stops on one.
+  const auto none = [](const std::string&) { return false; };
+  auto check = [&](const auto& p, const auto& q, bool same) {
+    const std::string d = twice("Diff", [&](Outcome& out) { out.text = velk::Diff(p, q); }, none).text;
+    const bool eq = twice("Equal", [&](Outcome& out) { out.equal = velk::Equal(p, q); }, none).equal;
     checkReport(d);
     if (d.empty() != eq) violated("Diff(x,y).empty() != Equal(x,y)", d);
     if (d.empty() != same) violated("Diff disagrees with operator==", d);
   };
-  auto equalOnly = [](const auto& p, const auto& q, bool same) {
-    bool eq = false;
-    try {
-      eq = velk::Equal(p, q);
-    } catch (const velk::Failure& e) {
-      violated("velk::Failure on plain data", e.what());
-    }
+  auto equalOnly = [&](const auto& p, const auto& q, bool same) {
+    const bool eq = twice("Equal", [&](Outcome& out) { out.equal = velk::Equal(p, q); }, none).equal;
     if (eq != same) violated("Equal disagrees with operator==");
   };
   check(x, y, x == y);
@@ -254,6 +246,7 @@ void fuzzDiff(std::string_view a, std::string_view b, bool light = false) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const InputVariations fixed(data, size);
   if (size < 1) return 0;
   const std::uint8_t sel = data[0];
   const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
