@@ -18,6 +18,7 @@
 #include "velk/internal/function/func.h"
 #include "velk/internal/stack/stack.h"
 #include "velk/internal/engine/value_format.h"
+#include "velk/internal/variation/variation.h"
 #include "velk/internal/walk/steps.h"
 #include "velk/internal/walk/thread_spare.h"
 
@@ -263,7 +264,7 @@ state::~state() {
   }
 }
 
-state::state(std::span<const Option> given) {
+state::state(std::span<const Option> given) : shortcuts_(variation::Shortcuts()) {
   if (spareScripts* spare = walk::threadSpare<spareScripts>(); spare != nullptr && spare->held) {
     // A comparison made inside this one (by a function of the user's)
     // finds none and makes its own.
@@ -275,6 +276,10 @@ state::state(std::span<const Option> given) {
   opts.append(optionPtr(optionPtr(), &validator_));
   curPath.reserve(64);
   for (const Option& o : given) processOption(optionOf(o));
+  // Without shortcuts, nothing is taken as unreachable by the options:
+  // every node consults them, and no fast path that needs them absent (the
+  // built-in reporter's counting included) is taken.
+  if (!shortcuts_) onlyValidator_ = false;
 }
 
 void state::processOption(const optionPtr& opt) {
@@ -311,6 +316,9 @@ void state::processOption(const optionPtr& opt) {
 }
 
 bool state::mayBeIgnored(const reflect::Type* t) const {
+  // Without shortcuts, the elements of every sequence go through the
+  // ignore pre-pass.
+  if (!shortcuts_) return true;
   for (const option* o : ignoring_) {
     if (o->mayApplyTo(t)) return true;
   }
@@ -321,8 +329,23 @@ state::typeFacts& state::factsMissed(const reflect::Type* t) {
   // Neither of the set's two holds t: the older one makes room.
   auto* set = recentFacts_[recentSet(t)];
   set[1] = set[0];
-  set[0] = {t, &facts_[t]};  // node-based: the entry stays where it is
+  auto [entry, fresh] = facts_.try_emplace(t);
+  if (fresh && !shortcuts_) plainFacts(t, entry->second);
+  set[0] = {t, &entry->second};  // node-based: the entry stays where it is
   return *set[0].second;
+}
+
+void state::plainFacts(const reflect::Type* t, typeFacts& facts) {
+  facts.hereKnown = facts.reachKnown = true;
+  facts.here = facts.hereTransforms = facts.reach = facts.transformReach = true;
+  facts.fieldsKnown = true;
+  const std::size_t fields = t->Kind() == Kind::Struct ? static_cast<std::size_t>(t->NumField()) : 0;
+  facts.fields.assign(fields, typeFacts::field{typeFacts::walked, true, true});
+  facts.leafKnown = true;  // no leaf is decided without its walk
+  facts.leaf = nullptr;
+  facts.mixedKnown = true;  // no mixed plan
+  facts.linkKnown = true;   // no list walked in a loop
+  facts.link = -1;
 }
 
 const state::typeFacts& state::hereOf(const reflect::Type* t) {

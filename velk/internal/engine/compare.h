@@ -120,6 +120,35 @@ struct dynChecker {
   }
 };
 
+// The plain walk and its shortcuts. The plain walk takes every node through
+// compareAny: the options filtered in order and applied, the type's Equal,
+// the rule of its kind, and for sequences the ignore pre-pass, the
+// edit-script search over statelessCompare of each pair and the replay
+// through compareAny of each edit. Where nobody can tell the difference,
+// the walk takes shortcuts instead; each one's comment says what it
+// assumes, and each gives what the plain walk gives: the verdict, the
+// counts, the report, a reporter's events and the calls of the user's
+// functions in their order (the replays that reuse what the search found
+// leave out the repeated calls of the replayed pairs where nobody
+// listens, as the search's verdicts are theirs). They are:
+//   - option reach: facts of each type (hereOf, reachOf, directFields) and
+//     untouched_, so that nodes no option can reach ask only the validator;
+//   - early decisions: decidedAsLeaf, the direct and ignored leaves of
+//     compareStruct, decideOptionLeaf, transformedAsLeaf;
+//   - simple plans (compare_simple.h): simple, deep and ignoring plans,
+//     in-place and mixed elements (elementInPlace, mixedElement,
+//     decideByChain), sets counted directly (countSetDirectly);
+//   - verdict memos: verdicts_ (verdictOf), the searched pairs and the
+//     scripts kept for the next walk of the same pair (scriptBuffers);
+//   - counted replays: countScript, replaySearched, replayCountingEqualRuns
+//     and the counted tail of a sequence reported from its values, with the
+//     known runs it lends the built-in reporter, which itself keeps only
+//     the records its report shows (plainLeaves);
+//   - lists walked in a loop (walkList, walkListReported).
+// They are off where a variation::ScopedShortcuts(false) was in force when
+// the state was made (shortcuts_): then every type has plainFacts, and the
+// sequence steps that do not ask the facts ask shortcuts_ once a sequence.
+// What exists only to bound the stack (stack::Deep) stays.
 class state {
  public:
   explicit state(std::span<const Option> opts);
@@ -165,10 +194,20 @@ class state {
   bool asOneText(reflect::Value& x, reflect::Value& y);
 
   // onlyValidator: no user option takes part, so no leaf of a simple kind
-  // can be ignored, transformed or decided by a user function.
+  // can be ignored, transformed or decided by a user function. The
+  // shortcuts that rest on it read it; without shortcuts it is false.
   bool onlyValidator() const { return onlyValidator_; }
+  // shortcuts: the walk may take its shortcuts; where it may not (a
+  // variation::ScopedShortcuts(false) was in force on the thread that made
+  // the state), every node is walked the plain way, the oracle that every
+  // shortcut must equal.
+  bool shortcuts() const { return shortcuts_; }
   // optionsCannotApply: no user option can apply anywhere in the subtree
-  // of a node of type t (or of the node being decided, with no type).
+  // of a node of type t (or of the node being decided, with no type), by
+  // what the options say of themselves (option::mayApplyTo), so that their
+  // filters there would choose nothing and call nothing: the walk of such
+  // a subtree as without options is the plain one. Never, without
+  // shortcuts.
   bool optionsCannotApply(const reflect::Type* t) {
     return onlyValidator_ || untouched_ || (t != nullptr && !reachOf(t).reach);
   }
@@ -192,25 +231,35 @@ class state {
   void compareNode(PathStep step);
   // decidedAsLeaf decides a node nobody listens to that is a leaf no
   // option, method or check can take part in, as its walk would, without
-  // the walk's machinery; false where it does not apply.
+  // the walk's machinery; false where it does not apply. It assumes the
+  // node's walk would be the recursion scan (skipped below its length),
+  // the validator's test and the rule of the kind, and it makes those: the
+  // plain walk's count, and no call of the user's.
   bool decidedAsLeaf(PathStep step);
   // elementInPlace is statelessCompare of a pair of struct elements that
   // the slice's search found may be decided in place (sliceNode::inPlace);
-  // here: an option may apply to the element's node.
+  // here: an option may apply to the element's node. It assumes the
+  // element holds no reference (no cycle entry) and the recursion scan
+  // skips its depth, and makes the rest of the walk of its node: the plain
+  // walk's counts and calls.
   diff::Result elementInPlace(PathStep step, bool here);
   // mixedElement is elementInPlace of a pair of struct elements whose
   // fields are all leaves (mixedFields): those no option reaches compared
   // by their offsets, the others decided by the options at their place.
   // It adds the pair's counts to result. fs is the record of the fields'
   // steps, one for the whole sequence: it and the element's step are on
-  // curPath already (searchMixedElements).
+  // curPath already (searchMixedElements). It assumes what elementInPlace
+  // does, and that no option applies at the element's node; the options at
+  // the fields see the path, the values and the order of the plain walk,
+  // and so choose and call as there.
   struct mixedPlan;
   void mixedElement(const mixedPlan& plan, structField& fs, const reflect::Value& vx, const reflect::Value& vy);
   // transformedAsLeaf is the apply of transformer tr to the pair (vx, vy)
   // nobody listens to, where the pair of its results is a leaf that
   // decidedAsLeaf decides: the two calls of the function as apply makes
   // them, and the rule of the leaf, without the node of the results; false,
-  // calling nothing, where that does not apply.
+  // calling nothing, where that does not apply. It gives the plain walk's
+  // calls (and checks) of the function and its count.
   [[gnu::noinline]] bool transformedAsLeaf(const transformer& tr, const reflect::Value& vx, const reflect::Value& vy);
   // countTransformedLeaves is the rest of transformedAsLeaf once the rule
   // of the results is known: the calls and the count.
@@ -245,7 +294,7 @@ class state {
   void findIgnoredElements(sliceNode& n);
   void chooseSimplePlan(sliceNode& n, bool elementsUntouched);
   // chooseIgnoringPlan: the elements are structs whose fields the options
-  // only ignore (mixedPlan::leaves).
+  // only ignore (mixedPlan::leaves). See there for what it assumes.
   void chooseIgnoringPlan(sliceNode& n);
   void searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch);
   // searchMixedElements is the search where the elements are mixed
@@ -253,15 +302,22 @@ class state {
   void searchMixedElements(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch);
   void replayEditScript(sliceNode& n, const diff::EditScript& es);
   // countScript is the replay where nobody listens and a plan compares the
-  // elements: it only counts.
+  // elements: it only counts. It assumes the plan's preconditions (no user
+  // code, no option, nothing that can fail), under which the walk of a pair
+  // adds the plan's counts and nothing else.
   void countScript(sliceNode& n, const diff::EditScript& es);
   // replaySearched is the replay where the search kept its verdicts
   // (searched) and no element is ignored: a pair the search compared at
-  // its place adds the verdict it found.
+  // its place adds the verdict it found. It assumes nobody listens (the
+  // replay's walk would only count) and the search's walk of the pair was
+  // the replay's (same path, same options): the plain walk's counts, with
+  // the calls of user functions of those pairs made once, by the search.
   void replaySearched(sliceNode& n, const diff::EditScript& es);
   // replayCountingEqualRuns is the replay where only the built-in reporter
   // listens (countsEqualRuns): of each run of equal pairs, those the
-  // report tree would only count are counted, not walked.
+  // report tree would only count are counted, not walked. It assumes the
+  // walk of such a pair calls no user code and the reporter would keep
+  // nothing of it but its counts (countableEqualRecords): the same report.
   void replayCountingEqualRuns(sliceNode& n, const diff::EditScript& es);
   // equalLeaves gives the equal leaves of the equal pair (ix, iy), as the
   // search found them where it kept them.
@@ -292,7 +348,9 @@ class state {
   // comparePtr has entered, where they are the nodes of two linked lists
   // (see compare_list.cpp), as the recursion through their nodes would,
   // in a loop. listLink gives the link field of struct t where nodes of t
-  // may be walked so (else -1).
+  // may be walked so (else -1). It assumes no option can apply and every
+  // other field is a direct leaf, and gives the counts (and, reported, the
+  // events) of the recursion through the nodes; see compare_list.cpp.
   void walkList(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   // walkListReported is walkList where the built-in reporter alone
   // listens; listLevels_ holds the nodes of its levels.
@@ -308,6 +366,8 @@ class state {
   bool enterReference(const reflect::Value& vx, const reflect::Value& vy);
 
   validator validator_;
+  // Read once, when the state is made: no node asks the variation again.
+  const bool shortcuts_;
   std::vector<optionPtr> held_;
   walk::reportStyle style_;
   bool onlyValidator_ = true;  // no user core options: the filter is the validator's test
@@ -416,6 +476,12 @@ class state {
     return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(t) * 0x9E3779B97F4A7C15ull) >> 61);
   }
   typeFacts& factsMissed(const reflect::Type* t);
+  // plainFacts are the facts of every type where the walk takes no
+  // shortcut: an option may apply anywhere, transform into references, and
+  // no field, leaf, plan or list is taken by a fast path. They are all
+  // known at once, so that the shortcuts that ask the facts find nothing
+  // to take, at no cost to the walk with shortcuts.
+  static void plainFacts(const reflect::Type* t, typeFacts& facts);
   // learnLeaf fills the leaf facts of t, once: kept out of decidedAsLeaf,
   // which runs at every leaf.
   void learnLeaf(const reflect::Type* t, typeFacts& facts);
@@ -436,12 +502,16 @@ class state {
   // the next one in a linked list) both stay even when they share a set.
   std::pair<const reflect::Type*, typeFacts*> recentFacts_[8][2] = {};
   // untouched_: the node being walked is inside a subtree that no user
-  // option can reach, so its nodes are decided as without options.
+  // option can reach (optionsCannotApply), so its nodes are decided as
+  // without options, which is what their filters would give.
   bool untouched_ = false;
   // verdictOf is statelessCompare of an element pair, kept in verdicts_
   // for the walk that follows the search; keepsVerdicts tells for which
   // element types that pays (those that can hold sequences, whose searches
-  // would otherwise run again at every level).
+  // would otherwise run again at every level). It assumes the verdict of
+  // a pair of values depends on nothing else: no option chooses by the
+  // path, or none reaches the elements, and no cycle was met on the way
+  // (cycleDecisions_); the verdict is then the one a new walk would find.
   diff::Result verdictOf(PathStep step);
   bool keepsVerdicts(const reflect::Type* elem);
   verdictTable verdicts_;
@@ -478,7 +548,9 @@ class state {
   // pair's verdict, in 8 bytes for sequences of any length. A pair that
   // does not fit (2^31 elements apart, or with 2^31 equal leaves, or if
   // unequal 2^15 unequal or 2^16 equal ones) is not kept: the walk that
-  // follows compares it again.
+  // follows compares it again. The replay may take the verdict for the walk
+  // of the pair where that walk would only count (nobody listens): the
+  // same path and options make the same verdict.
   struct searchedPair {
     static constexpr std::int32_t none = std::numeric_limits<std::int32_t>::min();
     static constexpr std::uint32_t unequal = std::uint32_t(1) << 31;
@@ -510,7 +582,8 @@ class state {
     // kept: the script (and with keptSearched the verdicts) here are those
     // of the search of the pair `of`, which called no code of the user's
     // and met no cycle: a later walk of that pair at this depth (the
-    // report walk after the first walk of Diff) has them without a search.
+    // report walk after the first walk of Diff) has them without a search,
+    // the script the same search would make again.
     pairKey of;
     bool kept = false, keptSearched = false;
   };

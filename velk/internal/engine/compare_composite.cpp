@@ -45,7 +45,9 @@ void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& 
   bool mayForce = false, mayForceInit = false;
   // A public leaf field nobody listens to, that no option can reach and no
   // method of its own decides, counts as the walk of its node would count
-  // it: first all of those, then the walk of the others.
+  // it: first all of those, then the walk of the others. Its walk would
+  // call nothing and be told to nobody, so only the counts, the same, show;
+  // the recursion scan, which the order could matter to, skips this depth.
   const typeFacts* direct = nullptr;
   // The fields' own facts, where options take part: a field no option can
   // reach is walked as without options, even where its type is reached
@@ -157,7 +159,7 @@ struct state::sliceNode {
   bool counting = false;
   // deep: where nobody listens and no option reaches the elements, but
   // they are simple only but for sequences, equal pairs are found and
-  // counted by it without a walk.
+  // counted by it without a walk (with the walk's counts: see deepPlan).
   const deepPlan* deep = nullptr;
   // keepVerdicts: the search keeps the verdict of each pair it compares,
   // and the walk reuses them (verdictOf).
@@ -182,7 +184,8 @@ struct state::sliceNode {
   // countsEqualRuns: only the built-in reporter listens, and the walk of
   // an element calls no code of the user's: the replay counts the equal
   // pairs that the report tree would only count (replayCountingEqualRuns),
-  // with the leaves the search found (searched, or the plan's).
+  // with the leaves the search found (searched, or the plan's). None of
+  // the flags above holds without shortcuts: the plain search and replay.
   bool countsEqualRuns = false;
 };
 
@@ -275,18 +278,19 @@ void state::compareSlice(const reflect::Type* t, const Value& vx, const Value& v
                       (n.plan != nullptr || !walksUserCode(t->Elem()));
   // Options that choose by the path make a verdict hold only where it was
   // reached; without them it holds for the pair anywhere.
-  n.keepVerdicts = n.plan == nullptr && (!pathDependent_ || elementsUntouched) && keepsVerdicts(t->Elem());
+  n.keepVerdicts =
+      shortcuts_ && n.plan == nullptr && (!pathDependent_ || elementsUntouched) && keepsVerdicts(t->Elem());
   // The search of this pair may be the last one made at this depth: where
   // it calls no code of the user's, its script and verdicts still hold.
   const pairKey pair = pairKey::of(t, vx, vy);
-  const bool wantsSearched = n.plan == nullptr && (reporters.empty() || n.countsEqualRuns);
-  const bool keepable = onlyValidator_ && (n.plan != nullptr || !walksUserCode(t->Elem()));
+  const bool wantsSearched = shortcuts_ && n.plan == nullptr && (reporters.empty() || n.countsEqualRuns);
+  const bool keepable = shortcuts_ && onlyValidator_ && (n.plan != nullptr || !walksUserCode(t->Elem()));
   const bool searchedBefore = keepable && buf.kept && buf.of == pair && (!wantsSearched || buf.keptSearched);
   if (wantsSearched) {
     if (!searchedBefore) buf.searched.assign(static_cast<std::size_t>(n.nx), searchedPair{});
     n.searched = &buf.searched;
   }
-  if (n.plan == nullptr && reporters.empty()) {
+  if (shortcuts_ && n.plan == nullptr && reporters.empty()) {
     const reflect::Type* et = t->Elem();
     n.inPlace = !n.keepVerdicts && !elementsUntouched && et->Kind() == Kind::Struct && et->Ops().equal == nullptr &&
                 et->Ops().leafEqual == nullptr && et->Leafy() && !reachOf(et).transformReach && !vx.IsReadOnly() &&
@@ -334,7 +338,8 @@ void state::chooseSimplePlan(sliceNode& n, bool elementsUntouched) {
   // Where nobody can tell (no reporter listens, no option and no user
   // function takes part, nothing can fail), pairs of simple elements are
   // compared directly, and equal pairs found by the search are counted
-  // without walking them a second time.
+  // without walking them a second time: the plan's counts are the walk's
+  // (simplePlan), and the search over them makes the plain one's script.
   //
   // Where only the built-in reporter listens, a long sequence of bool or
   // number elements is reported from its two values: its first elements
@@ -356,7 +361,8 @@ void state::chooseIgnoringPlan(sliceNode& n) {
   // nothing and call nothing, so nobody can tell the elements apart from
   // elements no option reaches, compared by the plan of their other leaves,
   // with the whole sequence's fast search. Only the replay's unequal pairs
-  // are walked, as then.
+  // are walked, as then. The verdicts, counts and script are so the plain
+  // walk's.
   const reflect::Type* et = n.t->Elem();
   if ((n.nx == 0 && n.ny == 0) || et->Kind() != Kind::Struct || et->Ops().equal != nullptr ||
       et->Ops().leafEqual != nullptr || !et->Leafy() || n.vx.IsReadOnly() || n.vy.IsReadOnly() ||
@@ -737,6 +743,8 @@ void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
 
   // Walk the elements: each edit again with the reporters listening. With a
   // plan that counts nothing, an equal pair adds its leaves to one sum.
+  // Without shortcuts (no plan, no searched pairs, no deep plan, no kept
+  // verdicts) this is the plain replay: compareAny of each edit.
   const bool counting = n.counting;
   const bool sumEqualPairs = n.plan != nullptr && !counting;
   const std::int64_t leaves = sumEqualPairs ? n.plan->leaves() : 0;
@@ -953,7 +961,8 @@ void state::comparePtr(const reflect::Type* t, const Value& vx, const Value& vy)
   if (!enterReference(vx, vy)) return;
   onExit leave([&] { curPtrs.Pop(); });
   // Linked lists, where nobody listens or the built-in reporter alone does,
-  // and no option can apply (compare_list.cpp).
+  // and no option can apply (compare_list.cpp): the counts and events of
+  // the recursion, in a loop. Never without shortcuts (no list link).
   const bool onlyBuiltIn = builtIn != nullptr && reporters.size() == 1;
   if ((reporters.empty() || onlyBuiltIn) && optionsCannotApply(nullptr) && !vx.IsReadOnly() && !vy.IsReadOnly() &&
       listLink(t->Elem()) >= 0) {

@@ -122,7 +122,9 @@ void state::compareSet(const reflect::Type* t, const Value& vx, const Value& vy)
 // It takes the sets whose elements are leaves and whose standard
 // comparison agrees with the content order (numbers, texts), so that the
 // sets' own order and lookup find the pairs the walk would make, and
-// declines (false) the others.
+// declines (false) the others. The walk of such a set calls no code of the
+// user's and tells nobody, so its counts, the same, are all that shows.
+// Never without shortcuts (optionsCannotApply is false then).
 bool state::countSetDirectly(setNode& n) {
   if (!reporters.empty() || !optionsCannotApply(n.et) || n.ops.countPairs == nullptr || n.et->Kind() == Kind::Ptr ||
       !standardComparisonAgrees(n.et)) {

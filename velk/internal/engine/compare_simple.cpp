@@ -23,6 +23,13 @@ template <class Sequences>
 bool collect(const reflect::Type* t, const char* base, const char* at, std::vector<simplePlan::leaf>& out,
              Sequences* sequences) {
   if (t->Ops().equal != nullptr) return false;
+  if (t->Ops().leafEqual != nullptr) {
+    // One leaf, whatever its kind says (a record without fields, a
+    // sequence of bits): the walk compares it whole, by the type's own
+    // operator==, and counts it once.
+    out.push_back({at - base, t, value::LeafRuleOf(t)});
+    return true;
+  }
   switch (t->Kind()) {
     case Kind::Struct:
       for (int i = 0; i < t->NumField(); ++i) {
@@ -118,7 +125,13 @@ bool simplePlans::simpleButSequences(const reflect::Type* t) {
   auto [it, fresh] = simpleButSequences_.try_emplace(t, true);
   if (!fresh) return it->second;
   bool simple = t->Ops().equal == nullptr;
-  switch (t->Kind()) {
+  // A value compared whole by its own operator== is one leaf, whatever
+  // its kind (see collect).
+  const bool wholeLeaf = t->Ops().leafEqual != nullptr;
+  switch (wholeLeaf ? Kind::Invalid : t->Kind()) {
+    case Kind::Invalid:
+      simple = simple && wholeLeaf;
+      break;
     case Kind::Struct:
       for (int i = 0; i < t->NumField() && simple; ++i) {
         const reflect::Field& f = t->Field(i);
@@ -132,7 +145,7 @@ bool simplePlans::simpleButSequences(const reflect::Type* t) {
                (t->Kind() == Kind::Array || ops.len != nullptr) && simpleButSequences(t->Elem());
       break;
     }
-    case Kind::Map: case Kind::Set: case Kind::Ptr: case Kind::Interface: case Kind::Chan: case Kind::Invalid:
+    case Kind::Map: case Kind::Set: case Kind::Ptr: case Kind::Interface: case Kind::Chan:
       simple = false;
       break;
     default:

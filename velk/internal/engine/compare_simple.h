@@ -97,6 +97,9 @@ class simplePlans;
 // equal when they have the same length and equal elements. It decides
 // equal pairs only, with the number of leaves the walk would count for
 // them; an unequal pair is the walk's, whose count depends on the search.
+// It assumes what simplePlan does of the leaves, and that the walk of two
+// equal sequences of such values pairs their elements in order (the search
+// finds no edit): so its count is the walk's.
 class deepPlan {
  public:
   enum class verdict { same, differ, unknown };

@@ -1046,19 +1046,29 @@ TEST(Diff, ShortcutsKeepTheCounts) {
 // where an option reaches some fields or some values only count what the
 // full walk counts, and abort where it aborts.
 template <class X>
-std::string walkWith(const X& x, const X& y, const std::vector<Option>& given, bool withReporter) {
+std::string walkWith(const X& x, const X& y, const std::vector<Option>& given, bool withReporter,
+                     bool alsoPlain = true) {
   recorder r;
   std::vector<Option> opts = given;
   if (withReporter) opts.push_back(Reporter(r));
-  diff::Result got;
-  std::string failure = FailureOf([&] {
-    state s(opts);
-    pathStep root;
-    rootStep(s, root, reflect::ValueOf(x), reflect::ValueOf(y));
-    s.compareAny(PathStep(&root));
-    got = s.result;
-  });
-  return failure + " same=" + std::to_string(got.NumSame) + " diff=" + std::to_string(got.NumDiff);
+  auto walk = [&] {
+    diff::Result got;
+    std::string failure = FailureOf([&] {
+      state s(opts);
+      pathStep root;
+      rootStep(s, root, reflect::ValueOf(x), reflect::ValueOf(y));
+      s.compareAny(PathStep(&root));
+      got = s.result;
+    });
+    return failure + " same=" + std::to_string(got.NumSame) + " diff=" + std::to_string(got.NumDiff);
+  };
+  const std::string counted = walk();
+  if (!alsoPlain) return counted;
+  const std::vector<std::string> events = std::exchange(r.events, {});
+  // The plain walk counts the same, and tells a reporter the same.
+  EXPECT_EQ(counted, fixtures::WithoutShortcuts(walk)) << "without shortcuts";
+  EXPECT_EQ(events, r.events) << "without shortcuts";
+  return counted;
 }
 
 template <class T>
@@ -1228,10 +1238,10 @@ TEST(Diff, ShortcutsWithOptionsMakeTheSameCalls) {
   for (const auto& [what, opts] : options) {
     for (const auto* other : {&x, &y}) {
       log.clear();
-      const std::string fast = walkWith(x, *other, opts, false);
+      const std::string fast = walkWith(x, *other, opts, false, false);
       const std::vector<std::string> fastCalls = log;
       log.clear();
-      EXPECT_EQ(fast, walkWith(x, *other, opts, true)) << what;
+      EXPECT_EQ(fast, walkWith(x, *other, opts, true, false)) << what;
       ASSERT_GE(log.size(), fastCalls.size()) << what;
       log.resize(fastCalls.size());
       EXPECT_EQ(fastCalls, log) << what;

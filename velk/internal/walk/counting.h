@@ -100,7 +100,9 @@ struct reportStyle {
 // newBuiltInReporter makes the built-in reporter of one walk. With
 // plainLeaves, no leaf of a simple kind will be ignored, transformed or
 // decided by a user function, so long sequences of simple elements may be
-// counted.
+// counted, and the reporter keeps only the records its report shows: the
+// same report as with every record kept. Without shortcuts the engine
+// makes it without plainLeaves and drives none of the counting above.
 using newBuiltInReporter = std::unique_ptr<builtInReporter> (*)(bool plainLeaves, const reportStyle& style);
 
 }  // namespace velk::internal::walk
