@@ -569,7 +569,10 @@ std::vector<velk::Option> optionsOf(std::uint8_t pick) {
 template <class X, class Y>
 Outcome checkPair(const X& x, const Y& y, const std::vector<velk::Option>& opts = {}) {
   const velk::Options o(opts);
-  Outcome d = twice("Diff", [&](Outcome& out) { out.text = velk::Diff(x, y, o); });
+  Outcome d = twice("Diff", [&](Outcome& out) {
+    out.text = velk::Diff(x, y, o);
+    out.equal = out.text.empty();
+  });
   Outcome e = twice("Equal", [&](Outcome& out) { out.equal = velk::Equal(x, y, o); });
   if (!d.failed) fuzzutil::checkReport(d.text);
   if (d.failed != e.failed) violated("Diff and Equal disagree on failing", d.text + "\n---\n" + e.text);
@@ -635,6 +638,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Outcome d = twice("Diff with a Reporter", [&](Outcome& out) {
       Balance b;
       out.text = velk::Diff(x, y, velk::Options(opts), velk::Reporter(b));
+      out.equal = out.text.empty();
       if (b.depth() != 0) violated("pushes and pops do not pair up");
       out.events = b.events();
     });

@@ -1040,6 +1040,7 @@ void checkWithChecker(const T& x, const T& y, const std::vector<velk::Option>& o
   Outcome d = run("Diff with a checking Reporter", [&](Outcome& out) {
     Checker c;
     out.text = velk::Diff(x, y, velk::Options(opts), velk::Reporter(c));
+    out.equal = out.text.empty();
     c.finish();
     if ((c.unequal() > 0) == out.text.empty()) violated("reporter's unequal count and the report disagree", out.text);
     out.events = c.events();
@@ -1058,7 +1059,10 @@ void checkUnrelated(const T& x, const T& y, const Outcome& xy) {
   // an option that applies to nothing here keeps all of it. The reports
   // must be the same.
   const auto unrelated = velk::Transformer("Unused", [](const fuzzdemo::Unused&) { return 0; });
-  Outcome d = run("Diff with an option that applies to nothing", [&](Outcome& out) { out.text = velk::Diff(x, y, unrelated); });
+  Outcome d = run("Diff with an option that applies to nothing", [&](Outcome& out) {
+    out.text = velk::Diff(x, y, unrelated);
+    out.equal = out.text.empty();
+  });
   if (d.failed != xy.failed || d.text != xy.text) {
     violated("an option that applies to nothing changes the report", d.text + "\n---\n" + xy.text);
   }
@@ -1111,7 +1115,10 @@ void checkWithThrower(const T& x, const T& y, const std::vector<velk::Option>& o
     violated("the shortcuts and the plain walk disagree",
              "Diff with a throwing Reporter\n--- with shortcuts ---\n" + seen[0] + "\n--- plain walk ---\n" + seen[1]);
   }
-  Outcome again = run("Diff after a reporter's exception", [&](Outcome& out) { out.text = velk::Diff(x, y, velk::Options(opts)); });
+  Outcome again = run("Diff after a reporter's exception", [&](Outcome& out) {
+    out.text = velk::Diff(x, y, velk::Options(opts));
+    out.equal = out.text.empty();
+  });
   if (again.failed != xy.failed || again.text != xy.text) {
     violated("a comparison after a reporter's exception differs", again.text + "\n---\n" + xy.text);
   }
@@ -1322,6 +1329,9 @@ void checkAgainstModel(const T& x, const T& y, const Outcome& xy, const char* wh
   }
 }
 
+// plainDepth: the deepest Nest values the oracle compares the plain way too.
+constexpr int plainDepth = 8;
+
 void runNest(const Header& h) {
   // Byte 1 picks one Nest or a list of them as the roots.
   const bool forest = h.optBits & 1;
@@ -1349,6 +1359,13 @@ void runNest(const Header& h) {
     for (const Nest& n : x) std::fprintf(stderr, "x: Nest of depth %d, %d nodes\n", depthOf(n), sizeOf(n));
     for (const Nest& n : y) std::fprintf(stderr, "y: Nest of depth %d, %d nodes\n", depthOf(n), sizeOf(n));
   }
+  // The plain walk of nested sequences costs time exponential in their
+  // depth: deeper values are held to the shortcut walk's own checks alone.
+  int depth = 0;
+  for (const auto* v : {&x, &y}) {
+    for (const Nest& n : *v) depth = std::max(depth, depthOf(n));
+  }
+  const fuzzutil::ScopedFastOnly deep(depth > plainDepth);
   Allow allow;
   allow.full = h.full;
   if (forest) {

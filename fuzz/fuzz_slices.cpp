@@ -750,7 +750,11 @@ const auto noFailure = [](const std::string&) { return false; };
 
 template <class X, class Y, class... O>
 std::string diffOf(const X& x, const Y& y, const O&... opts) {
-  return fuzzutil::twice("Diff", [&](Outcome& out) { out.text = velk::Diff(x, y, opts...); }, noFailure).text;
+  auto diff = [&](Outcome& out) {
+    out.text = velk::Diff(x, y, opts...);
+    out.equal = out.text.empty();
+  };
+  return fuzzutil::twice("Diff", diff, noFailure).text;
 }
 
 template <class X, class Y, class... O>

@@ -219,7 +219,11 @@ void fuzzDiff(std::string_view a, std::string_view b, bool light = false) {
   // No failure is expected of plain data; the oracle stops on one.
   const auto none = [](const std::string&) { return false; };
   auto check = [&](const auto& p, const auto& q, bool same) {
-    const std::string d = twice("Diff", [&](Outcome& out) { out.text = velk::Diff(p, q); }, none).text;
+    auto diff = [&](Outcome& out) {
+      out.text = velk::Diff(p, q);
+      out.equal = out.text.empty();
+    };
+    const std::string d = twice("Diff", diff, none).text;
     const bool eq = twice("Equal", [&](Outcome& out) { out.equal = velk::Equal(p, q); }, none).equal;
     checkReport(d);
     if (d.empty() != eq) violated("Diff(x,y).empty() != Equal(x,y)", d);

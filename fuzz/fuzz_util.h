@@ -280,6 +280,33 @@ inline std::string disagreement(const Outcome& fast, const Outcome& plain) {
   return {};
 }
 
+// ScopedFastOnly makes twice skip the plain walk on the calling thread for
+// its lifetime: for values the plain walk takes too long to compare (its
+// search compares each candidate pair of a nested sequence in full, so it
+// costs time exponential in the depth of the nesting).
+inline thread_local bool fastOnly = false;
+class ScopedFastOnly {
+ public:
+  explicit ScopedFastOnly(bool on) : previous_(std::exchange(fastOnly, fastOnly || on)) {}
+  ~ScopedFastOnly() { fastOnly = previous_; }
+  ScopedFastOnly(const ScopedFastOnly&) = delete;
+  ScopedFastOnly& operator=(const ScopedFastOnly&) = delete;
+
+ private:
+  bool previous_;
+};
+
+// compareCalls: FUZZ_ORACLE_CALLS=0 leaves the calls of user functions out
+// of the oracle (they are still made and logged), for campaigns that look
+// for the other differences past a known one in the calls.
+inline bool compareCalls() {
+  static const bool on = [] {
+    const char* v = std::getenv("FUZZ_ORACLE_CALLS");
+    return v == nullptr || std::string_view(v) != "0";
+  }();
+  return on;
+}
+
 // twice makes the call f(outcome) with the engine's shortcuts and again
 // with the plain walk alone (in the search direction and spacing in force),
 // as run does each, and stops on any difference in failing, verdict,
@@ -290,12 +317,14 @@ Outcome twice(const char* what, F&& f, Known known) {
   (void)callLog().take();
   Outcome fast = run(f, known);
   fast.calls = callLog().take();
+  if (fastOnly) return fast;
   Outcome plain;
   {
     velk::internal::variation::ScopedShortcuts off(false);
     plain = run(f, known);
   }
   plain.calls = callLog().take();
+  if (!compareCalls()) fast.calls.clear(), plain.calls.clear();
   if (std::string d = disagreement(fast, plain); !d.empty()) {
     char settings[96];
     std::snprintf(settings, sizeof settings, "(search %s first, %s spaces)\n",
