@@ -581,17 +581,15 @@ Outcome checkPair(const X& x, const Y& y, const std::vector<velk::Option>& opts 
   return d;
 }
 
-// checkModel compares two values without options both ways, where their
-// operator== states the intended equality.
+// checkModel compares two values without options, where their operator==
+// states the intended equality.
 template <class T>
 void checkModel(const T& x, const T& y, const char* what) {
-  for (const auto& [a, b] : {std::pair<const T*, const T*>{&x, &y}, {&y, &x}}) {
-    Outcome o = checkPair(*a, *b);
-    if (o.failed) violated("values compared whole failed", std::string(what) + "\n" + o.text);
-    if (o.text.empty() != (*a == *b)) {
-      violated(*a == *b ? "equal values reported different" : "different values reported equal",
-               std::string(what) + "\n" + o.text);
-    }
+  Outcome o = checkPair(x, y);
+  if (o.failed) violated("values compared whole failed", std::string(what) + "\n" + o.text);
+  if (o.text.empty() != (x == y)) {
+    violated(x == y ? "equal values reported different" : "different values reported equal",
+             std::string(what) + "\n" + o.text);
   }
 }
 

@@ -786,8 +786,25 @@ bool fullChecks = true;
 
 // check runs the comparisons of the pair. `same` is the intended equality
 // (operator== of the decoded values), or empty when options change it.
+// plainElements: the most elements (bytes of texts) of x and y together,
+// other than two texts, that the oracle compares the plain way too (FUZZ_SLICES_PLAIN_ELEMENTS
+// sets another bound). Without its shortcuts the engine compares every
+// candidate pair of the search in full, and again in the walk, so values
+// of thousands of nested elements cost seconds where the shortcuts take
+// milliseconds.
+std::size_t plainElements() {
+  static const std::size_t n = [] {
+    const char* v = std::getenv("FUZZ_SLICES_PLAIN_ELEMENTS");
+    return v != nullptr ? static_cast<std::size_t>(std::strtoull(v, nullptr, 10)) : std::size_t{4096};
+  }();
+  return n;
+}
+
 template <class T, class... O>
 void check(const T& x, const T& y, bool nanX, std::optional<bool> same, const O&... opts) {
+  // A text is one value to the walk, however long: its bytes cost the
+  // plain walk nothing more.
+  const fuzzutil::ScopedFastOnly large(!std::is_same_v<T, std::string> && elementsOf > plainElements());
   const std::string xy = diffOf(x, y, opts...);
   checkReport(xy);
   if (showReports()) std::fprintf(stderr, "--- Diff(x, y) ---\n%s", xy.c_str());

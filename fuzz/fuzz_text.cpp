@@ -242,6 +242,9 @@ void fuzzDiff(std::string_view a, std::string_view b, bool light = false) {
   check(y, x, x == y);
   check(x, x, true);
   const std::vector<unsigned char> bx(x.begin(), x.end()), by(y.begin(), y.end());
+  // Without its shortcuts the engine walks a byte vector element by
+  // element: long ones are fuzz_slices' part of the oracle.
+  const ScopedFastOnly large(bx.size() + by.size() > 4096);
   check(bx, by, bx == by);
   check(by, bx, bx == by);
   check(bx, bx, true);

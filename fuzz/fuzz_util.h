@@ -284,7 +284,12 @@ inline std::string disagreement(const Outcome& fast, const Outcome& plain) {
 // its lifetime: for values the plain walk takes too long to compare (its
 // search compares each candidate pair of a nested sequence in full, so it
 // costs time exponential in the depth of the nesting).
-inline thread_local bool fastOnly = false;
+// FUZZ_ORACLE=0 skips it everywhere, to measure what the oracle costs.
+inline bool oracleOff() {
+  const char* v = std::getenv("FUZZ_ORACLE");
+  return v != nullptr && std::string_view(v) == "0";
+}
+inline thread_local bool fastOnly = oracleOff();
 class ScopedFastOnly {
  public:
   explicit ScopedFastOnly(bool on) : previous_(std::exchange(fastOnly, fastOnly || on)) {}
