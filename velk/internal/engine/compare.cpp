@@ -310,7 +310,10 @@ void state::processOption(const optionPtr& opt) {
   onlyValidator_ = false;
   // What each option may do, it says itself (an option of a kind unknown
   // to the engine says it may do anything).
-  if (opt->mayIgnore()) ignoring_.push_back(opt.get());
+  // An option that chooses by the path may choose otherwise, or ask the
+  // user's predicate, at the path of a lone element: the ignore pre-pass
+  // asks it there.
+  if (opt->mayIgnore() || opt->dependsOnPath()) ignoring_.push_back(opt.get());
   if (opt->dependsOnPath()) pathDependent_ = true;
   if (opt->mayTransformIntoReferences()) transformsIntoReferences_ = true;
 }

@@ -21,6 +21,7 @@
 
 #include "velk/internal/engine/compare_simple.h"
 #include "velk/internal/engine/pointer_path.h"
+#include "velk/internal/engine/sequence.h"
 #include "velk/internal/engine/verdicts.h"
 #include "velk/internal/diff/diff.h"
 #include "velk/internal/value/pointer.h"
@@ -128,9 +129,11 @@ struct dynChecker {
 // the walk takes shortcuts instead; each one's comment says what it
 // assumes, and each gives what the plain walk gives: the verdict, the
 // counts, the report, a reporter's events and the calls of the user's
-// functions in their order (the replays that reuse what the search found
-// leave out the repeated calls of the replayed pairs where nobody
-// listens, as the search's verdicts are theirs). They are:
+// functions in their order (but for repeats: the replays that reuse what
+// the search found leave out the calls of the replayed pairs where nobody
+// listens, as the search's verdicts are theirs). That the options are not
+// asked where none may choose calls nothing less: a filter that calls code
+// of the user's asks option::mayChooseAtNode first. They are:
 //   - option reach: facts of each type (hereOf, reachOf, directFields) and
 //     untouched_, so that nodes no option can reach ask only the validator;
 //   - early decisions: decidedAsLeaf, the direct and ignored leaves of
@@ -285,18 +288,25 @@ class state {
   [[gnu::noinline]] bool prepareForcedReads(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy,
                                             structField& step);
 
+  // compareSlice and its steps are in sequence.cpp.
   void compareSlice(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   // The steps of compareSlice, in order: which elements an option ignores,
-  // whether simple elements are compared directly and may be counted, the
-  // search for the edit script, and its replay, which walks or counts each
+  // the strategy of the search and of the replay (sequence.h), the search
+  // for the edit script, and its replay, which walks or counts each
   // element. A sliceNode carries what they know of the two sequences.
   struct sliceNode;
+  struct scriptBuffers;
   void findIgnoredElements(sliceNode& n);
+  // chooseSequenceStrategy chooses, once the ignored elements are known,
+  // how the search compares pairs and how its script is replayed, and
+  // readies n (and buf's searched pairs) for them: {plain, walked} without
+  // shortcuts.
+  sequenceStrategy chooseSequenceStrategy(sliceNode& n, scriptBuffers& buf, bool elementsUntouched);
   void chooseSimplePlan(sliceNode& n, bool elementsUntouched);
   // chooseIgnoringPlan: the elements are structs whose fields the options
   // only ignore (mixedPlan::leaves). See there for what it assumes.
   void chooseIgnoringPlan(sliceNode& n);
-  void searchEditScript(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch);
+  void searchEditScript(sliceNode& n, searchStrategy how, diff::EditScript& es, diff::EditScript& scratch);
   // searchMixedElements is the search where the elements are mixed
   // (sliceNode::mixed).
   void searchMixedElements(sliceNode& n, diff::EditScript& es, diff::EditScript& scratch);
@@ -375,8 +385,10 @@ class state {
   bool transformsIntoReferences_ = false;  // some option may (mayTransformIntoReferences)
   // The user's core options.
   std::vector<const option*> userOptions_;
-  // ignoring_: those that may ignore; mayBeIgnored tells whether one of
-  // them may apply to a node of type t itself.
+  // ignoring_: those that may ignore, or choose by the path; mayBeIgnored
+  // tells whether one of them may apply to a node of type t itself. Where
+  // none may, the ignore pre-pass of a sequence of t would find nothing
+  // ignored and call nothing of the user's, and is skipped.
   std::vector<const option*> ignoring_;
   bool mayBeIgnored(const reflect::Type* t) const;
   // ignoredAtEveryNode: the options ignore every node of field `field` of

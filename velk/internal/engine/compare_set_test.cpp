@@ -281,6 +281,11 @@ TEST(Sets, CountedAsTheWalkCounts) {
     EXPECT_EQ(Equal(umx, umy), umx == umy);
     EXPECT_EQ(Equal(ux, uy), ux == uy);
     EXPECT_EQ(Equal(mx, my), mx == my);
+    if (round % 10 == 0) {
+      fixtures::ExpectSameWithoutShortcuts(ux, uy);
+      fixtures::ExpectSameWithoutShortcuts(umx, umy);
+      fixtures::ExpectSameWithoutShortcuts(ix, iy);
+    }
   }
 }
 

@@ -25,6 +25,14 @@ bool option::mayApplyToField(const reflect::Type* structType, int field) const {
 
 const option* option::fieldChoice(const reflect::Type*, int) const { return nullptr; }
 
+bool option::mayChooseAtNode(const state& s, const reflect::Type* t) const {
+  if (t != nullptr && !mayApplyTo(t)) return false;
+  if (s.curPath.size() < 2) return true;
+  const walk::pathStep* last = s.curPath.Last().record();
+  if (last->kind != walk::stepKind::structField) return true;
+  return mayApplyToField(s.curPath.Index(-2).Type(), static_cast<const walk::structField*>(last)->idx);
+}
+
 bool optionList::mayApplyToField(const reflect::Type* structType, int field) const {
   for (const optionPtr& e : elems_) {
     if (e && e->mayApplyToField(structType, field)) return true;
@@ -245,7 +253,7 @@ const option* valuesFilter::filter(state& s, const reflect::Type* t, const refle
   // the caller may not open, is left to the other options.
   if (t == nullptr || !t->AssignableTo(typ_)) return nullptr;
   if (!vx.IsValid() || !vy.IsValid() || !vx.CanInterface() || !vy.CanInterface()) return nullptr;
-  if (!s.callPairPredicate(*pred_, vx, vy)) return nullptr;
+  if (!mayChooseAtNode(s, t) || !s.callPairPredicate(*pred_, vx, vy)) return nullptr;
   return opt_->filter(s, t, vx, vy);
 }
 
@@ -255,7 +263,7 @@ std::string valuesFilter::String() const {
 
 const option* pathFilter::filter(state& s, const reflect::Type* t, const reflect::Value& vx,
                                  const reflect::Value& vy) const {
-  if (!pred_->call(s.curPath)) return nullptr;
+  if (!mayChooseAtNode(s, t) || !pred_->call(s.curPath)) return nullptr;
   return opt_->filter(s, t, vx, vy);
 }
 

@@ -95,6 +95,13 @@ class option {
   // and readable (a leaf field, walked in place): false where this option
   // cannot say so. Only the guards' predicates may call code of the user's.
   virtual bool chainAtField(const reflect::Type*, int, leafChain&) const { return false; }
+  // mayChooseAtNode: whether filter may choose at the node s is deciding,
+  // of type t, by what the option says of itself (mayApplyTo, and at a
+  // struct's field mayApplyToField). A filter that calls code of the
+  // user's asks it first: the walk skips the options at the nodes where
+  // none may choose, and so skips no call of the user's that the filters
+  // would make.
+  bool mayChooseAtNode(const state& s, const reflect::Type* t) const;
   // dependsOnPath: whether what it chooses depends on the path to the node,
   // not only on the two values.
   virtual bool dependsOnPath() const { return true; }

@@ -248,8 +248,10 @@ TEST(Sequences, CyclesThroughSharedPointersInLists) {
   x->Kids.push_back(x);
   y->Kids.push_back(y);
   EXPECT_TRUE(Equal(x, y));
+  internal::fixtures::ExpectSameWithoutShortcuts(x, y);
   y->V = 2;
   EXPECT_THAT(Diff(x, y), HasSubstr("⟪ref#0⟫"));
+  internal::fixtures::ExpectSameWithoutShortcuts(x, y);
   // Break the cycles, or the families never go.
   x->Kids.clear();
   y->Kids.clear();

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -194,6 +195,49 @@ TEST(Shortcuts, GiveWhatThePlainWalkGivesWithOptions) {
   demo::Nested n1{x, {{"a", 1}}, 3}, n2{y, {{"a", 2}}, 3};
   ExpectSameWithoutShortcuts(n1, n2, velkopts::IgnoreTypes<int>());
   ExpectSameWithoutShortcuts(n1, n2, FilterPath([](const Path& p) { return p.String() == "Rows.Weight"; }, Ignore()));
+}
+
+TEST(Shortcuts, GiveWhatThePlainWalkGivesOnRandomSequences) {
+  std::mt19937 rng(11);
+  auto small = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  auto randomRows = [&] {
+    std::vector<demo::Row> r(static_cast<std::size_t>(small(14)));
+    for (demo::Row& row : r) row = {small(3), std::string(1, static_cast<char>('a' + small(2))), 0.5 * small(3)};
+    return r;
+  };
+  const std::vector<std::vector<Option>> options = {
+      {},
+      {Comparer(nearLogged)},
+      {Transformer("Label", labelLogged)},
+      {velkopts::IgnoreFields<demo::Row>("Label")},
+      {FilterPath([](const Path& p) {
+         CallLog::Log("path " + p.GoString());
+         return p.Last().Is<StructField>() && p.Last().As<StructField>().Name() == "Weight";
+       }, Comparer(nearLogged))},
+      {velkopts::IgnoreSliceElements([](const demo::Row& r) { return r.Id == 2; })},
+      {Comparer([](const float& a, const float& b) { return a == b; })},  // reaches nothing
+      // A path filter of an option for the elements: asked at the lone
+      // elements' paths of the ignore pre-pass too.
+      {FilterPath([](const Path& p) {
+         CallLog::Log("row path " + p.GoString());
+         return p.Last().Is<SliceIndex>() && p.Last().As<SliceIndex>().Key() == 1;
+       }, Comparer([](const demo::Row& a, const demo::Row& b) { return a.Id == b.Id; }))},
+  };
+  for (int round = 0; round < 60; ++round) {
+    const std::vector<demo::Row> x = randomRows(), y = small(4) == 0 ? x : randomRows();
+    for (const std::vector<Option>& opts : options) {
+      SCOPED_TRACE(::testing::Message() << "round " << round << ", options " << &opts - options.data());
+      const Option o = Options(opts);
+      ExpectSameWithoutShortcuts(x, y, o);
+      ExpectSameWithoutShortcuts(std::vector<std::vector<demo::Row>>{x, y}, std::vector<std::vector<demo::Row>>{y, x}, o);
+      std::map<int, demo::Row> mx, my;
+      std::multiset<std::string> sx, sy;
+      for (const demo::Row& r : x) mx.emplace(r.Id, r), sx.insert(r.Label);
+      for (const demo::Row& r : y) my.emplace(r.Id, r), sy.insert(r.Label);
+      ExpectSameWithoutShortcuts(mx, my, o);
+      ExpectSameWithoutShortcuts(sx, sy, o);
+    }
+  }
 }
 
 TEST(Shortcuts, ThePlainWalkGoesAsDeepAsTheValues) {

@@ -204,6 +204,7 @@ TEST(Options, SubtreesNoOptionReachesAreComparedAsWithout) {
     velk::Equal(mx, my, opt, velk::Reporter(with));
     velk::Equal(mx, my, velk::Reporter(without));
     ASSERT_EQ(with.seen.size(), without.seen.size());
+    velk::internal::fixtures::ExpectSameWithoutShortcuts(mx, my, opt);
   }
 }
 
@@ -240,6 +241,7 @@ TEST(Options, ReachTypesThatHoldThemselvesBelowTheFirstNode) {
   const auto onNext = velk::FilterPath([](const velk::Path& p) { return isField(p, "Next") && p.size() > 3; },
                                        velk::Ignore());
   EXPECT_TRUE(velk::Equal(x, y, onNext));
+  for (const velk::Option& opt : {belowTheHead, onNext}) velk::internal::fixtures::ExpectSameWithoutShortcuts(x, y, opt);
 }
 
 }  // namespace

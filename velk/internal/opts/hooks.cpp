@@ -22,7 +22,11 @@ class placeFilter final : public option {
   engine::optionKind kind() const override { return engine::optionKind::other; }
   const option* filter(engine::state& s, const reflect::Type* t, const reflect::Value& vx,
                        const reflect::Value& vy) const override {
-    if (t == nullptr || !test_->accepts(place{s.curPath, s.transforms, t, vx, vy})) return nullptr;
+    // The test may call code of the user's: asked only where the option
+    // may choose (mayChooseAtNode).
+    if (t == nullptr || !mayChooseAtNode(s, t) || !test_->accepts(place{s.curPath, s.transforms, t, vx, vy})) {
+      return nullptr;
+    }
     return opt_->filter(s, t, vx, vy);
   }
   bool isCore() const override { return true; }
