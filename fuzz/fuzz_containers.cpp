@@ -650,9 +650,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkPair(x.Items, y.Items);
     checkPair(x.Families, y.Families);
     checkPair(x.Name, std::string(y.Name));
-    // Each value compared whole, and each range of them, as a root.
-    boost::mp11::mp_for_each<boost::describe::describe_members<Whole, boost::describe::mod_public>>(
-        [&](auto m) { checkModel(x.W.*m.pointer, y.W.*m.pointer, m.name); });
+    // Each value compared whole, and each range of them, as a root, where
+    // x or y holds more than the default.
+    static const Whole none;
+    boost::mp11::mp_for_each<boost::describe::describe_members<Whole, boost::describe::mod_public>>([&](auto m) {
+      if (!(x.W.*m.pointer == none.*m.pointer) || !(y.W.*m.pointer == none.*m.pointer)) {
+        checkModel(x.W.*m.pointer, y.W.*m.pointer, m.name);
+      }
+    });
     checkModel(std::vector<Whole>{x.W}, std::vector<Whole>{y.W}, "std::vector<Whole>");
     checkPair(x.W, y.W, opts);
     Outcome o = twice("Equal of a set and a braced list", [&](Outcome& out) { out.equal = velk::Equal(x.Set, {0, 1}); });

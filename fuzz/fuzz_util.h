@@ -18,9 +18,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -49,21 +51,25 @@ struct Call {
   bool operator==(const Call& o) const { return std::strcmp(fn, o.fn) == 0 && args == o.args; }
 };
 
-// CallLog keeps the calls of user functions in the order they were made,
-// from any thread (the engine checks some calls on a thread of its own).
+// CallLog keeps the calls of user functions in the order they were made
+// on the thread that last took them. The determinism check's second calls,
+// on a thread of the engine's own, fall where its schedule says, which
+// depends on how many calls came before: they are left out.
 class CallLog {
  public:
   void note(const char* fn, std::uint64_t args) {
     std::lock_guard<std::mutex> lock(mu_);
-    calls_.push_back({fn, args});
+    if (std::this_thread::get_id() == owner_) calls_.push_back({fn, args});
   }
   std::vector<Call> take() {
     std::lock_guard<std::mutex> lock(mu_);
+    owner_ = std::this_thread::get_id();
     return std::exchange(calls_, {});
   }
 
  private:
   std::mutex mu_;
+  std::thread::id owner_;
   std::vector<Call> calls_;
 };
 
@@ -94,6 +100,33 @@ void noteCall(const char* fn, const A&... args) {
   std::uint64_t h = 0;
   ((h = mixed(h, hashOf(args))), ...);
   callLog().note(fn, h);
+}
+
+// How the oracle compares the calls of user functions (FUZZ_ORACLE_CALLS):
+// by default the first call of each function with each argument, in
+// order, since the shortcut walk keeps the verdicts its edit-script search
+// found for pairs of elements and does not call the functions of those
+// pairs again, where the plain walk does; `all` compares every call, `0`
+// none (they are still made and logged), for campaigns that look for the
+// other differences past a known one in the calls.
+enum class CallCheck { none, first, all };
+inline CallCheck callCheck() {
+  static const CallCheck c = [] {
+    const char* v = std::getenv("FUZZ_ORACLE_CALLS");
+    if (v == nullptr) return CallCheck::first;
+    if (std::string_view(v) == "0") return CallCheck::none;
+    return std::string_view(v) == "all" ? CallCheck::all : CallCheck::first;
+  }();
+  return c;
+}
+
+// firstCalls keeps each call the first time it is made, in order.
+inline std::vector<Call> firstCalls(const std::vector<Call>& calls) {
+  std::vector<Call> first;
+  for (const Call& c : calls) {
+    if (std::find(first.begin(), first.end(), c) == first.end()) first.push_back(c);
+  }
+  return first;
 }
 
 // Outcome is what one Diff or Equal call gave: the report, or the
@@ -272,7 +305,8 @@ inline std::string disagreement(const Outcome& fast, const Outcome& plain) {
   if (!(fast.calls == plain.calls)) {
     std::size_t i = 0;
     while (i < fast.calls.size() && i < plain.calls.size() && fast.calls[i] == plain.calls[i]) ++i;
-    return both(("different calls of user functions (" + std::to_string(fast.calls.size()) + " against " +
+    return both(("different calls of user functions" +
+                 std::string(callCheck() == CallCheck::first ? ", each the first time" : "") + " (" + std::to_string(fast.calls.size()) + " against " +
                  std::to_string(plain.calls.size()) + ", the first " + std::to_string(i) + " alike)")
                     .c_str(),
                 callsText(fast.calls, i), callsText(plain.calls, i));
@@ -301,17 +335,6 @@ class ScopedFastOnly {
   bool previous_;
 };
 
-// compareCalls: FUZZ_ORACLE_CALLS=0 leaves the calls of user functions out
-// of the oracle (they are still made and logged), for campaigns that look
-// for the other differences past a known one in the calls.
-inline bool compareCalls() {
-  static const bool on = [] {
-    const char* v = std::getenv("FUZZ_ORACLE_CALLS");
-    return v == nullptr || std::string_view(v) != "0";
-  }();
-  return on;
-}
-
 // twice makes the call f(outcome) with the engine's shortcuts and again
 // with the plain walk alone (in the search direction and spacing in force),
 // as run does each, and stops on any difference in failing, verdict,
@@ -329,7 +352,11 @@ Outcome twice(const char* what, F&& f, Known known) {
     plain = run(f, known);
   }
   plain.calls = callLog().take();
-  if (!compareCalls()) fast.calls.clear(), plain.calls.clear();
+  switch (callCheck()) {
+    case CallCheck::none: fast.calls.clear(), plain.calls.clear(); break;
+    case CallCheck::first: fast.calls = firstCalls(fast.calls), plain.calls = firstCalls(plain.calls); break;
+    case CallCheck::all: break;
+  }
   if (std::string d = disagreement(fast, plain); !d.empty()) {
     char settings[96];
     std::snprintf(settings, sizeof settings, "(search %s first, %s spaces)\n",
