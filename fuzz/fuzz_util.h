@@ -18,12 +18,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <algorithm>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -123,8 +123,11 @@ inline CallCheck callCheck() {
 // firstCalls keeps each call the first time it is made, in order.
 inline std::vector<Call> firstCalls(const std::vector<Call>& calls) {
   std::vector<Call> first;
+  std::unordered_set<std::string> seen;
   for (const Call& c : calls) {
-    if (std::find(first.begin(), first.end(), c) == first.end()) first.push_back(c);
+    std::string key(c.fn);
+    key.append(reinterpret_cast<const char*>(&c.args), sizeof c.args);
+    if (seen.insert(std::move(key)).second) first.push_back(c);
   }
   return first;
 }
