@@ -317,16 +317,19 @@ inline std::string disagreement(const Outcome& fast, const Outcome& plain) {
   return {};
 }
 
-// ScopedFastOnly makes twice skip the plain walk on the calling thread for
-// its lifetime: for values the plain walk takes too long to compare (its
-// search compares each candidate pair of a nested sequence in full, so it
-// costs time exponential in the depth of the nesting).
-// FUZZ_ORACLE=0 skips it everywhere, to measure what the oracle costs.
+// oracleOff: FUZZ_ORACLE=0 makes twice skip the plain walk everywhere, to
+// measure what the oracle costs.
 inline bool oracleOff() {
   const char* v = std::getenv("FUZZ_ORACLE");
   return v != nullptr && std::string_view(v) == "0";
 }
 inline thread_local bool fastOnly = oracleOff();
+
+// ScopedFastOnly(true) makes twice skip the plain walk on the calling
+// thread for its lifetime: for values the plain walk takes too long to
+// compare (its search compares each candidate pair of a sequence in full,
+// and the walk compares them again, so nested sequences cost it time
+// exponential in their depth).
 class ScopedFastOnly {
  public:
   explicit ScopedFastOnly(bool on) : previous_(std::exchange(fastOnly, fastOnly || on)) {}
