@@ -135,7 +135,9 @@ struct dynChecker {
 // asked where none may choose calls nothing less: a filter that calls code
 // of the user's asks option::mayChooseAtNode first. They are:
 //   - option reach: facts of each type (hereOf, reachOf, directFields) and
-//     untouched_, so that nodes no option can reach ask only the validator;
+//     untouched_, so that nodes no option can reach ask only the validator,
+//     and the ignore pre-pass skipped where no option may ignore an
+//     element or choose by its path (mayBeIgnored);
 //   - early decisions: decidedAsLeaf, the direct and ignored leaves of
 //     compareStruct, decideOptionLeaf, transformedAsLeaf;
 //   - simple plans (compare_simple.h): simple, deep and ignoring plans,
@@ -200,11 +202,6 @@ class state {
   // can be ignored, transformed or decided by a user function. The
   // shortcuts that rest on it read it; without shortcuts it is false.
   bool onlyValidator() const { return onlyValidator_; }
-  // shortcuts: the walk may take its shortcuts; where it may not (a
-  // variation::ScopedShortcuts(false) was in force on the thread that made
-  // the state), every node is walked the plain way, the oracle that every
-  // shortcut must equal.
-  bool shortcuts() const { return shortcuts_; }
   // optionsCannotApply: no user option can apply anywhere in the subtree
   // of a node of type t (or of the node being decided, with no type), by
   // what the options say of themselves (option::mayApplyTo), so that their
@@ -376,7 +373,10 @@ class state {
   bool enterReference(const reflect::Value& vx, const reflect::Value& vy);
 
   validator validator_;
-  // Read once, when the state is made: no node asks the variation again.
+  // shortcuts_: the walk may take its shortcuts; where it may not (a
+  // variation::ScopedShortcuts(false) was in force on the thread that made
+  // the state), every node is walked the plain way. Read once, when the
+  // state is made: no node asks the variation again.
   const bool shortcuts_;
   std::vector<optionPtr> held_;
   walk::reportStyle style_;

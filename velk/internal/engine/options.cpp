@@ -40,6 +40,13 @@ bool optionList::mayApplyToField(const reflect::Type* structType, int field) con
   return false;
 }
 
+bool optionList::appliesEverywhere() const {
+  for (const optionPtr& e : elems_) {
+    if (e && e->appliesEverywhere()) return true;
+  }
+  return false;
+}
+
 bool optionList::choosesNothingAtField(const reflect::Type* structType, int field) const {
   for (const optionPtr& e : elems_) {
     if (e && !e->choosesNothingAtField(structType, field)) return false;
@@ -263,7 +270,7 @@ std::string valuesFilter::String() const {
 
 const option* pathFilter::filter(state& s, const reflect::Type* t, const reflect::Value& vx,
                                  const reflect::Value& vy) const {
-  if (!mayChooseAtNode(s, t) || !pred_->call(s.curPath)) return nullptr;
+  if ((!everywhere_ && !mayChooseAtNode(s, t)) || !pred_->call(s.curPath)) return nullptr;
   return opt_->filter(s, t, vx, vy);
 }
 

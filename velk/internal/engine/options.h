@@ -102,6 +102,9 @@ class option {
   // none may choose, and so skips no call of the user's that the filters
   // would make.
   bool mayChooseAtNode(const state& s, const reflect::Type* t) const;
+  // appliesEverywhere: mayApplyTo and mayApplyToField hold for every type
+  // and field (an ignore), so that mayChooseAtNode is always true.
+  virtual bool appliesEverywhere() const { return false; }
   // dependsOnPath: whether what it chooses depends on the path to the node,
   // not only on the two values.
   virtual bool dependsOnPath() const { return true; }
@@ -142,6 +145,7 @@ class optionList final : public option {
   std::string String() const override;
   bool mayApplyTo(const reflect::Type* t) const override;
   bool mayApplyToField(const reflect::Type* structType, int field) const override;
+  bool appliesEverywhere() const override;
   bool choosesNothingAtField(const reflect::Type* structType, int field) const override;
   const option* atField(state& s, const reflect::Type* structType, int field) const override;
   bool dependsOnPath() const override;
@@ -168,6 +172,7 @@ class ignore final : public option {
   bool canSayFiltered() const override { return true; }
   bool isFiltered() const override { return false; }
   bool mayApplyTo(const reflect::Type*) const override { return true; }
+  bool appliesEverywhere() const override { return true; }
   const option* fieldChoice(const reflect::Type*, int) const override { return this; }
   bool chainAtField(const reflect::Type* structType, int field, leafChain& out) const override {
     return decidesAtField(structType, field, out);
@@ -306,7 +311,8 @@ class valuesFilter final : public option {
 // accepts.
 class pathFilter final : public option {
  public:
-  pathFilter(std::shared_ptr<const pathPredicate> pred, optionPtr opt) : pred_(std::move(pred)), opt_(std::move(opt)) {}
+  pathFilter(std::shared_ptr<const pathPredicate> pred, optionPtr opt)
+      : pred_(std::move(pred)), opt_(std::move(opt)), everywhere_(opt_->appliesEverywhere()) {}
   optionKind kind() const override { return optionKind::other; }
   const option* filter(state& s, const reflect::Type* t, const reflect::Value& vx,
                        const reflect::Value& vy) const override;
@@ -321,6 +327,7 @@ class pathFilter final : public option {
     out.guards.push_back({pred_.get(), nullptr});
     return opt_->chainAtField(structType, field, out);
   }
+  bool appliesEverywhere() const override { return everywhere_; }
   bool mayTransform() const override { return opt_->mayTransform(); }
   bool mayTransformIntoReferences() const override { return opt_->mayTransformIntoReferences(); }
   bool mayIgnore() const override { return opt_->mayIgnore(); }
@@ -329,6 +336,7 @@ class pathFilter final : public option {
  private:
   std::shared_ptr<const pathPredicate> pred_;  // shared with those atField makes
   optionPtr opt_;
+  bool everywhere_;  // opt_->appliesEverywhere(), asked once
 };
 
 // oneFieldFilter restricts an option to the nodes of one field of one
