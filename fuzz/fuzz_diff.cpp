@@ -27,7 +27,11 @@
 //     each pair of map entries once; it leaves the report as it is, and an
 //     exception it throws reaches the caller unchanged;
 //   - where the intended equality is known (Plain, Nest, Keyed), Equal
-//     agrees with it.
+//     agrees with it;
+//   - every call gives the same verdict, report, failure, reporter events
+//     and calls of the drawn user functions with the engine's shortcuts and
+//     without them (fuzzutil::twice), in a search direction and spacing
+//     that a hash of the input fixes.
 //
 // Input layout: 4 header bytes (how y is made and the family, options, the
 // extra check, the count of mutations), then for an edited y the edits (3
@@ -103,7 +107,10 @@ class Sealed {
 struct Version {
   int Major = 0;
   int Minor = 0;
-  bool Equal(const Version& o) const { return Major == o.Major; }
+  bool Equal(const Version& o) const {
+    fuzzutil::noteCall("Version::Equal", Major, Minor, o.Major, o.Minor);
+    return Major == o.Major;
+  }
 };
 BOOST_DESCRIBE_STRUCT(Version, (), (Major, Minor))
 
@@ -866,7 +873,9 @@ class Checker : public velk::reporterIface {
     }
     frames_.push_back({});
     if (frames_.size() > 4096) violated("reporter: path deeper than the values");
-    (void)step.String();
+    events_ += "push ";
+    events_ += step.String();
+    events_ += '\n';
     (void)step.Type();
   }
   void Report(velk::Result r) override {
@@ -882,15 +891,18 @@ class Checker : public velk::reporterIface {
     const velk::resultFlags by = r.flags & (velk::reportByMethod | velk::reportByFunc | velk::reportByCycle);
     if ((by & (by - 1)) != 0) violated("reporter: result with two deciders");
     if (!r.Equal()) ++unequal_;
+    events_ += "report " + std::to_string(static_cast<unsigned>(r.flags)) + "\n";
   }
   void PopStep() override {
     if (frames_.empty()) violated("reporter: PopStep without PushStep");
     frames_.pop_back();
+    events_ += "pop\n";
   }
   void finish() const {
     if (!frames_.empty()) violated("reporter: steps left open at the end of the walk");
   }
   long unequal() const { return unequal_; }
+  const std::string& events() const { return events_; }
 
  private:
   struct Frame {
@@ -899,6 +911,7 @@ class Checker : public velk::reporterIface {
   };
   std::vector<Frame> frames_;
   long unequal_ = 0;
+  std::string events_;  // for the oracle
 };
 
 // Thrower is a Reporter that throws an exception of its own at its n-th
@@ -915,15 +928,17 @@ class Thrower : public velk::reporterIface {
   void Report(velk::Result) override { tick(report); }
   void PopStep() override { tick(pop); }
   bool threw() const { return threw_; }
+  int events() const { return events_; }
 
  private:
   void tick(Where w) {
+    ++events_;
     if (w == where_ && !threw_ && ++count_ == at_) {
       threw_ = true;
       throw Thrown{at_};
     }
   }
-  int at_, count_ = 0;
+  int at_, count_ = 0, events_ = 0;
   Where where_;
   bool threw_ = false;
 };
@@ -941,10 +956,11 @@ bool showReports() {
   return show;
 }
 
-// run makes one call, whose only failures are the target's known ones.
+// run makes one call, with the engine's shortcuts and again without them,
+// whose only failures are the target's known ones; the two must agree.
 template <class F>
-Outcome run(F&& f) {
-  return fuzzutil::run(std::forward<F>(f), knownFailure);
+Outcome run(const char* what, F&& f) {
+  return fuzzutil::twice(what, std::forward<F>(f), knownFailure);
 }
 
 void checkReport(const Outcome& d) {
@@ -959,14 +975,14 @@ enum class Calls { both, diff, equal };
 template <class X, class Y>
 Outcome checkPair(const X& x, const Y& y, const std::vector<velk::Option>& opts, Calls calls = Calls::both) {
   velk::Options o(opts);
-  if (calls == Calls::equal) return run([&](Outcome& out) { out.equal = velk::Equal(x, y, o); });
-  Outcome d = run([&](Outcome& out) {
+  if (calls == Calls::equal) return run("Equal", [&](Outcome& out) { out.equal = velk::Equal(x, y, o); });
+  Outcome d = run("Diff", [&](Outcome& out) {
     out.text = velk::Diff(x, y, o);
     out.equal = out.text.empty();
   });
   checkReport(d);
   if (calls == Calls::diff) return d;
-  Outcome e = run([&](Outcome& out) { out.equal = velk::Equal(x, y, o); });
+  Outcome e = run("Equal", [&](Outcome& out) { out.equal = velk::Equal(x, y, o); });
   if (d.failed != e.failed) violated("Diff and Equal disagree on failing", d.text + "\n---\n" + e.text);
   if (d.failed && d.text != e.text) violated("Diff and Equal fail with different messages", d.text + "\n---\n" + e.text);
   if (!d.failed && d.text.empty() != e.equal) violated("Diff(x,y).empty() != Equal(x,y)", d.text);
@@ -1021,15 +1037,19 @@ enum Extra : std::uint8_t {
 
 template <class T>
 void checkWithChecker(const T& x, const T& y, const std::vector<velk::Option>& opts, const Outcome& xy) {
-  Checker c;
-  Outcome d = run([&](Outcome& out) { out.text = velk::Diff(x, y, velk::Options(opts), velk::Reporter(c)); });
+  Outcome d = run("Diff with a checking Reporter", [&](Outcome& out) {
+    Checker c;
+    out.text = velk::Diff(x, y, velk::Options(opts), velk::Reporter(c));
+    out.equal = out.text.empty();
+    c.finish();
+    if ((c.unequal() > 0) == out.text.empty()) violated("reporter's unequal count and the report disagree", out.text);
+    out.events = c.events();
+  });
   checkReport(d);
   if (d.failed != xy.failed) violated("a Reporter changes failing", d.text + "\n---\n" + xy.text);
   if (!d.failed) {
-    c.finish();
     if (d.text.empty() != xy.text.empty()) violated("a Reporter changes the outcome", d.text + "\n---\n" + xy.text);
     if (d.text != xy.text) violated("a Reporter changes the report", d.text + "\n---\n" + xy.text);
-    if ((c.unequal() > 0) == d.text.empty()) violated("reporter's unequal count and the report disagree", d.text);
   }
 }
 
@@ -1039,7 +1059,10 @@ void checkUnrelated(const T& x, const T& y, const Outcome& xy) {
   // an option that applies to nothing here keeps all of it. The reports
   // must be the same.
   const auto unrelated = velk::Transformer("Unused", [](const fuzzdemo::Unused&) { return 0; });
-  Outcome d = run([&](Outcome& out) { out.text = velk::Diff(x, y, unrelated); });
+  Outcome d = run("Diff with an option that applies to nothing", [&](Outcome& out) {
+    out.text = velk::Diff(x, y, unrelated);
+    out.equal = out.text.empty();
+  });
   if (d.failed != xy.failed || d.text != xy.text) {
     violated("an option that applies to nothing changes the report", d.text + "\n---\n" + xy.text);
   }
@@ -1061,23 +1084,41 @@ void checkWithThrower(const T& x, const T& y, const std::vector<velk::Option>& o
   // From PopStep too: it runs while the walk leaves a node, and its
   // exception must not end the process (see regressions/README.md).
   const auto where = static_cast<Thrower::Where>(at % 3);
-  Thrower t(1 + 2 * at, where);
-  bool caught = false, failed = false;
-  try {
-    (void)velk::Diff(x, y, velk::Options(opts), velk::Reporter(t));
-  } catch (const Thrown&) {
-    caught = true;
-  } catch (const velk::Failure& f) {
-    if (!xy.failed) violated("a reporter that throws makes the comparison fail", f.what());
-    failed = true;
-  } catch (...) {
-    violated("a reporter's exception changed on its way out");
+  // The same with the engine's shortcuts and without them: the reporter
+  // throws, or the walk fails, at the same place in both.
+  std::string seen[2];
+  for (int plain = 0; plain < 2; ++plain) {
+    std::optional<velk::internal::variation::ScopedShortcuts> off;
+    if (plain) off.emplace(false);
+    Thrower t(1 + 2 * at, where);
+    bool caught = false, failed = false;
+    std::string message;
+    try {
+      (void)velk::Diff(x, y, velk::Options(opts), velk::Reporter(t));
+    } catch (const Thrown&) {
+      caught = true;
+    } catch (const velk::Failure& f) {
+      if (!xy.failed) violated("a reporter that throws makes the comparison fail", f.what());
+      failed = true;
+      message = f.what();
+    } catch (...) {
+      violated("a reporter's exception changed on its way out");
+    }
+    // A PopStep that throws while the walk leaves by a failure meets an
+    // exception already on its way: the failure goes on, and the reporter's
+    // is dropped.
+    if (t.threw() != caught && !failed) violated("a reporter's exception did not reach the caller");
+    seen[plain] = std::string(caught ? "thrown" : "returned") + (t.threw() ? ", threw" : "") +
+                  (failed ? ", failed: " + message : "") + ", after " + std::to_string(t.events()) + " events";
   }
-  // A PopStep that throws while the walk leaves by a failure meets an
-  // exception already on its way: the failure goes on, and the reporter's
-  // is dropped.
-  if (t.threw() != caught && !failed) violated("a reporter's exception did not reach the caller");
-  Outcome again = run([&](Outcome& out) { out.text = velk::Diff(x, y, velk::Options(opts)); });
+  if (seen[0] != seen[1]) {
+    violated("the shortcuts and the plain walk disagree",
+             "Diff with a throwing Reporter\n--- with shortcuts ---\n" + seen[0] + "\n--- plain walk ---\n" + seen[1]);
+  }
+  Outcome again = run("Diff after a reporter's exception", [&](Outcome& out) {
+    out.text = velk::Diff(x, y, velk::Options(opts));
+    out.equal = out.text.empty();
+  });
   if (again.failed != xy.failed || again.text != xy.text) {
     violated("a comparison after a reporter's exception differs", again.text + "\n---\n" + xy.text);
   }
@@ -1151,20 +1192,32 @@ void runRecord(const Header& h) {
   const bool exporter = optBits & 1, lower = transformers && (optBits & 2), finite = transformers && (optBits & 4),
              modulo = transformers && (optBits & 8);
   if (exporter) {
-    opts.push_back(velk::Exporter([](const velk::reflect::Type*) { return true; }));
+    opts.push_back(velk::Exporter([](const velk::reflect::Type* t) {
+      fuzzutil::noteCall("Exporter", reinterpret_cast<std::uintptr_t>(t));
+      return true;
+    }));
     exporterOnly = opts;
   }
   if (lower) {
     opts.push_back(velk::Transformer("Lower", [](const std::string& s) {
+      fuzzutil::noteCall("Lower", s);
       std::string t = s;
       for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       return t;
     }));
   }
   if (finite) {
-    opts.push_back(velk::Transformer("Finite", [](const double& d) { return std::isnan(d) ? 0.0 : d; }));
+    opts.push_back(velk::Transformer("Finite", [](const double& d) {
+      fuzzutil::noteCall("Finite", d);
+      return std::isnan(d) ? 0.0 : d;
+    }));
   }
-  if (modulo) opts.push_back(velk::Transformer("Mod3", [](const short& v) { return static_cast<short>(v % 3); }));
+  if (modulo) {
+    opts.push_back(velk::Transformer("Mod3", [](const short& v) {
+      fuzzutil::noteCall("Mod3", v);
+      return static_cast<short>(v % 3);
+    }));
+  }
   // The ready-made options are all symmetric, so every check holds with
   // them as it does without.
   const bool equateNaNs = ready && (optBits & 4);
@@ -1175,15 +1228,30 @@ void runRecord(const Header& h) {
   }
   if (ready && (optBits & 8)) {
     opts.push_back(velkopts::IgnoreFields<fuzzdemo::Record>("I", "Tag.Extra", "Tag.Meta.Tag", "Root.V"));
-    opts.push_back(velkopts::FilterField<fuzzdemo::Record>(
-        "L", velk::Comparer([](const long& a, const long& b) { return a / 4 == b / 4; })));
-    opts.push_back(velkopts::FilterField<fuzzdemo::Record>(
-        "S", velk::Transformer("Len", [](const std::string& s) { return s.size(); })));
+    opts.push_back(velkopts::FilterField<fuzzdemo::Record>("L", velk::Comparer([](const long& a, const long& b) {
+      fuzzutil::noteCall("Quarter", a, b);
+      return a / 4 == b / 4;
+    })));
+    opts.push_back(velkopts::FilterField<fuzzdemo::Record>("S", velk::Transformer("Len", [](const std::string& s) {
+      fuzzutil::noteCall("Len", s);
+      return s.size();
+    })));
   }
-  if (ready && (optBits & 0x20)) opts.push_back(velkopts::SortSlices([](const int& a, const int& b) { return a < b; }));
+  if (ready && (optBits & 0x20)) {
+    opts.push_back(velkopts::SortSlices([](const int& a, const int& b) {
+      fuzzutil::noteCall("Less", a, b);
+      return a < b;
+    }));
+  }
   if (ready && (optBits & 0x40)) {
-    opts.push_back(velkopts::IgnoreSliceElements([](const double& d) { return !(d > -1e6 && d < 1e6); }));
-    opts.push_back(velkopts::IgnoreMapEntries([](const std::string& k, const int&) { return k.size() == 1; }));
+    opts.push_back(velkopts::IgnoreSliceElements([](const double& d) {
+      fuzzutil::noteCall("Huge", d);
+      return !(d > -1e6 && d < 1e6);
+    }));
+    opts.push_back(velkopts::IgnoreMapEntries([](const std::string& k, const int& v) {
+      fuzzutil::noteCall("ShortKey", k, v);
+      return k.size() == 1;
+    }));
     opts.push_back(velkopts::IgnoreTypes<fuzzdemo::Version>());
   }
   if ((optBits & 16) && !opts.empty()) opts = {velk::Options(std::vector<velk::Option>(opts))};
@@ -1261,6 +1329,9 @@ void checkAgainstModel(const T& x, const T& y, const Outcome& xy, const char* wh
   }
 }
 
+// plainDepth: the deepest Nest values the oracle compares the plain way too.
+constexpr int plainDepth = 8;
+
 void runNest(const Header& h) {
   // Byte 1 picks one Nest or a list of them as the roots.
   const bool forest = h.optBits & 1;
@@ -1288,6 +1359,13 @@ void runNest(const Header& h) {
     for (const Nest& n : x) std::fprintf(stderr, "x: Nest of depth %d, %d nodes\n", depthOf(n), sizeOf(n));
     for (const Nest& n : y) std::fprintf(stderr, "y: Nest of depth %d, %d nodes\n", depthOf(n), sizeOf(n));
   }
+  // The plain walk of nested sequences costs time exponential in their
+  // depth: deeper values are held to the shortcut walk's own checks alone.
+  int depth = 0;
+  for (const auto* v : {&x, &y}) {
+    for (const Nest& n : *v) depth = std::max(depth, depthOf(n));
+  }
+  const fuzzutil::ScopedFastOnly deep(depth > plainDepth);
   Allow allow;
   allow.full = h.full;
   if (forest) {
@@ -1390,6 +1468,7 @@ void runKeyed(const Header& h) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzzutil::InputVariations fixed(data, size);
   if (size < 4) return 0;
   Header h;
   h.how = data[0] % 3;

@@ -6,7 +6,9 @@
 // booleans and numbers as element lists. The input decodes into one value x
 // of a shape it picks (a text, a byte vector, a vector of a number kind, an
 // array of bytes or booleans, a described struct of such members, a vector
-// of that struct, interfaces holding sequences) and a second value y, most
+// of that struct, interfaces holding sequences, sequences of values compared
+// whole: error codes, exception pointers, bitsets, described structs with no
+// fields or holding an error code) and a second value y, most
 // often x after a list of edits (changes, insertions, deletions,
 // duplications, whole lines added or dropped) so that the alignment has
 // something to find. The expanded shapes build texts, bytes and numbers of
@@ -23,7 +25,11 @@
 //     with at least one line marked removed or inserted;
 //   - a report stays small: its size is bounded by the verbosity limits of
 //     the forms, not by the size of the values (see maxReportBytes);
-//   - the same call gives the same report twice.
+//   - the same call gives the same report twice;
+//   - every call gives the same verdict, report and calls of the
+//     transformer with the engine's shortcuts and without them
+//     (fuzzutil::twice), in a search direction and spacing that a hash of
+//     the input fixes.
 //
 // All of it runs when the top bit of the shape byte is set; otherwise an
 // input runs Diff and Equal of (x, y), Equal of (y, x) and Diff of (x, x),
@@ -48,9 +54,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <bitset>
+#include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -86,6 +96,40 @@ struct Blob {
 };
 BOOST_DESCRIBE_STRUCT(Blob, (), (Text, Bytes, Reals, Ints, Floats, Bits, Raw, Flags, Lines, Waves))
 
+// Elements compared whole, as one value each: a struct with no fields (any
+// two are equal), and one that holds an error code.
+struct Empty {
+  bool operator==(const Empty&) const { return true; }
+};
+BOOST_DESCRIBE_STRUCT(Empty, (), ())
+
+struct Coded {
+  int Id = 0;
+  std::error_code Code;
+  bool operator==(const Coded&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(Coded, (), (Id, Code))
+
+// A few error codes, of two categories that share numbers, and exceptions
+// of one pool (two objects of one message among them).
+inline std::error_code codeOf(int i) {
+  switch (i) {
+    case 1: return {1, std::generic_category()};
+    case 2: return {2, std::generic_category()};
+    case 3: return {1, std::system_category()};
+    case 4: return {2, std::system_category()};
+    default: return {};
+  }
+}
+inline constexpr int codeKinds = 5;
+
+inline const std::exception_ptr& thrownOf(int i) {
+  static const std::exception_ptr pool[] = {nullptr, std::make_exception_ptr(std::runtime_error("boom")),
+                                            std::make_exception_ptr(std::runtime_error("boom")),
+                                            std::make_exception_ptr(std::logic_error("other"))};
+  return pool[i % 4];
+}
+
 // Holder keeps sequences behind interfaces: a variant and a handle.
 struct Holder {
   int Id = 0;
@@ -100,6 +144,12 @@ namespace {
 
 using fuzzslices::Blob;
 using fuzzslices::Holder;
+using fuzzutil::Outcome;
+
+template <class T>
+struct isBitset : std::false_type {};
+template <std::size_t N>
+struct isBitset<std::bitset<N>> : std::true_type {};
 
 // ---------------------------------------------------------------------------
 // Readable dumps of the decoded values, for the reports of broken invariants.
@@ -134,7 +184,20 @@ std::string escaped(std::string_view s, std::size_t max = 4096) {
 template <class T>
 std::string elemText(const T& v) {
   char buf[64];
-  if constexpr (std::is_same_v<T, bool>) {
+  if constexpr (std::is_same_v<T, std::error_code>) {
+    return std::string(v.category().name()) + ":" + std::to_string(v.value());
+  } else if constexpr (std::is_same_v<T, std::exception_ptr>) {
+    for (int i = 0; i < 4; ++i) {
+      if (v == fuzzslices::thrownOf(i)) return "thrown#" + std::to_string(i);
+    }
+    return "thrown?";
+  } else if constexpr (isBitset<T>::value) {
+    return v.to_string();
+  } else if constexpr (std::is_same_v<T, fuzzslices::Empty>) {
+    return "{}";
+  } else if constexpr (std::is_same_v<T, fuzzslices::Coded>) {
+    return "{" + std::to_string(v.Id) + " " + elemText(v.Code) + "}";
+  } else if constexpr (std::is_same_v<T, bool>) {
     return v ? "true" : "false";
   } else if constexpr (std::is_enum_v<T>) {
     return std::to_string(static_cast<long long>(v));
@@ -451,7 +514,19 @@ class Source {
 
   template <class T>
   T number() {
-    if constexpr (std::is_same_v<T, bool>) {
+    if constexpr (std::is_same_v<T, std::error_code>) {
+      return fuzzslices::codeOf(range(0, fuzzslices::codeKinds - 1));
+    } else if constexpr (std::is_same_v<T, std::exception_ptr>) {
+      return fuzzslices::thrownOf(range(0, 3));
+    } else if constexpr (isBitset<T>::value) {
+      T b(in_.ConsumeIntegral<std::uint8_t>() % 4);
+      if (range(0, 7) == 0) b.flip(range<std::size_t>(0, b.size() - 1));
+      return b;
+    } else if constexpr (std::is_same_v<T, fuzzslices::Empty>) {
+      return {};
+    } else if constexpr (std::is_same_v<T, fuzzslices::Coded>) {
+      return {range(0, 1), number<std::error_code>()};
+    } else if constexpr (std::is_same_v<T, bool>) {
       return coin();
     } else if constexpr (std::is_enum_v<T>) {
       using U = std::underlying_type_t<T>;
@@ -669,30 +744,22 @@ bool strictSize() {
   return strict;
 }
 
+// diffOf and equalOf make one call with the engine's shortcuts and again
+// without them; the two must agree, and no failure is expected.
+const auto noFailure = [](const std::string&) { return false; };
+
 template <class X, class Y, class... O>
 std::string diffOf(const X& x, const Y& y, const O&... opts) {
-  try {
-    return velk::Diff(x, y, opts...);
-  } catch (const velk::Failure& f) {
-    violated("Diff failed", f.what());
-  } catch (const std::exception& e) {
-    violated("Diff: an exception other than velk::Failure escaped", e.what());
-  } catch (...) {
-    violated("Diff: a non-standard exception escaped");
-  }
+  auto diff = [&](Outcome& out) {
+    out.text = velk::Diff(x, y, opts...);
+    out.equal = out.text.empty();
+  };
+  return fuzzutil::twice("Diff", diff, noFailure).text;
 }
 
 template <class X, class Y, class... O>
 bool equalOf(const X& x, const Y& y, const O&... opts) {
-  try {
-    return velk::Equal(x, y, opts...);
-  } catch (const velk::Failure& f) {
-    violated("Equal failed", f.what());
-  } catch (const std::exception& e) {
-    violated("Equal: an exception other than velk::Failure escaped", e.what());
-  } catch (...) {
-    violated("Equal: a non-standard exception escaped");
-  }
+  return fuzzutil::twice("Equal", [&](Outcome& out) { out.equal = velk::Equal(x, y, opts...); }, noFailure).equal;
 }
 
 void checkReport(const std::string& d) {
@@ -719,8 +786,25 @@ bool fullChecks = true;
 
 // check runs the comparisons of the pair. `same` is the intended equality
 // (operator== of the decoded values), or empty when options change it.
+// plainElements: the most elements (bytes of texts) of x and y together,
+// other than two texts, that the oracle compares the plain way too (FUZZ_SLICES_PLAIN_ELEMENTS
+// sets another bound). Without its shortcuts the engine compares every
+// candidate pair of the search in full, and again in the walk, so values
+// of thousands of nested elements cost seconds where the shortcuts take
+// milliseconds.
+std::size_t plainElements() {
+  static const std::size_t n = [] {
+    const char* v = std::getenv("FUZZ_SLICES_PLAIN_ELEMENTS");
+    return v != nullptr ? static_cast<std::size_t>(std::strtoull(v, nullptr, 10)) : std::size_t{4096};
+  }();
+  return n;
+}
+
 template <class T, class... O>
 void check(const T& x, const T& y, bool nanX, std::optional<bool> same, const O&... opts) {
+  // A text is one value to the walk, however long: its bytes cost the
+  // plain walk nothing more.
+  const fuzzutil::ScopedFastOnly large(!std::is_same_v<T, std::string> && elementsOf > plainElements());
   const std::string xy = diffOf(x, y, opts...);
   checkReport(xy);
   if (showReports()) std::fprintf(stderr, "--- Diff(x, y) ---\n%s", xy.c_str());
@@ -757,6 +841,7 @@ void check(const T& x, const T& y, bool nanX, std::optional<bool> same, const O&
 
 const auto lower = [] {
   return velk::Transformer("Lower", [](const std::string& s) {
+    fuzzutil::noteCall("Lower", s);
     std::string t = s;
     for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return t;
@@ -811,7 +896,7 @@ void runArray(Source& in, Make make, int maxEdits) {
 }
 
 void runNumbers(Source& in, Make make, int maxEdits) {
-  switch (in.range(0, 18)) {
+  switch (in.range(0, 24)) {
     case 0: runSequence<bool>(in, make, maxEdits, false); break;
     case 1: runSequence<std::int8_t>(in, make, maxEdits, false); break;
     case 2: runSequence<std::int16_t>(in, make, maxEdits, false); break;
@@ -830,7 +915,13 @@ void runNumbers(Source& in, Make make, int maxEdits) {
     case 15: runSequence<fuzzslices::Level>(in, make, maxEdits, false); break;
     case 16: runSequence<long long>(in, make, maxEdits, false); break;
     case 17: runSequence<char>(in, make, maxEdits, false); break;  // bytes too
-    default: runSequence<std::byte>(in, make, maxEdits, false); break;
+    case 18: runSequence<std::byte>(in, make, maxEdits, false); break;
+    case 19: runSequence<std::error_code>(in, make, maxEdits, false); break;
+    case 20: runSequence<std::exception_ptr>(in, make, maxEdits, false); break;
+    case 21: runSequence<std::bitset<8>>(in, make, maxEdits, false); break;
+    case 22: runSequence<std::bitset<70>>(in, make, maxEdits, false); break;
+    case 23: runSequence<fuzzslices::Empty>(in, make, maxEdits, false); break;
+    default: runSequence<fuzzslices::Coded>(in, make, maxEdits, false); break;
   }
 }
 
@@ -1301,6 +1392,8 @@ void runLiteral(const std::uint8_t* p, std::size_t n, bool asBytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzzutil::InputVariations fixed(data, size);
+  fuzzutil::inputDump = &dumpOf;
   if (size < 2) return 0;
   const std::uint8_t shape = data[0] & 0x0F;
   fullChecks = (data[0] & 0x80) != 0;

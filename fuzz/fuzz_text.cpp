@@ -6,7 +6,9 @@
 // are checked against small independent models written here from their
 // contracts; a formatter under any spec gives a text or a fmt::format_error;
 // Diff obeys the invariants of every comparison and its report stays
-// printable UTF-8.
+// printable UTF-8, and every Diff and Equal gives the same with the engine's
+// shortcuts as without them (fuzzutil::twice), in a search direction and
+// spacing that a hash of the input fixes.
 //
 // Input layout: one selector byte, then the payload for that part. Selector
 // 4 expands a few bytes into texts of many KB (fuzz_expand.h): a text, and
@@ -180,28 +182,21 @@ void fuzzFormats(FuzzedDataProvider& in) {
 // fuzz_slices compares long byte sequences.
 void fuzzDiff(std::string_view a, std::string_view b, bool light = false) {
   const std::string x(a), y(b);
-  auto check = [](const auto& p, const auto& q, bool same) {
-    std::string d;
-    bool eq = false;
-    try {
-      d = velk::Diff(p, q);
-      eq = velk::Equal(p, q);
-    } catch (const velk::Failure& e) {
-      violated("velk::Failure on plain data", e.what());
-    } catch (const std::exception& e) {
-      violated("an exception escaped", e.what());
-    }
+  // No failure is expected of plain data; the oracle stops on one.
+  const auto none = [](const std::string&) { return false; };
+  auto check = [&](const auto& p, const auto& q, bool same) {
+    auto diff = [&](Outcome& out) {
+      out.text = velk::Diff(p, q);
+      out.equal = out.text.empty();
+    };
+    const std::string d = twice("Diff", diff, none).text;
+    const bool eq = twice("Equal", [&](Outcome& out) { out.equal = velk::Equal(p, q); }, none).equal;
     checkReport(d);
     if (d.empty() != eq) violated("Diff(x,y).empty() != Equal(x,y)", d);
     if (d.empty() != same) violated("Diff disagrees with operator==", d);
   };
-  auto equalOnly = [](const auto& p, const auto& q, bool same) {
-    bool eq = false;
-    try {
-      eq = velk::Equal(p, q);
-    } catch (const velk::Failure& e) {
-      violated("velk::Failure on plain data", e.what());
-    }
+  auto equalOnly = [&](const auto& p, const auto& q, bool same) {
+    const bool eq = twice("Equal", [&](Outcome& out) { out.equal = velk::Equal(p, q); }, none).equal;
     if (eq != same) violated("Equal disagrees with operator==");
   };
   check(x, y, x == y);
@@ -213,6 +208,9 @@ void fuzzDiff(std::string_view a, std::string_view b, bool light = false) {
   check(y, x, x == y);
   check(x, x, true);
   const std::vector<unsigned char> bx(x.begin(), x.end()), by(y.begin(), y.end());
+  // Without its shortcuts the engine walks a byte vector element by
+  // element: long ones are fuzz_slices' part of the oracle.
+  const ScopedFastOnly large(bx.size() + by.size() > 4096);
   check(bx, by, bx == by);
   check(by, bx, bx == by);
   check(bx, bx, true);
@@ -221,6 +219,7 @@ void fuzzDiff(std::string_view a, std::string_view b, bool light = false) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const InputVariations fixed(data, size);
   if (size < 1) return 0;
   const std::uint8_t sel = data[0];
   const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
