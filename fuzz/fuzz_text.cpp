@@ -1,10 +1,10 @@
 // fuzz/fuzz_text.cpp
 //
 // Fuzz target for the text side: quoting, the fmt formatters of velk's
-// types with arbitrary specs, ReverseRunes, and the report of two texts and
+// types with arbitrary format fields, ReverseRunes, and the report of two texts and
 // of two byte sequences. Quoting, the default float forms and ReverseRunes
 // are checked against small independent models written here from their
-// contracts; a formatter under any spec gives a text or a fmt::format_error;
+// contracts; a formatter given any format field gives a text or a fmt::format_error;
 // Diff obeys the invariants of every comparison and its report stays
 // printable UTF-8, and every Diff and Equal gives the same with the engine's
 // shortcuts as without them (fuzzutil::twice), in a search direction and
@@ -141,9 +141,9 @@ void fuzzReverse(std::string_view s) {
 }
 
 void fuzzFormats(FuzzedDataProvider& in) {
-  // The formatters of velk's types under an arbitrary spec: the text or a
-  // format_error, and the plain form with no spec.
-  const std::string spec = "{:" + in.ConsumeRandomLengthString(24) + "}";
+  // The formatters of velk's types given an arbitrary format field: the
+  // text or a format_error, and the plain form with no options.
+  const std::string field = "{:" + in.ConsumeRandomLengthString(24) + "}";
   const auto kind = static_cast<velk::reflect::Kind>(in.ConsumeIntegralInRange<int>(0, 27));
   const std::string t = in.ConsumeRandomLengthString(40);
   const velk::reflect::Value v = velk::reflect::ValueOf(t);
@@ -151,10 +151,10 @@ void fuzzFormats(FuzzedDataProvider& in) {
   const velk::Path path;
   try {
     switch (in.ConsumeIntegralInRange<int>(0, 3)) {
-      case 0: (void)fmt::format(fmt::runtime(spec), kind); break;
-      case 1: (void)fmt::format(fmt::runtime(spec), v); break;
-      case 2: (void)fmt::format(fmt::runtime(spec), type); break;
-      default: (void)fmt::format(fmt::runtime(spec), path); break;
+      case 0: (void)fmt::format(fmt::runtime(field), kind); break;
+      case 1: (void)fmt::format(fmt::runtime(field), v); break;
+      case 2: (void)fmt::format(fmt::runtime(field), type); break;
+      default: (void)fmt::format(fmt::runtime(field), path); break;
     }
   } catch (const fmt::format_error&) {
   }

@@ -16,8 +16,8 @@
 //                         []int{1, 2}, (*int)(0x...) for a pointer, and
 //                         <invalid reflect.Value> for an absent value
 //
-// After the "#" of a Path, each takes fmt's specs of a text: fill, alignment,
-// width and precision ("{:>12}", "{:#40}", "{:.8}"); any other spec is a
+// After the "#" of a Path, each takes fmt's format options of a text: fill,
+// alignment, width and precision ("{:>12}", "{:#40}", "{:.8}"); any other option is a
 // fmt::format_error. A "#" right before an alignment ('<', '>' or '^') is
 // the fill, as for any text: "{:#>12}" is the short form padded with '#'.
 // A Type is printed by reference, since fmt prints no pointer but void*:

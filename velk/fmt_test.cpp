@@ -35,15 +35,15 @@ BOOST_DESCRIBE_STRUCT(Point, (), (X, Y))
 namespace velk {
 namespace {
 
-// leafPath formats, with each of `specs`, the path of the changed element of
+// leafPath formats, with each of `fields`, the path of the changed element of
 // two Outers that differ at M["k"]->L[2], as a FilterPath predicate sees it.
-std::vector<std::string> leafPath(const std::vector<std::string>& specs) {
+std::vector<std::string> leafPath(const std::vector<std::string>& fields) {
   fmtdemo::Inner a{{1, 2, 3}}, b{{1, 2, 4}};
   fmtdemo::Outer x{{{"k", &a}}}, y{{{"k", &b}}};
   std::vector<std::string> got;
   auto atLeaf = [&](const Path& p) {
     if (got.empty() && p.Last().Is<SliceIndex>() && p.Last().String() == "[2]") {
-      for (const std::string& spec : specs) got.push_back(fmt::format(fmt::runtime(spec), p));
+      for (const std::string& field : fields) got.push_back(fmt::format(fmt::runtime(field), p));
     }
     return false;
   };
@@ -52,7 +52,7 @@ std::vector<std::string> leafPath(const std::vector<std::string>& specs) {
 }
 
 TEST(Fmt, PathShortAndFullForms) {
-  const std::vector<std::string> specs = {"{}", "{:#}", "{:#40}", "{:#>6}", "{:*<6}", "{:.1}"};
+  const std::vector<std::string> fields = {"{}", "{:#}", "{:#40}", "{:#>6}", "{:*<6}", "{:.1}"};
   const std::vector<std::string> want = {
       "M.L",
       "{fmtdemo.Outer}.M[\"k\"].L[2]",
@@ -61,7 +61,7 @@ TEST(Fmt, PathShortAndFullForms) {
       "M.L***",
       "M",
   };
-  EXPECT_EQ(leafPath(specs), want);
+  EXPECT_EQ(leafPath(fields), want);
 }
 
 TEST(Fmt, StepTypeKindAndValue) {
