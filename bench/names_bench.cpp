@@ -10,12 +10,12 @@
 #include <string>
 #include <utility>
 
-#include "velk/internal/function/func.h"
+#include "velk/internal/naming/function_name.h"
 #include "velk/reflect/type_of.h"
 
 namespace {
 
-using velk::internal::function::NameOf;
+using velk::internal::naming::NameOf;
 using velk::reflect::ValueOf;
 
 constexpr std::size_t kFunctions = 2000;

@@ -15,9 +15,9 @@
 
 #include "bench/data.h"
 #include "bench/measure.h"
-#include "velk/internal/engine/options.h"
+#include "velk/internal/options/options.h"
 #include "velk/velk.h"
-#include "velk/velkopts.h"
+#include "velk/opts.h"
 
 namespace benchdata {
 
@@ -81,9 +81,9 @@ void BM_Options_IgnoreOneField(benchmark::State& s) {
 void BM_Options_IgnoreOneFieldByPath(benchmark::State& s) {
   run(s, velk::FilterPath(atField("Id"), velk::Ignore()));
 }
-void BM_Options_IgnoreFields(benchmark::State& s) { run(s, velkopts::IgnoreFields<benchdata::Sample>("Id")); }
+void BM_Options_IgnoreFields(benchmark::State& s) { run(s, velk::opts::IgnoreFields<benchdata::Sample>("Id")); }
 void BM_Options_EquateApproxOnOneField(benchmark::State& s) {
-  run(s, velk::FilterPath(atField("Score"), velkopts::EquateApprox(1e-9, 0)));
+  run(s, velk::FilterPath(atField("Score"), velk::opts::EquateApprox(1e-9, 0)));
 }
 void BM_Options_ToleranceOnOneField(benchmark::State& s) {
   run(s, velk::FilterPath(atField("Score"),
@@ -96,14 +96,14 @@ void BM_Options_TransformerOnOneField(benchmark::State& s) {
 // The same options aimed at their field by name: the engine knows the
 // field from the types, and no predicate is asked at its nodes.
 void BM_Options_EquateApproxOnNamedField(benchmark::State& s) {
-  run(s, velkopts::FilterField<benchdata::Sample>("Score", velkopts::EquateApprox(1e-9, 0)));
+  run(s, velk::opts::FilterField<benchdata::Sample>("Score", velk::opts::EquateApprox(1e-9, 0)));
 }
 void BM_Options_ToleranceOnNamedField(benchmark::State& s) {
-  run(s, velkopts::FilterField<benchdata::Sample>(
+  run(s, velk::opts::FilterField<benchdata::Sample>(
              "Score", velk::Comparer([](const double& a, const double& b) { return std::abs(a - b) < 1e-9; })));
 }
 void BM_Options_TransformerOnNamedField(benchmark::State& s) {
-  run(s, velkopts::FilterField<benchdata::Sample>(
+  run(s, velk::opts::FilterField<benchdata::Sample>(
              "Name", velk::Transformer("Len", [](const std::string& t) { return t.size(); })));
 }
 

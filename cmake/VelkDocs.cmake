@@ -15,7 +15,7 @@
 
 set(_velk_docs_headers "")
 set(_velk_docs_api_internal internal/core/failure.h internal/core/option.h internal/core/reporter.h
-                            internal/walk/path.h)
+                            internal/vocabulary/path.h)
 list(TRANSFORM _velk_docs_api_internal PREPEND velk/)
 foreach(_velk_t IN LISTS _velk_core _velk_component_found_all)
   get_target_property(_velk_dir ${_velk_t} SOURCE_DIR)

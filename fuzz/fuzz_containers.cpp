@@ -64,7 +64,7 @@
 
 #include "fuzz/fuzz_util.h"
 #include "velk/velk.h"
-#include "velk/velkopts.h"
+#include "velk/opts.h"
 
 namespace fuzzcont {
 
@@ -551,7 +551,7 @@ class Balance : public velk::reporterIface {
 // comparer of exception pointers (both logged for the oracle).
 std::vector<velk::Option> optionsOf(std::uint8_t pick) {
   switch (pick % 4) {
-    case 1: return {velkopts::EquateErrors()};
+    case 1: return {velk::opts::EquateErrors()};
     case 2:
       return {velk::Transformer("Value", [](const std::error_code& c) {
         fuzzutil::noteCall("Value", c.value());

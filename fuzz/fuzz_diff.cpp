@@ -62,7 +62,7 @@
 #include "fuzz/fuzz_util.h"
 #include "velk/path.h"
 #include "velk/velk.h"
-#include "velk/velkopts.h"
+#include "velk/opts.h"
 
 namespace fuzzdemo {
 
@@ -1221,38 +1221,38 @@ void runRecord(const Header& h) {
   // The ready-made options are all symmetric, so every check holds with
   // them as it does without.
   const bool equateNaNs = ready && (optBits & 4);
-  if (ready && (optBits & 2)) opts.push_back(velkopts::EquateApprox(0.01, 1e-9));
+  if (ready && (optBits & 2)) opts.push_back(velk::opts::EquateApprox(0.01, 1e-9));
   if (equateNaNs) {
-    opts.push_back(velkopts::EquateNaNs());
-    opts.push_back(velkopts::EquateEmpty());
+    opts.push_back(velk::opts::EquateNaNs());
+    opts.push_back(velk::opts::EquateEmpty());
   }
   if (ready && (optBits & 8)) {
-    opts.push_back(velkopts::IgnoreFields<fuzzdemo::Record>("I", "Tag.Extra", "Tag.Meta.Tag", "Root.V"));
-    opts.push_back(velkopts::FilterField<fuzzdemo::Record>("L", velk::Comparer([](const long& a, const long& b) {
+    opts.push_back(velk::opts::IgnoreFields<fuzzdemo::Record>("I", "Tag.Extra", "Tag.Meta.Tag", "Root.V"));
+    opts.push_back(velk::opts::FilterField<fuzzdemo::Record>("L", velk::Comparer([](const long& a, const long& b) {
       fuzzutil::noteCall("Quarter", a, b);
       return a / 4 == b / 4;
     })));
-    opts.push_back(velkopts::FilterField<fuzzdemo::Record>("S", velk::Transformer("Len", [](const std::string& s) {
+    opts.push_back(velk::opts::FilterField<fuzzdemo::Record>("S", velk::Transformer("Len", [](const std::string& s) {
       fuzzutil::noteCall("Len", s);
       return s.size();
     })));
   }
   if (ready && (optBits & 0x20)) {
-    opts.push_back(velkopts::SortSlices([](const int& a, const int& b) {
+    opts.push_back(velk::opts::SortSlices([](const int& a, const int& b) {
       fuzzutil::noteCall("Less", a, b);
       return a < b;
     }));
   }
   if (ready && (optBits & 0x40)) {
-    opts.push_back(velkopts::IgnoreSliceElements([](const double& d) {
+    opts.push_back(velk::opts::IgnoreSliceElements([](const double& d) {
       fuzzutil::noteCall("Huge", d);
       return !(d > -1e6 && d < 1e6);
     }));
-    opts.push_back(velkopts::IgnoreMapEntries([](const std::string& k, const int& v) {
+    opts.push_back(velk::opts::IgnoreMapEntries([](const std::string& k, const int& v) {
       fuzzutil::noteCall("ShortKey", k, v);
       return k.size() == 1;
     }));
-    opts.push_back(velkopts::IgnoreTypes<fuzzdemo::Version>());
+    opts.push_back(velk::opts::IgnoreTypes<fuzzdemo::Version>());
   }
   if ((optBits & 16) && !opts.empty()) opts = {velk::Options(std::vector<velk::Option>(opts))};
 

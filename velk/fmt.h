@@ -30,6 +30,6 @@
 #ifndef VELK_FMT_H_
 #define VELK_FMT_H_
 
-#include "velk/internal/walk/formatters.h"  // IWYU pragma: export
+#include "velk/internal/vocabulary/formatters.h"  // IWYU pragma: export
 
 #endif  // VELK_FMT_H_

@@ -23,8 +23,8 @@
 #include "velk/internal/core/option.h"
 // What the templates below are made of: the signature of a user's function
 // and the type-erased functions the engine calls.
-#include "velk/internal/core/signature.h"
-#include "velk/internal/engine/user_functions.h"
+#include "velk/internal/signature/callable.h"
+#include "velk/internal/options/user_functions.h"
 #include "velk/reflect/callable.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/type_of.h"
@@ -109,7 +109,7 @@ Option Ignore();
 // FilterPath restricts opt (an option or a list) to the places of the walk
 // whose path pred(const velk::Path&) accepts. pred is asked at every node
 // opt may apply to; to aim opt at one field of a struct,
-// velkopts::FilterField<T>("Name", opt) names the field instead, which the
+// velk::opts::FilterField<T>("Name", opt) names the field instead, which the
 // engine knows from the types and asks no predicate for.
 //
 //   velk::FilterPath([](const velk::Path& p) { return p.Last().String() == ".Id"; }, velk::Ignore());

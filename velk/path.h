@@ -20,8 +20,8 @@
 #ifndef VELK_PATH_H_
 #define VELK_PATH_H_
 
-// PathStep, its kinds and Path are defined in velk/internal/walk/path.h,
+// PathStep, its kinds and Path are defined in velk/internal/vocabulary/path.h,
 // beside the step records they view.
-#include "velk/internal/walk/path.h"
+#include "velk/internal/vocabulary/path.h"
 
 #endif  // VELK_PATH_H_

@@ -69,15 +69,15 @@ constexpr bool checkOptions() {
   return eachIsAnOption;
 }
 
-// options holds the options of one call, each made an Option.
+// optionArray holds the options of one call, each made an Option.
 template <class... O>
-struct options {
-  explicit options(const O&... opts) : list{Option(opts)...} {}
+struct optionArray {
+  explicit optionArray(const O&... opts) : list{Option(opts)...} {}
   std::span<const Option> span() const { return list; }
   Option list[sizeof...(O)];
 };
 template <>
-struct options<> {
+struct optionArray<> {
   std::span<const Option> span() const { return {}; }
 };
 
@@ -104,7 +104,7 @@ std::string Diff(const X& x, const Y& y, const O&... opts) {
   } else {
     std::string tx, ty;
     return internal::diffValues(internal::operand(x, tx), internal::operand(y, ty),
-                                internal::options<O...>(opts...).span());
+                                internal::optionArray<O...>(opts...).span());
   }
 }
 
@@ -117,7 +117,7 @@ bool Equal(const X& x, const Y& y, const O&... opts) {
   } else {
     std::string tx, ty;
     return internal::equalValues(internal::operand(x, tx), internal::operand(y, ty),
-                                 internal::options<O...>(opts...).span());
+                                 internal::optionArray<O...>(opts...).span());
   }
 }
 

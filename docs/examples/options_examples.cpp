@@ -18,8 +18,8 @@
 
 #include "velk/internal/variation/variation.h"
 #include "velk/velk.h"
-#include "velk/velkopts.h"
-#include "velk/velkopts/chrono.h"
+#include "velk/opts.h"
+#include "velk/opts/chrono.h"
 
 namespace demo {
 
@@ -160,30 +160,30 @@ const example examples[] = {
     {"EquateApprox",
      [] {
        demo::Reading want{"north", 21.5, 0.40}, got{"north", 21.5000001, 0.45};
-       return velk::Diff(want, got, velkopts::EquateApprox(1e-6, 0));
+       return velk::Diff(want, got, velk::opts::EquateApprox(1e-6, 0));
      }},
     {"EquateNaNs",
      [] {
        const double nan = std::nan("");
        std::vector<double> want{1, nan, 3}, got{1, nan, 4};
-       return velk::Diff(want, got, velkopts::EquateNaNs());
+       return velk::Diff(want, got, velk::opts::EquateNaNs());
      }},
     {"EquateApproxTime",
      [] {
        const std::chrono::system_clock::time_point t{1700000000s};
        std::vector<demo::Event> want{{"start", t}, {"stop", t + 60s}}, got{{"start", t + 3ms}, {"stop", t + 61s}};
-       return velk::Diff(want, got, velkopts::EquateApproxTime(10ms));
+       return velk::Diff(want, got, velk::opts::EquateApproxTime(10ms));
      }},
     {"EquateEmpty",
      [] {
        demo::Profile want{"ann", std::nullopt, nullptr};
        demo::Profile got{"ann", "", std::make_unique<std::vector<std::string>>(std::vector<std::string>{"admin"})};
-       return velk::Diff(want, got, velkopts::EquateEmpty());
+       return velk::Diff(want, got, velk::opts::EquateEmpty());
      }},
     {"EquateErrors",
      [] {
        demo::Job want{"import", {3, "unexpected end of input"}}, got{"import", {7, "unknown field \"id\""}};
-       return velk::Diff(want, got, velkopts::EquateErrors());
+       return velk::Diff(want, got, velk::opts::EquateErrors());
      }},
     {"EquateErrorsWithout",
      [] {
@@ -193,68 +193,68 @@ const example examples[] = {
     {"EquateComparable",
      [] {
        demo::Queue want{"support", {{1, "a"}, {2, "b"}}}, got{"support", {{1, "stale"}, {3, "c"}}};
-       return velk::Diff(want, got, velkopts::EquateComparable<demo::Ticket>());
+       return velk::Diff(want, got, velk::opts::EquateComparable<demo::Ticket>());
      }},
     {"IgnoreFields",
      [] {
        demo::Order want{1, {"ann", 1700000000}, {"tea"}}, got{2, {"bob", 1700000100}, {"tea", "cake"}};
-       return velk::Diff(want, got, velkopts::IgnoreFields<demo::Order>("Id", "Info.CreatedAt"));
+       return velk::Diff(want, got, velk::opts::IgnoreFields<demo::Order>("Id", "Info.CreatedAt"));
      }},
     {"IgnoreFieldsUnknown",
-     [] { return guarded([] { return velk::Diff(1, 1, velkopts::IgnoreFields<demo::Order>("Info.Created")); }); }},
+     [] { return guarded([] { return velk::Diff(1, 1, velk::opts::IgnoreFields<demo::Order>("Info.Created")); }); }},
     {"IgnoreTypes",
      [] {
        demo::Service want{"api", 80, {{{"/", 3}}}}, got{"api", 8080, {{{"/", 9}, {"/health", 1}}}};
-       return velk::Diff(want, got, velkopts::IgnoreTypes<demo::Cache>());
+       return velk::Diff(want, got, velk::opts::IgnoreTypes<demo::Cache>());
      }},
     {"IgnoreUnexported",
      [] {
        demo::Account want("ann", 100, "t1"), got("bob", 250, "t2");
-       return velk::Diff(want, got, velkopts::IgnoreUnexported<demo::Account>());
+       return velk::Diff(want, got, velk::opts::IgnoreUnexported<demo::Account>());
      }},
     {"IgnoreSliceElements",
      [] {
        std::vector<std::string> want{"id", "# generated", "name"}, got{"# generated again", "id", "title"};
        return velk::Diff(want, got,
-                         velkopts::IgnoreSliceElements([](const std::string& s) { return s.starts_with("#"); }));
+                         velk::opts::IgnoreSliceElements([](const std::string& s) { return s.starts_with("#"); }));
      }},
     {"IgnoreMapEntries",
      [] {
        std::map<std::string, int> want{{"hits", 3}, {"tmp.a", 1}}, got{{"hits", 4}, {"tmp.b", 2}};
-       return velk::Diff(want, got, velkopts::IgnoreMapEntries([](const std::string& k, const int&) {
+       return velk::Diff(want, got, velk::opts::IgnoreMapEntries([](const std::string& k, const int&) {
                            return k.starts_with("tmp.");
                          }));
      }},
     {"SortSlices",
      [] {
        std::vector<demo::User> want{{"cy", 30}, {"al", 20}, {"bo", 25}}, got{{"al", 20}, {"bo", 26}, {"cy", 30}};
-       return velk::Diff(want, got, velkopts::SortSlices(&demo::byName));
+       return velk::Diff(want, got, velk::opts::SortSlices(&demo::byName));
      }},
     {"SortSlicesInvalid",
      [] {
        return guarded(
-           [] { return velk::Diff(std::vector<int>{2, 1}, std::vector<int>{1, 2}, velkopts::SortSlices(&demo::atMost)); });
+           [] { return velk::Diff(std::vector<int>{2, 1}, std::vector<int>{1, 2}, velk::opts::SortSlices(&demo::atMost)); });
      }},
     {"SortMaps",
      [] {
        std::map<std::string, int> want{{"a", 1}, {"bbb", 3}, {"cc", 2}}, got{{"a", 1}, {"bbb", 4}, {"cc", 2}};
-       return velk::Diff(want, got, velkopts::SortMaps<std::map<std::string, int>>(&demo::byLength));
+       return velk::Diff(want, got, velk::opts::SortMaps<std::map<std::string, int>>(&demo::byLength));
      }},
     {"AcyclicTransformer",
      [] {
        std::string want = "alpha\nbeta\ngamma", got = "alpha\nBETA\ngamma";
-       return velk::Diff(want, got, velkopts::AcyclicTransformer("Lines", &demo::lines));
+       return velk::Diff(want, got, velk::opts::AcyclicTransformer("Lines", &demo::lines));
      }},
     {"FilterField",
      [] {
        demo::Reading want{"north", 21.5, 0.40}, got{"north", 21.54, 0.44};
        return velk::Diff(want, got,
-                         velkopts::FilterField<demo::Reading>("Celsius", velkopts::EquateApprox(0, 0.05)));
+                         velk::opts::FilterField<demo::Reading>("Celsius", velk::opts::EquateApprox(0, 0.05)));
      }},
     {"FilterFieldUnknown",
      [] {
        return guarded([] {
-         return velk::Diff(1, 1, velkopts::FilterField<demo::Reading>("Celcius", velkopts::EquateApprox(0, 0.05)));
+         return velk::Diff(1, 1, velk::opts::FilterField<demo::Reading>("Celcius", velk::opts::EquateApprox(0, 0.05)));
        });
      }},
 };

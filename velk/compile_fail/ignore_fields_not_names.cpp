@@ -1,6 +1,6 @@
 // IgnoreFields takes the names of fields as texts.
 #include "velk/velk.h"
-#include "velk/velkopts.h"
+#include "velk/opts.h"
 
 struct Point {
   int X = 0;
@@ -8,6 +8,6 @@ struct Point {
 BOOST_DESCRIBE_STRUCT(Point, (), (X))
 
 int main() {
-  auto opt = velkopts::IgnoreFields<Point>(1);
+  auto opt = velk::opts::IgnoreFields<Point>(1);
   return velk::Equal(Point{}, Point{}, opt) ? 0 : 1;
 }

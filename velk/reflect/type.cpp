@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "velk/internal/format/quote.h"
-#include "velk/reflect/detail/names.h"
+#include "velk/internal/naming/demangle.h"
 #include "velk/reflect/detail/symbols.h"
 #include "velk/reflect/type_of.h"
 
@@ -97,8 +97,8 @@ void typeFiller::scalar(Type& t, Kind k) {
 
 void typeFiller::named(Type& t, Kind k, const std::type_info& cxx) {
   t.kind_ = k;
-  SplitQualifiedName(Demangle(cxx.name()), t.pkgPath_, t.name_);
-  std::string_view pkg = PackageName(t.pkgPath_);
+  internal::naming::SplitQualifiedName(internal::naming::Demangle(cxx.name()), t.pkgPath_, t.name_);
+  std::string_view pkg = internal::naming::PackageName(t.pkgPath_);
   t.string_ = pkg.empty() ? t.name_ : prefixed(std::string(pkg) + ".", t.name_);
 }
 
@@ -111,7 +111,7 @@ void typeFiller::namedAs(Type& t, Kind k, const char* pkgPath, const char* name)
   t.kind_ = k;
   t.pkgPath_ = pkgPath;
   t.name_ = name;
-  t.string_ = prefixed(std::string(PackageName(t.pkgPath_)) + ".", t.name_);
+  t.string_ = prefixed(std::string(internal::naming::PackageName(t.pkgPath_)) + ".", t.name_);
 }
 
 namespace {
@@ -182,7 +182,7 @@ void typeFiller::duration(Type& t, const Type* rep, std::intmax_t num, std::intm
 
 void typeFiller::timePoint(Type& t, const std::type_info& clock, const Type* d) {
   std::string clockPkg, clockName;
-  SplitQualifiedName(Demangle(clock.name()), clockPkg, clockName);
+  internal::naming::SplitQualifiedName(internal::naming::Demangle(clock.name()), clockPkg, clockName);
   t.pkgPath_ = "std::chrono";
   t.name_ = prefixed(prefixed("time_point[", clockName) + ",", d->Name()) + "]";
   t.string_ = prefixed("chrono.", t.name_);
@@ -229,7 +229,7 @@ std::pair<std::string, std::string> thrown(const std::exception_ptr& p) {
     std::rethrow_exception(p);
   } catch (const std::exception& e) {
     // Named as the reports name types: scopes joined by dots.
-    std::string type = Demangle(typeid(e).name());
+    std::string type = internal::naming::Demangle(typeid(e).name());
     for (std::size_t at = type.find("::"); at != std::string::npos; at = type.find("::", at + 1)) {
       type.replace(at, 2, ".");
     }

@@ -1,30 +1,9 @@
-// velk/velkopts/transform.h: a transformer for values that hold their own
-// kind.
-// include velk/velkopts.h
-//
-//   // Lines of a text, where each line is a text again.
-//   velkopts::AcyclicTransformer("SplitLines", [](const std::string& s) { return splitLines(s); });
+// velk/velkopts/transform.h: the former path of velk/opts/transform.h.
+// deprecated: include velk/opts/transform.h; this header goes in the next release.
 #ifndef VELK_VELKOPTS_TRANSFORM_H_
 #define VELK_VELKOPTS_TRANSFORM_H_
 
-#include <string>
-#include <utility>
-
-#include "velk/internal/opts/hooks.h"
-#include "velk/options.h"
-
-namespace velkopts {
-
-// AcyclicTransformer is velk::Transformer(name, f) that is never applied
-// anywhere inside its own results, only outside them: a function whose
-// result holds values of its own argument type (a text split into texts)
-// is applied once, where a plain Transformer would be applied again to
-// each part and be refused as recursive.
-template <class F>
-velk::Option AcyclicTransformer(std::string name, F&& f) {
-  return velk::internal::opts::acyclic(velk::Transformer(std::move(name), std::forward<F>(f)));
-}
-
-}  // namespace velkopts
+#pragma message("velk/velkopts/transform.h is deprecated: include velk/opts/transform.h")
+#include "velk/opts/transform.h"
 
 #endif  // VELK_VELKOPTS_TRANSFORM_H_

@@ -8,8 +8,8 @@
 #include <pthread.h>
 
 #include "velk/internal/core/failure.h"
-#include "velk/internal/function/func.h"
-#include "velk/internal/walk/thread_spare.h"
+#include "velk/internal/naming/function_name.h"
+#include "velk/internal/core/thread_spare.h"
 
 namespace velk::internal::engine::checker {
 
@@ -89,7 +89,7 @@ void* runApartCall(void* p) {
 checkerThread* checkerOfThisThread() {
   [[maybe_unused]] static const int counted =
       pthread_atfork(nullptr, nullptr, [] { forks.fetch_add(1, std::memory_order_relaxed); });
-  checkerOfThread* mine = walk::threadSpare<checkerOfThread>();
+  checkerOfThread* mine = vocabulary::threadSpare<checkerOfThread>();
   if (mine == nullptr) return nullptr;
   if (mine->checker != nullptr && !mine->current()) static_cast<void>(mine->checker.release());
   if (mine->checker == nullptr) {
@@ -111,11 +111,11 @@ void runApart(void (*job)(void*, void*), void* call, void* result) {
 }
 
 void failNonDeterministic(const std::string& symbol) {
-  fail(fmt::format("non-deterministic function detected: {}", function::NameOfSymbol(symbol)));
+  fail(fmt::format("non-deterministic function detected: {}", naming::NameOfSymbol(symbol)));
 }
 
 void rest() {
-  checkerOfThread* mine = walk::threadSpare<checkerOfThread>();
+  checkerOfThread* mine = vocabulary::threadSpare<checkerOfThread>();
   if (mine != nullptr && mine->current()) mine->checker->rest();
 }
 

@@ -18,7 +18,7 @@
 #include "velk/internal/fixtures/reports.h"
 #include "velk/internal/variation/variation.h"
 #include "velk/velk.h"
-#include "velk/velkopts.h"
+#include "velk/opts.h"
 
 namespace demo {
 
@@ -216,8 +216,8 @@ TEST(Thread, EveryUserFunctionIsCheckedOnOneSchedule) {
   const std::vector<std::pair<const char*, std::function<void()>>> cases = {
       {"FilterPath", [&] { Equal(xs, xs, FilterPath(path, Ignore())); }},
       {"FilterValues", [&] { Equal(xs, xs, FilterValues(pair, Ignore())); }},
-      {"IgnoreSliceElements", [&] { Equal(xs, xs, velkopts::IgnoreSliceElements(element)); }},
-      {"IgnoreMapEntries", [&] { Equal(m, m, velkopts::IgnoreMapEntries(entry)); }},
+      {"IgnoreSliceElements", [&] { Equal(xs, xs, velk::opts::IgnoreSliceElements(element)); }},
+      {"IgnoreMapEntries", [&] { Equal(m, m, velk::opts::IgnoreMapEntries(entry)); }},
       {"Exporter", [&] { Equal(vaults, vaults, Exporter(allow)); }},
   };
   for (const auto& [name, compare] : cases) {
@@ -251,9 +251,9 @@ TEST(Thread, ARandomPredicateOfAnyOptionIsTold) {
   const std::vector<std::pair<std::function<void()>, std::string>> cases = {
       {[&] { Equal(xs, xs, FilterPath(&demo::randomPath, Ignore())); },
        "non-deterministic function detected: demo.randomPath"},
-      {[&] { Equal(xs, xs, velkopts::IgnoreSliceElements(&demo::randomElement)); },
+      {[&] { Equal(xs, xs, velk::opts::IgnoreSliceElements(&demo::randomElement)); },
        "non-deterministic function detected: demo.randomElement"},
-      {[&] { Equal(m, m, velkopts::IgnoreMapEntries(&demo::randomEntry)); },
+      {[&] { Equal(m, m, velk::opts::IgnoreMapEntries(&demo::randomEntry)); },
        "non-deterministic function detected: demo.randomEntry"},
       {[&] { Equal(vaults, vaults, Exporter(&demo::flippingExporter)); },
        "non-deterministic function detected: demo.flippingExporter"},

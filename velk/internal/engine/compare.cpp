@@ -10,12 +10,13 @@
 #include <unordered_map>
 
 #include "velk/internal/core/failure.h"
-#include "velk/internal/function/func.h"
+#include "velk/internal/naming/function_name.h"
+#include "velk/internal/signature/kinds.h"
 #include "velk/internal/stack/stack.h"
 #include "velk/internal/engine/value_format.h"
 #include "velk/internal/variation/variation.h"
-#include "velk/internal/walk/steps.h"
-#include "velk/internal/walk/thread_spare.h"
+#include "velk/internal/vocabulary/steps.h"
+#include "velk/internal/core/thread_spare.h"
 
 namespace velk::internal::engine {
 
@@ -65,7 +66,7 @@ struct spareScripts {
 state::~state() {
   // The checks of this comparison are over: the checker may sleep now.
   if (dyn.next != 0) checker::rest();
-  spareScripts* spare = scriptBuffers_.empty() ? nullptr : walk::threadSpare<spareScripts>();
+  spareScripts* spare = scriptBuffers_.empty() ? nullptr : vocabulary::threadSpare<spareScripts>();
   if (spare != nullptr && !spare->held) {
     scriptBuffers& b = scriptBuffers_.front();
     if (b.script.capacity() + b.scratch.capacity() <= kSpareScriptBytes) {
@@ -77,7 +78,7 @@ state::~state() {
 }
 
 state::state(std::span<const Option> given) : shortcuts_(variation::Shortcuts()) {
-  if (spareScripts* spare = walk::threadSpare<spareScripts>(); spare != nullptr && spare->held) {
+  if (spareScripts* spare = vocabulary::threadSpare<spareScripts>(); spare != nullptr && spare->held) {
     // A comparison made inside this one (by a function of the user's)
     // finds none and makes its own.
     scriptBuffers& b = scriptBuffers_.emplace_back();
@@ -236,9 +237,9 @@ namespace {
 // kindRuleOf is the rule of the kind of t where a node of t is a leaf that
 // the rule alone decides (no Equal method, no operator== of the type's
 // own), null for any other type.
-value::LeafRule kindRuleOf(const reflect::Type* t) {
+value_rules::LeafRule kindRuleOf(const reflect::Type* t) {
   if (t->Ops().equal != nullptr || t->Ops().leafEqual != nullptr) return nullptr;
-  return value::LeafRuleOf(t);
+  return value_rules::LeafRuleOf(t);
 }
 
 }  // namespace
@@ -270,7 +271,7 @@ const state::typeFacts& state::directFields(const reflect::Type* t) {
       fact.reach = fact.here || belowOf(ft).first;
     }
     if (!f.IsExported() || f.Name == "_") continue;
-    const value::LeafRule rule = kindRuleOf(ft);
+    const value_rules::LeafRule rule = kindRuleOf(ft);
     if (rule == nullptr) continue;
     if (fact.here) {
       fact.way = ignoredAtEveryNode(t, i) ? typeFacts::ignored : typeFacts::optionLeaf;
@@ -289,7 +290,7 @@ const state::mixedPlan* state::mixedFields(const reflect::Type* t, const void* s
   directFields(t);
   facts.mixedKnown = true;
   auto plan = std::make_unique<mixedPlan>();
-  const value::LeafRule word = value::LeafRuleOf(reflect::TypeOf<std::uint64_t>());
+  const value_rules::LeafRule word = value_rules::LeafRuleOf(reflect::TypeOf<std::uint64_t>());
   char* base = static_cast<char*>(const_cast<void*>(sample));
   std::vector<simplePlan::leaf> leaves;
   for (int i = 0; i < t->NumField(); ++i) {
@@ -297,7 +298,7 @@ const state::mixedPlan* state::mixedFields(const reflect::Type* t, const void* s
     const std::ptrdiff_t offset = static_cast<char*>(f.Addr(base)) - base;
     switch (facts.fields[static_cast<std::size_t>(i)].way) {
       case typeFacts::direct: {
-        const value::LeafRule rule = value::LeafRuleOf(f.Type);
+        const value_rules::LeafRule rule = value_rules::LeafRuleOf(f.Type);
         leaves.push_back({offset, f.Type, rule});
         if (rule == word) {
           plan->words.push_back(offset);
@@ -311,7 +312,7 @@ const state::mixedPlan* state::mixedFields(const reflect::Type* t, const void* s
         field.field = &f;
         field.index = i;
         field.offset = offset;
-        field.equal = value::LeafRuleOf(f.Type);
+        field.equal = value_rules::LeafRuleOf(f.Type);
         for (const option* o : userOptions_) {
           field.transforms = field.transforms || (o->mayTransform() && o->mayApplyToField(t, i));
           if (!o->choosesNothingAtField(t, i)) field.options.push_back(o->atField(*this, t, i));
@@ -543,7 +544,7 @@ void state::decideNode(PathStep step) {
     default:
       // Scalars, texts, addresses and functions: one rule per kind, the
       // one simple sequence elements are compared with too.
-      report(value::LeafRuleOf(t)(t, vx.UnsafeAddr(), vy.UnsafeAddr()), 0);
+      report(value_rules::LeafRuleOf(t)(t, vx.UnsafeAddr(), vy.UnsafeAddr()), 0);
       return;
   }
   failKind(t);
@@ -552,7 +553,7 @@ void state::decideNode(PathStep step) {
 // Kept out of decideNode, whose frame is on the stack at every level of a
 // deep value: the cycle entry of an element, and the failure.
 bool state::enterElement(const Value& vx, const Value& vy) {
-  auto [equal, visited] = curPtrs.Push(value::AddressOf(vx), value::AddressOf(vy), transforms);
+  auto [equal, visited] = curPtrs.Push(value_rules::AddressOf(vx), value_rules::AddressOf(vy), transforms);
   if (visited) report(equal, reportByCycle);
   return !visited;
 }
@@ -577,7 +578,7 @@ bool state::tryMethod(const reflect::Type* t, const Value& vx, const Value& vy) 
   // only when it has exactly that shape.
   if (t->Ops().equal == nullptr) return false;
   const reflect::Method* m = t->MethodByName("Equal");
-  if (m == nullptr || !function::IsType(m->Func, function::EqualAssignable)) return false;
+  if (m == nullptr || !signature::IsType(m->Func, signature::EqualAssignable)) return false;
   report(callTTBFunc(t, vx, vy), reportByMethod);
   return true;
 }
@@ -591,16 +592,16 @@ reflect::Value state::checkTRFunc(const transformer& f, const Value& v, transfor
   step.vx = want;
   step.vy = want;
   if (!statelessCompare(PathStep(&step)).Equal()) return want;  // not reflexive: nothing to check against
-  fail(fmt::format("non-deterministic function detected: {}", function::NameOf(f.fnc())));
+  fail(fmt::format("non-deterministic function detected: {}", naming::NameOf(f.fnc())));
 }
 
-reflect::Value state::checkTRLeaf(const transformer& f, const Value& v, value::LeafRule rule) {
+reflect::Value state::checkTRLeaf(const transformer& f, const Value& v, value_rules::LeafRule rule) {
   auto [got, want] = checker::callTwice<Value>([&f, v, &a = arena] { return f.call(v, a); },
                                                [&] { return f.call(v, arena); });
   const reflect::Type* out = want.Type();
   if (rule(out, got.UnsafeAddr(), want.UnsafeAddr())) return want;
   if (!rule(out, want.UnsafeAddr(), want.UnsafeAddr())) return want;  // not reflexive: nothing to check against
-  fail(fmt::format("non-deterministic function detected: {}", function::NameOf(f.fnc())));
+  fail(fmt::format("non-deterministic function detected: {}", naming::NameOf(f.fnc())));
 }
 
 bool state::callTTBFunc(const reflect::Type* t, const Value& x, const Value& y) {
@@ -612,7 +613,7 @@ bool state::callTTBFunc(const reflect::Type* t, const Value& x, const Value& y) 
   if (got != want) {
     std::string symbol = t->PkgPath().empty() ? t->Name() : t->PkgPath() + "::" + t->Name();
     fail(fmt::format("non-deterministic or non-symmetric function detected: {}",
-                     function::NameOfSymbol(symbol + "::Equal")));
+                     naming::NameOfSymbol(symbol + "::Equal")));
   }
   return want;
 }
@@ -620,7 +621,7 @@ bool state::callTTBFunc(const reflect::Type* t, const Value& x, const Value& y) 
 bool state::checkPairPredicate(const pairPredicate& f, const Value& x, const Value& y) {
   auto [got, want] = checker::callTwice<bool>([&f, x, y] { return f.call(y, x); }, [&] { return f.call(x, y); });
   if (got != want) {
-    fail(fmt::format("non-deterministic or non-symmetric function detected: {}", function::NameOfSymbol(f.symbol())));
+    fail(fmt::format("non-deterministic or non-symmetric function detected: {}", naming::NameOfSymbol(f.symbol())));
   }
   return want;
 }
@@ -666,7 +667,7 @@ void rootStep(state& s, pathStep& rec, const Value& x, const Value& y) {
   rec.vy = y;
 }
 
-void state::lendSearchBuffers(walk::builtInReporter& r) {
+void state::lendSearchBuffers(vocabulary::builtInReporter& r) {
   if (scriptBuffers_.empty()) scriptBuffers_.emplace_back();
   scriptBuffers& b = scriptBuffers_.front();
   b.kept = b.keptSearched = false;  // what they held is overwritten
@@ -674,7 +675,7 @@ void state::lendSearchBuffers(walk::builtInReporter& r) {
 }
 
 std::string diffValues(const Value& x, const Value& y, std::span<const Option> opts,
-                       walk::newBuiltInReporter newReporter) {
+                       vocabulary::newBuiltInReporter newReporter) {
   state s(opts);
   pathStep root;
   if (s.reporters.empty()) {
@@ -683,7 +684,7 @@ std::string diffValues(const Value& x, const Value& y, std::span<const Option> o
     if (s.result.NumDiff == 0) return "";
     s.result = {};
   }
-  std::unique_ptr<walk::builtInReporter> r = newReporter(s.onlyValidator(), s.style());
+  std::unique_ptr<vocabulary::builtInReporter> r = newReporter(s.onlyValidator(), s.style());
   if (s.reporters.empty() && s.onlyValidator()) s.builtIn = r.get();
   s.reporters.push_back(r.get());
   rootStep(s, root, x, y);

@@ -25,11 +25,11 @@
 #include "velk/internal/engine/sequence.h"
 #include "velk/internal/engine/verdicts.h"
 #include "velk/internal/diff/diff.h"
-#include "velk/internal/value/pointer.h"
-#include "velk/internal/walk/counting.h"
-#include "velk/internal/walk/steps.h"
-#include "velk/internal/engine/options.h"
-#include "velk/internal/walk/path.h"
+#include "velk/internal/value_rules/pointer.h"
+#include "velk/internal/vocabulary/counting.h"
+#include "velk/internal/vocabulary/steps.h"
+#include "velk/internal/options/options.h"
+#include "velk/internal/vocabulary/path.h"
 #include "velk/reflect/detail/arena.h"
 #include "velk/reflect/value.h"
 #include "velk/internal/core/reporter.h"
@@ -37,16 +37,16 @@
 namespace velk::internal::engine {
 
 // The step records are the walk's shared vocabulary (walk/steps.h).
-using walk::indirect;
-using walk::makeAddressable;
-using walk::mapIndex;
-using walk::pathStep;
-using walk::retrieveUnexportedField;
-using walk::sliceIndex;
-using walk::stepKind;
-using walk::structField;
-using walk::transform;
-using walk::typeAssertion;
+using vocabulary::indirect;
+using vocabulary::makeAddressable;
+using vocabulary::mapIndex;
+using vocabulary::pathStep;
+using vocabulary::retrieveUnexportedField;
+using vocabulary::sliceIndex;
+using vocabulary::stepKind;
+using vocabulary::structField;
+using vocabulary::transform;
+using vocabulary::typeAssertion;
 
 // onExit runs an exit action of a node however the node ends, an abort
 // included.
@@ -155,7 +155,7 @@ class state {
   // option takes part: long sequences of bool or number elements may then
   // be counted instead of walked element by element, and so may the equal
   // elements of other sequences that its report shows only as counts.
-  walk::builtInReporter* builtIn = nullptr;
+  vocabulary::builtInReporter* builtIn = nullptr;
   recChecker recursion;
   dynChecker dyn;
   std::vector<const exporter*> exporters;
@@ -207,11 +207,11 @@ class state {
     return onlyValidator_ || untouched_ || (t != nullptr && !reachOf(t).reach);
   }
   // style is the spelling the options chose for the built-in report.
-  const walk::reportStyle& style() const { return style_; }
+  const vocabulary::reportStyle& style() const { return style_; }
   // lendSearchBuffers lends r the edit scripts of the outermost searches
   // for its own, once the walk is done: they are grown to the size of its
   // longest sequence already.
-  void lendSearchBuffers(walk::builtInReporter& r);
+  void lendSearchBuffers(vocabulary::builtInReporter& r);
 
  private:
   void processOption(const optionPtr& opt);
@@ -221,7 +221,7 @@ class state {
   // checkTRLeaf is checkTRFunc where the results are leaves that rule
   // decides, and that the walk of their step would decide by it alone
   // (countTransformedLeaves): the same calls and verdicts, without the walk.
-  reflect::Value checkTRLeaf(const transformer& f, const reflect::Value& v, value::LeafRule rule);
+  reflect::Value checkTRLeaf(const transformer& f, const reflect::Value& v, value_rules::LeafRule rule);
   bool checkPairPredicate(const pairPredicate& f, const reflect::Value& x, const reflect::Value& y);
   void compareNode(PathStep step);
   // decidedAsLeaf decides a node nobody listens to that is a leaf no
@@ -258,7 +258,7 @@ class state {
   [[gnu::noinline]] bool transformedAsLeaf(const transformer& tr, const reflect::Value& vx, const reflect::Value& vy);
   // countTransformedLeaves is the rest of transformedAsLeaf once the rule
   // of the results is known: the calls and the count.
-  void countTransformedLeaves(const transformer& tr, value::LeafRule rule, const reflect::Value& vx,
+  void countTransformedLeaves(const transformer& tr, value_rules::LeafRule rule, const reflect::Value& vx,
                               const reflect::Value& vy);
   // decideNode applies the options, the type's own Equal and the rule of
   // the kind; decideListenedNode wraps it in the reporters' PushStep and
@@ -374,7 +374,7 @@ class state {
   // state is made: no node asks the variation again.
   const bool shortcuts_;
   std::vector<optionPtr> held_;
-  walk::reportStyle style_;
+  vocabulary::reportStyle style_;
   bool onlyValidator_ = true;  // no user core options: the filter is the validator's test
   bool pathDependent_ = false; // some option chooses by the path
   bool transformsIntoReferences_ = false;  // some option may (mayTransformIntoReferences)
@@ -398,7 +398,7 @@ class state {
   struct directLeaf {
     void* (*addr)(void* parent);
     const reflect::Type* type;
-    value::LeafRule equal;
+    value_rules::LeafRule equal;
   };
   struct typeFacts {
     bool hereKnown = false, reachKnown = false;
@@ -422,7 +422,7 @@ class state {
     // leaf: for a type whose nodes decidedAsLeaf may decide, the rule of
     // its kind (null for the others), known once (leafKnown).
     bool leafKnown = false;
-    value::LeafRule leaf = nullptr;
+    value_rules::LeafRule leaf = nullptr;
     // mixed: the plan of mixedElement, made once (mixedKnown) where every
     // field that is compared at all is a direct or an option leaf.
     bool mixedKnown = false;
@@ -442,7 +442,7 @@ class state {
       const reflect::Field* field = nullptr;
       int index = 0;
       std::ptrdiff_t offset = 0;
-      value::LeafRule equal = nullptr;
+      value_rules::LeafRule equal = nullptr;
       bool transforms = false;  // an option that may transform may apply at the field
       // The user's options as the field's nodes see them (option::atField),
       // without those that choose nothing there, calling nothing.
@@ -456,7 +456,7 @@ class state {
       leafChain chain;
       // resultLeaf: for a transformer, the rule of its results where they
       // are leaves no option may apply to (transformedAsLeaf), known once.
-      value::LeafRule resultLeaf = nullptr;
+      value_rules::LeafRule resultLeaf = nullptr;
     };
     std::vector<optionField> reached;  // the option leaves, in field order
     // leaves: the direct leaves as one simple plan, which alone tells two
@@ -629,7 +629,7 @@ void rootStep(state& s, pathStep& rec, const reflect::Value& x, const reflect::V
 // velk::Equal. diffValues builds its report with the reporter that
 // newReporter makes, the built-in one for velk::Diff.
 std::string diffValues(const reflect::Value& x, const reflect::Value& y, std::span<const Option> opts,
-                       walk::newBuiltInReporter newReporter);
+                       vocabulary::newBuiltInReporter newReporter);
 bool equalValues(const reflect::Value& x, const reflect::Value& y, std::span<const Option> opts);
 
 }  // namespace velk::internal::engine

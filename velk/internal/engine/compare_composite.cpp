@@ -8,10 +8,10 @@
 
 #include "velk/internal/engine/compare.h"
 #include "velk/internal/core/failure.h"
-#include "velk/internal/value/nan.h"
-#include "velk/internal/value/sort.h"
+#include "velk/internal/value_rules/nan.h"
+#include "velk/internal/value_rules/key_order.h"
 #include "velk/internal/engine/value_format.h"
-#include "velk/internal/walk/steps.h"
+#include "velk/internal/vocabulary/steps.h"
 
 namespace velk::internal::engine {
 
@@ -98,7 +98,7 @@ void state::decideOptionLeaf(structField& step) {
   curPath.push(PathStep(&step));
   onExit pop([&] { curPath.pop(); });
   if (!tryOptions(step.typ, step.vx, step.vy, !untouched_)) {
-    report(value::LeafRuleOf(step.typ)(step.typ, step.vx.UnsafeAddr(), step.vy.UnsafeAddr()), 0);
+    report(value_rules::LeafRuleOf(step.typ)(step.typ, step.vx.UnsafeAddr(), step.vy.UnsafeAddr()), 0);
   }
 }
 
@@ -117,7 +117,7 @@ bool state::enterReference(const Value& vx, const Value& vy) {
     report(vx.IsNil() && vy.IsNil(), 0);
     return false;
   }
-  auto [equal, visited] = curPtrs.Push(value::PointerOf(vx), value::PointerOf(vy), transforms);
+  auto [equal, visited] = curPtrs.Push(value_rules::PointerOf(vx), value_rules::PointerOf(vy), transforms);
   if (visited) {
     report(equal, reportByCycle);
     return false;
@@ -144,7 +144,7 @@ void state::compareMap(const reflect::Type* t, const Value& vx, const Value& vy)
     // same sequence that sorting all keys and looking each up would give.
     const std::uint8_t fx = vx.Flags() & Value::flagReadOnly, fy = vy.Flags() & Value::flagReadOnly;
     auto keyLess = [kt](const std::pair<const void*, const void*>& a, const std::pair<const void*, const void*>& b) {
-      return value::isLess(Value(kt, a.first), Value(kt, b.first));
+      return value_rules::isLess(Value(kt, a.first), Value(kt, b.first));
     };
     for (auto [v, list] : {std::pair{&vx, &buf.xs}, std::pair{&vy, &buf.ys}}) {
       list->clear();
@@ -187,7 +187,7 @@ void state::compareMapByLookup(const reflect::Type* t, const Value& vx, const Va
   checkKeys(t, my, buf.ys);
 
   auto sameKey = [kt](const void* a, const void* b) {
-    return !value::isLess(Value(kt, a), Value(kt, b)) && !value::isLess(Value(kt, b), Value(kt, a));
+    return !value_rules::isLess(Value(kt, a), Value(kt, b)) && !value_rules::isLess(Value(kt, b), Value(kt, a));
   };
   std::vector<entryPair>& pairs = buf.pairs;
   pairs.clear();
@@ -210,7 +210,7 @@ void state::compareMapByLookup(const reflect::Type* t, const Value& vx, const Va
     if (ops.lookup(mx, ky).first == nullptr) pairs.push_back({nullptr, nullptr, ky, ey});
   }
   std::stable_sort(pairs.begin(), pairs.end(), [kt](const entryPair& a, const entryPair& b) {
-    return value::isLess(Value(kt, a.key()), Value(kt, b.key()));
+    return value_rules::isLess(Value(kt, a.key()), Value(kt, b.key()));
   });
 
   const std::uint8_t fx = vx.Flags() & Value::flagReadOnly, fy = vy.Flags() & Value::flagReadOnly;
@@ -231,9 +231,9 @@ void state::checkKeys(const reflect::Type* t, const void* m,
                       const std::vector<std::pair<const void*, const void*>>& entries) {
   const reflect::Type* kt = t->Key();
   const reflect::detail::TypeOps& ops = t->Ops();
-  if (value::MayHoldNaN(kt)) {
+  if (value_rules::MayHoldNaN(kt)) {
     for (auto [k, e] : entries) {
-      if (value::HoldsNaN(Value(kt, k))) {
+      if (value_rules::HoldsNaN(Value(kt, k))) {
         fail(fmt::format("{:#} has map key with NaNs\n{}", curPath,
                          "consider providing a Comparer to compare the map"));
       }
@@ -300,11 +300,11 @@ void state::compareInterface(const reflect::Type* t, const Value& vx, const Valu
   // cannot lead back. A return that passed through a transformer is not a
   // cycle: a transformer's results are new values, even where they hold the
   // very datum it was given, and the recursion scan ends such a loop.
-  value::Pointer px, py;
+  value_rules::Pointer px, py;
   bool entered = false;
   if (t->IsEmptyInterface() && hx.Kind() != Kind::Ptr && !hx.Type()->Leafy()) {
-    px = value::AddressOf(hx);
-    py = value::AddressOf(hy);
+    px = value_rules::AddressOf(hx);
+    py = value_rules::AddressOf(hy);
     std::int64_t mark = 0;
     auto [equal, visited] = curPtrs.Push(px, py, transforms, &mark);
     if (visited && mark == transforms) {

@@ -249,7 +249,7 @@ void state::walkListReported(const reflect::Type* t, const Value& vx, const Valu
   // are popped, the innermost first, as the frames of the recursion would
   // pop them: while an exception goes by, what a pop throws is dropped.
   listWalk w(*this, t, vx, vy);
-  walk::builtInReporter& r = *builtIn;
+  vocabulary::builtInReporter& r = *builtIn;
   const std::size_t levelsBase = listLevels_.size();
   std::size_t pushed = 0;
   onExit leave([&, unwinding = std::uncaught_exceptions()] {
@@ -287,7 +287,7 @@ void state::walkListReported(const reflect::Type* t, const Value& vx, const Valu
       r.PushStep(PathStep(&field));
       ++pushed;
       recursion.CheckAt(w.nodeLength(k) + 1, curPath);
-      report(value::LeafRuleOf(field.typ)(field.typ, field.vx.UnsafeAddr(), field.vy.UnsafeAddr()), 0);
+      report(value_rules::LeafRuleOf(field.typ)(field.typ, field.vx.UnsafeAddr(), field.vy.UnsafeAddr()), 0);
       --pushed;
       r.PopStep();
     }

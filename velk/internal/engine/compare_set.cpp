@@ -20,9 +20,9 @@
 #include "velk/internal/core/failure.h"
 #include "velk/internal/engine/compare.h"
 #include "velk/internal/engine/value_format.h"
-#include "velk/internal/value/nan.h"
-#include "velk/internal/value/sort.h"
-#include "velk/internal/walk/steps.h"
+#include "velk/internal/value_rules/nan.h"
+#include "velk/internal/value_rules/key_order.h"
+#include "velk/internal/vocabulary/steps.h"
 #include "velk/reflect/type_of.h"
 
 namespace velk::internal::engine {
@@ -41,8 +41,8 @@ struct state::setNode {
         fy(vy.Flags() & Value::flagReadOnly),
         buf(buf) {}
 
-  // less is the content order of elements (value::isLess).
-  bool less(const void* a, const void* b) const { return value::isLess(Value(et, a), Value(et, b)); }
+  // less is the content order of elements (value_rules::isLess).
+  bool less(const void* a, const void* b) const { return value_rules::isLess(Value(et, a), Value(et, b)); }
   // same: neither element orders before the other by content.
   bool same(const void* a, const void* b) const { return !less(a, b) && !less(b, a); }
   // ownLess is the ordering of x's set (ordered sets only).
@@ -265,9 +265,9 @@ void state::checkSetElements(setNode& n, bool xSide) {
   const void* m = xSide ? n.mx : n.my;
   auto& runs = xSide ? buf.runsX : buf.runsY;
   runs.clear();
-  if (value::MayHoldNaN(n.et)) {
+  if (value_rules::MayHoldNaN(n.et)) {
     for (const void* e : list) {
-      if (value::HoldsNaN(Value(n.et, e))) {
+      if (value_rules::HoldsNaN(Value(n.et, e))) {
         fail(fmt::format("{:#} has set element with NaNs\n{}", curPath,
                          "consider providing a Comparer to compare the set"));
       }

@@ -253,7 +253,7 @@ diff::Result countsOf(const X& x, const X& y, bool withReporter) {
   std::vector<Option> opts;
   if (withReporter) opts.push_back(Reporter(r));
   state s(opts);
-  walk::pathStep root;
+  vocabulary::pathStep root;
   rootStep(s, root, reflect::ValueOf(x), reflect::ValueOf(y));
   s.compareAny(PathStep(&root));
   return s.result;

@@ -27,7 +27,7 @@ bool collect(const reflect::Type* t, const char* base, const char* at, std::vect
     // One leaf, whatever its kind says (a record without fields, a
     // sequence of bits): the walk compares it whole, by the type's own
     // operator==, and counts it once.
-    out.push_back({at - base, t, value::LeafRuleOf(t)});
+    out.push_back({at - base, t, value_rules::LeafRuleOf(t)});
     return true;
   }
   switch (t->Kind()) {
@@ -53,7 +53,7 @@ bool collect(const reflect::Type* t, const char* base, const char* at, std::vect
     case Kind::Invalid:
       return false;
     default:
-      out.push_back({at - base, t, value::LeafRuleOf(t)});
+      out.push_back({at - base, t, value_rules::LeafRuleOf(t)});
       return true;
   }
 }
@@ -149,7 +149,7 @@ bool simplePlans::simpleButSequences(const reflect::Type* t) {
       simple = false;
       break;
     default:
-      simple = simple && value::LeafRuleOf(t) != nullptr;
+      simple = simple && value_rules::LeafRuleOf(t) != nullptr;
       break;
   }
   simpleButSequences_[t] = simple;

@@ -21,7 +21,7 @@
 
 #include "velk/internal/diff/diff.h"
 #include "velk/internal/diff/runs.h"
-#include "velk/internal/value/leaf.h"
+#include "velk/internal/value_rules/leaf.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/value.h"
 
@@ -35,7 +35,7 @@ class simplePlan {
   struct leaf {
     std::ptrdiff_t offset;  // from the start of the value
     const reflect::Type* type;
-    value::LeafRule equal;
+    value_rules::LeafRule equal;
   };
 
   // compare counts the equal and unequal leaves of the values at a and b.

@@ -30,7 +30,7 @@
 #include "velk/internal/fixtures/reports.h"
 #include "velk/internal/fixtures/types.h"
 #include "velk/velk.h"
-#include "velk/velkopts.h"
+#include "velk/opts.h"
 
 namespace demo {
 
@@ -1128,11 +1128,11 @@ TEST(Diff, ShortcutsWithOptionsKeepTheCounts) {
       {"ambiguous on one field", {onField<demo::Row>(2, near), onField<demo::Row>(2, near)}},
       // Fields ignored at every node of theirs, and ignores that depend on
       // the path above or come after an option that may call the user.
-      {"ignore fields by name", {velkopts::IgnoreFields<demo::Row>("Id", "Count")}},
+      {"ignore fields by name", {velk::opts::IgnoreFields<demo::Row>("Id", "Count")}},
       {"ignore every field", {onField<demo::Row>(0, Ignore()), onField<demo::Row>(1, Ignore()),
                               onField<demo::Row>(2, Ignore()), onField<demo::Row>(3, Ignore())}},
-      {"ignore after a comparer", {onField<demo::Row>(2, near), velkopts::IgnoreFields<demo::Row>("Score")}},
-      {"ignore a field of a nested row", {velkopts::IgnoreFields<demo::Nested>("In.Score")}},
+      {"ignore after a comparer", {onField<demo::Row>(2, near), velk::opts::IgnoreFields<demo::Row>("Score")}},
+      {"ignore a field of a nested row", {velk::opts::IgnoreFields<demo::Nested>("In.Score")}},
       {"ignore after a path filter", {FilterPath([](const Path& p) { return p.Index(-2).Is<SliceIndex>(); }, near),
                                       onField<demo::Row>(2, Ignore())}},
       // Transformers whose results are leaves, checked, or decided by
@@ -1145,14 +1145,14 @@ TEST(Diff, ShortcutsWithOptionsKeepTheCounts) {
                                 }))}},
       // Lists behind a path predicate: at each field only the part that
       // may choose there is asked.
-      {"approx by path", {FilterPath([](const Path& p) { return p.Last().Is<StructField>(); }, velkopts::EquateApprox(0.6, 0))}},
+      {"approx by path", {FilterPath([](const Path& p) { return p.Last().Is<StructField>(); }, velk::opts::EquateApprox(0.6, 0))}},
       // Options aimed at fields by name, with chains of filters.
-      {"approx on a named field", {velkopts::FilterField<demo::Row>("Score", velkopts::EquateApprox(0.6, 0))}},
-      {"transformer on a named field", {velkopts::FilterField<demo::Row>("Name", length)}},
-      {"filters on a named field", {velkopts::FilterField<demo::Row>("Score", FilterPath([](const Path& p) {
+      {"approx on a named field", {velk::opts::FilterField<demo::Row>("Score", velk::opts::EquateApprox(0.6, 0))}},
+      {"transformer on a named field", {velk::opts::FilterField<demo::Row>("Name", length)}},
+      {"filters on a named field", {velk::opts::FilterField<demo::Row>("Score", FilterPath([](const Path& p) {
                                       return p.Index(-2).Is<SliceIndex>() && p.Index(-2).As<SliceIndex>().Key() != 0;
                                     }, FilterValues([](const double& a, const double& b) { return a > 0 && b > 0; }, near)))}},
-      {"a named field of a nested row", {velkopts::FilterField<demo::Nested>("In.Score", near)}},
+      {"a named field of a nested row", {velk::opts::FilterField<demo::Nested>("In.Score", near)}},
       {"a list by path", {FilterPath([](const Path& p) { return p.Index(-2).Is<SliceIndex>(); },
                                      Options{near, Comparer([](const float& a, const float& b) { return a == b; }), length})}},
   };
@@ -1241,8 +1241,8 @@ TEST(Diff, ShortcutsWithOptionsMakeTheSameCalls) {
   const std::vector<std::pair<const char*, std::vector<Option>>> options = {
       {"comparer by path", {FilterPath(scoreByPath, near)}},
       {"values filter by path", {FilterPath(scoreByPath, FilterValues(positive, near))}},
-      {"comparer by field name", {velkopts::FilterField<demo::Row>("Score", FilterValues(positive, near))}},
-      {"transformer by field name", {velkopts::FilterField<demo::Row>("Name", length)}},
+      {"comparer by field name", {velk::opts::FilterField<demo::Row>("Score", FilterValues(positive, near))}},
+      {"transformer by field name", {velk::opts::FilterField<demo::Row>("Name", length)}},
       {"transformer by path", {FilterPath([note](const Path& p) {
                                  note("path", p.GoString());
                                  return p.Index(-2).Is<SliceIndex>() && p.Index(-2).As<SliceIndex>().Key() != 1;

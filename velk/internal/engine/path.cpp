@@ -1,4 +1,4 @@
-#include "velk/internal/walk/path.h"
+#include "velk/internal/vocabulary/path.h"
 
 #include <fmt/core.h>
 
@@ -10,7 +10,7 @@
 namespace velk {
 
 std::string PathStep::String() const {
-  using internal::walk::stepKind;
+  using internal::vocabulary::stepKind;
   switch (rec_->kind) {
     case stepKind::root: {
       if (rec_->typ == nullptr) return "<nil>";
@@ -20,11 +20,11 @@ std::string PathStep::String() const {
     }
     case stepKind::structField: {
       std::string out = ".";
-      out += static_cast<const internal::walk::structField*>(rec_)->name;
+      out += static_cast<const internal::vocabulary::structField*>(rec_)->name;
       return out;
     }
     case stepKind::sliceIndex: {
-      const auto& si = *static_cast<const internal::walk::sliceIndex*>(rec_);
+      const auto& si = *static_cast<const internal::vocabulary::sliceIndex*>(rec_);
       if (si.xkey == si.ykey) return fmt::format("[{}]", si.xkey);
       if (si.ykey == -1) return fmt::format("[{}->?]", si.xkey);
       if (si.xkey == -1) return fmt::format("[?->{}]", si.ykey);
@@ -32,12 +32,12 @@ std::string PathStep::String() const {
     }
     case stepKind::mapIndex: {
       std::string out = "[";
-      internal::engine::appendLiteral(out, static_cast<const internal::walk::mapIndex*>(rec_)->key);
+      internal::engine::appendLiteral(out, static_cast<const internal::vocabulary::mapIndex*>(rec_)->key);
       return out + "]";
     }
     case stepKind::indirect: return "*";
     case stepKind::typeAssertion: return fmt::format(".({})", *rec_->typ);
-    case stepKind::transform: return static_cast<const internal::walk::transform*>(rec_)->trans->name() + "()";
+    case stepKind::transform: return static_cast<const internal::vocabulary::transform*>(rec_)->trans->name() + "()";
   }
   return "";
 }
@@ -58,7 +58,7 @@ std::string Path::GoString() const {
     const PathStep& s = steps_[i];
     const PathStep* next = i + 1 < steps_.size() ? &steps_[i + 1] : nullptr;
     switch (s.kind()) {
-      case internal::walk::stepKind::indirect: {
+      case internal::vocabulary::stepKind::indirect: {
         ++numIndirect;
         std::string pPre = "(", pPost = ")";
         if (next != nullptr) {
@@ -75,7 +75,7 @@ std::string Path::GoString() const {
         numIndirect = 0;
         continue;
       }
-      case internal::walk::stepKind::transform:
+      case internal::vocabulary::stepKind::transform:
         pre.push_back(s.As<Transform>().Name() + "(");
         post.push_back(")");
         continue;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "velk/internal/engine/options.h"
+#include "velk/internal/options/options.h"
 #include "velk/reflect/type_of.h"
 #include "velk/fmt.h"
 #include "velk/internal/engine/value_format.h"
@@ -45,13 +45,13 @@ int keep(const int& v) { return v; }
 namespace velk {
 namespace {
 
-using internal::walk::indirect;
-using internal::walk::mapIndex;
-using internal::walk::pathStep;
-using internal::walk::sliceIndex;
-using internal::walk::structField;
-using internal::walk::transform;
-using internal::walk::typeAssertion;
+using internal::vocabulary::indirect;
+using internal::vocabulary::mapIndex;
+using internal::vocabulary::pathStep;
+using internal::vocabulary::sliceIndex;
+using internal::vocabulary::structField;
+using internal::vocabulary::transform;
+using internal::vocabulary::typeAssertion;
 
 // steps builds a path from step records that live as long as it does.
 class steps {

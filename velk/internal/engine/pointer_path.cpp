@@ -5,7 +5,7 @@
 
 namespace velk::internal::engine {
 
-std::size_t pointerPath::home(const value::Pointer& k) const {
+std::size_t pointerPath::home(const value_rules::Pointer& k) const {
   // Multiplicative hashing keeps the high bits: the low bits of addresses
   // of nodes allocated one after the other differ little, and would pile
   // the entries of a chain onto a few slots.
@@ -14,7 +14,7 @@ std::size_t pointerPath::home(const value::Pointer& k) const {
   return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ull) >> shift_);
 }
 
-std::uint32_t pointerPath::find(const table& t, const value::Pointer& k, value::Pointer entry::*side,
+std::uint32_t pointerPath::find(const table& t, const value_rules::Pointer& k, value_rules::Pointer entry::*side,
                                 bool& found) const {
   const std::size_t mask = t.size() - 1;
   for (std::size_t i = home(k);; i = (i + 1) & mask) {
@@ -42,7 +42,7 @@ void pointerPath::grow() {
   }
 }
 
-pointerPath::pushResult pointerPath::Push(value::Pointer px, value::Pointer py, std::int64_t mark,
+pointerPath::pushResult pointerPath::Push(value_rules::Pointer px, value_rules::Pointer py, std::int64_t mark,
                                          std::int64_t* found) {
   // At most half full: a search for a side not on the path (every search of
   // a walk without cycles) mostly ends at its first slot.
@@ -56,7 +56,7 @@ pointerPath::pushResult pointerPath::Push(value::Pointer px, value::Pointer py, 
   return {false, false};
 }
 
-pointerPath::pushResult pointerPath::Find(value::Pointer px, value::Pointer py) const {
+pointerPath::pushResult pointerPath::Find(value_rules::Pointer px, value_rules::Pointer py) const {
   // A short path (a linked list below a few references, asked at each of
   // its nodes) is looked through without hashing.
   if (entries_.size() <= 4) {
@@ -75,12 +75,12 @@ pointerPath::pushResult pointerPath::Find(value::Pointer px, value::Pointer py) 
   return visit(inX ? &entries_[xs_[sx] - 1] : nullptr, inY ? &entries_[ys_[sy] - 1] : nullptr, px, py, nullptr);
 }
 
-pointerPath::pushResult pointerPath::visit(const entry* qx, const entry* qy, const value::Pointer& px,
-                                          const value::Pointer& py, std::int64_t* found) {
+pointerPath::pushResult pointerPath::visit(const entry* qx, const entry* qy, const value_rules::Pointer& px,
+                                          const value_rules::Pointer& py, std::int64_t* found) {
   // qx holds px on the x side, qy holds py on the y side (either may be
   // null): the pair returns to one entry when each leads to the other.
-  value::Pointer toY = qx ? qx->py : value::Pointer{};
-  value::Pointer toX = qy ? qy->px : value::Pointer{};
+  value_rules::Pointer toY = qx ? qx->py : value_rules::Pointer{};
+  value_rules::Pointer toX = qy ? qy->px : value_rules::Pointer{};
   if (found != nullptr) *found = std::max(qx ? qx->mark : qy->mark, qy ? qy->mark : qx->mark);
   return {toY == py && toX == px, true};
 }

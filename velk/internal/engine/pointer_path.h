@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "velk/internal/value/pointer.h"
+#include "velk/internal/value_rules/pointer.h"
 
 namespace velk::internal::engine {
 
@@ -34,13 +34,13 @@ class pointerPath {
     bool equal;
     bool visited;
   };
-  // The pair is given by its identities (value::PointerOf of the two
+  // The pair is given by its identities (value_rules::PointerOf of the two
   // references). A pair may carry a mark; when the pair is visited, *found
   // (if given) is the largest mark of the entries that made it so. A
   // visited pair is not entered.
-  pushResult Push(value::Pointer px, value::Pointer py, std::int64_t mark = 0, std::int64_t* found = nullptr);
+  pushResult Push(value_rules::Pointer px, value_rules::Pointer py, std::int64_t mark = 0, std::int64_t* found = nullptr);
   // Find is what Push would answer for the pair, which it does not enter.
-  pushResult Find(value::Pointer px, value::Pointer py) const;
+  pushResult Find(value_rules::Pointer px, value_rules::Pointer py) const;
   // Pop leaves the pair entered last: pairs leave in the reverse order of
   // their Push.
   void Pop();
@@ -49,18 +49,18 @@ class pointerPath {
 
  private:
   struct entry {
-    value::Pointer px, py;
+    value_rules::Pointer px, py;
     std::int64_t mark;
     std::uint32_t slotX, slotY;  // where the sides are in their tables
   };
   // A table's slot holds an entry's position + 1; 0 is empty.
   using table = std::vector<std::uint32_t>;
-  std::size_t home(const value::Pointer& k) const;
+  std::size_t home(const value_rules::Pointer& k) const;
   // find gives the slot that holds k (found) or the empty slot where its
   // search ended; side picks which pointer of an entry is the table's key.
-  std::uint32_t find(const table& t, const value::Pointer& k, value::Pointer entry::*side, bool& found) const;
+  std::uint32_t find(const table& t, const value_rules::Pointer& k, value_rules::Pointer entry::*side, bool& found) const;
   void grow();
-  static pushResult visit(const entry* qx, const entry* qy, const value::Pointer& px, const value::Pointer& py,
+  static pushResult visit(const entry* qx, const entry* qy, const value_rules::Pointer& px, const value_rules::Pointer& py,
                           std::int64_t* found);
 
   std::vector<entry> entries_;

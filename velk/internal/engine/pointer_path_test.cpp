@@ -10,7 +10,7 @@
 namespace velk::internal::engine {
 namespace {
 
-using value::Pointer;
+using value_rules::Pointer;
 
 // Identities of n nodes of one array: neighbours, whose addresses differ
 // in their low bits only.

@@ -11,8 +11,8 @@
 #include "velk/internal/engine/sequence.h"
 #include "velk/internal/core/failure.h"
 #include "velk/internal/diff/known_runs.h"
-#include "velk/internal/walk/counting.h"
-#include "velk/internal/walk/steps.h"
+#include "velk/internal/vocabulary/counting.h"
+#include "velk/internal/vocabulary/steps.h"
 
 namespace velk::internal::engine {
 
@@ -59,7 +59,7 @@ struct state::sliceNode {
   std::vector<bool> ignoredX, ignoredY;  // empty where no option can ignore
   std::vector<std::int64_t> keptX, keptY;
   // With a plan, pairs of simple elements are compared directly; counting:
-  // past the first walk::keptElements, elements are counted, not walked.
+  // past the first vocabulary::keptElements, elements are counted, not walked.
   const simplePlan* plan = nullptr;
   bool counting = false;
   // deep: where nobody listens and no option reaches the elements, but
@@ -283,7 +283,7 @@ void state::chooseSimplePlan(sliceNode& n, bool elementsUntouched) {
   // (countsEqualRuns).
   if (!elementsUntouched || (n.nx == 0 && n.ny == 0)) return;
   const bool onlyBuiltIn = builtIn != nullptr && reporters.size() == 1;
-  const bool mayCount = onlyBuiltIn && walk::reportedFromValues(n.t, n.vx, n.vy);
+  const bool mayCount = onlyBuiltIn && vocabulary::reportedFromValues(n.t, n.vx, n.vy);
   if (!reporters.empty() && !onlyBuiltIn) return;
   n.plan = simplePlans_.planFor(n.t->Elem(), n.nx > 0 ? n.ex.Addr(0) : n.ey.Addr(0));
   n.counting = n.plan != nullptr && mayCount;
@@ -490,7 +490,7 @@ bool state::transformedAsLeaf(const transformer& tr, const Value& vx, const Valu
   return true;
 }
 
-inline void state::countTransformedLeaves(const transformer& tr, value::LeafRule rule, const Value& vx,
+inline void state::countTransformedLeaves(const transformer& tr, value_rules::LeafRule rule, const Value& vx,
                                           const Value& vy) {
   // The results are the function's own values, valid and readable, which
   // the validator never takes. They are read here and kept nowhere: small
@@ -608,7 +608,7 @@ void state::replayCountingEqualRuns(sliceNode& n, const diff::EditScript& es) {
     std::size_t end = e;
     while (end < size && es[end] == diff::EditType::Identity) ++end;
     const std::int64_t run = static_cast<std::int64_t>(end - e);
-    const walk::builtInReporter::recordRange counted = builtIn->countableEqualRecords(run);
+    const vocabulary::builtInReporter::recordRange counted = builtIn->countableEqualRecords(run);
     for (std::int64_t i = 0; i < counted.from; ++i) compareAny(n.at(ix + i, iy + i));
     if (counted.from < counted.to) {
       std::int64_t leaves = 0;
@@ -682,7 +682,7 @@ void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
   const bool sumEqualPairs = n.plan != nullptr && !counting;
   const std::int64_t leaves = sumEqualPairs ? n.plan->leaves() : 0;
   std::int64_t same = 0;
-  for (std::size_t walked = 0; !edits.done() && !(counting && walked >= walk::keptElements); ++walked) {
+  for (std::size_t walked = 0; !edits.done() && !(counting && walked >= vocabulary::keptElements); ++walked) {
     if (sumEqualPairs) {
       // Runs of equal pairs at once.
       same += leaves * edits.skipSame();

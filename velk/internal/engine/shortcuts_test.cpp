@@ -25,7 +25,7 @@
 #include "velk/internal/fixtures/inputs.h"
 #include "velk/internal/fixtures/reports.h"
 #include "velk/velk.h"
-#include "velk/velkopts.h"
+#include "velk/opts.h"
 
 namespace demo {
 
@@ -180,22 +180,22 @@ TEST(Shortcuts, GiveWhatThePlainWalkGivesWithOptions) {
   const auto x = rows(40), y = rows(40, 12);
   ExpectSameWithoutShortcuts(x, y, Comparer(nearLogged));
   ExpectSameWithoutShortcuts(x, y, Transformer("Label", labelLogged));
-  ExpectSameWithoutShortcuts(x, y, velkopts::IgnoreFields<demo::Row>("Weight"));
-  ExpectSameWithoutShortcuts(x, y, velkopts::IgnoreFields<demo::Row>("Label"), Comparer(nearLogged));
-  ExpectSameWithoutShortcuts(x, y, velkopts::EquateApprox(0, 0.6));
+  ExpectSameWithoutShortcuts(x, y, velk::opts::IgnoreFields<demo::Row>("Weight"));
+  ExpectSameWithoutShortcuts(x, y, velk::opts::IgnoreFields<demo::Row>("Label"), Comparer(nearLogged));
+  ExpectSameWithoutShortcuts(x, y, velk::opts::EquateApprox(0, 0.6));
   ExpectSameWithoutShortcuts(x, y, FilterValues([](const double& a, const double& b) {
                                      CallLog::Log("values " + std::to_string(a) + " " + std::to_string(b));
                                      return a != b;
                                    },
                                                 Ignore()));
   ExpectSameWithoutShortcuts(rows(20), rows(18),
-                             velkopts::IgnoreSliceElements([](const demo::Row& r) { return r.Id % 5 == 0; }));
+                             velk::opts::IgnoreSliceElements([](const demo::Row& r) { return r.Id % 5 == 0; }));
   ExpectSameWithoutShortcuts(std::vector<int>{3, 1, 2}, std::vector<int>{1, 2, 4},
-                             velkopts::SortSlices([](const int& a, const int& b) { return a < b; }));
+                             velk::opts::SortSlices([](const int& a, const int& b) { return a < b; }));
   ExpectSameWithoutShortcuts(std::map<std::string, double>{{"a", 1.0}, {"b", 2.0}},
                              std::map<std::string, double>{{"a", 1.1}, {"b", 3.0}}, Comparer(nearLogged));
   demo::Nested n1{x, {{"a", 1}}, 3}, n2{y, {{"a", 2}}, 3};
-  ExpectSameWithoutShortcuts(n1, n2, velkopts::IgnoreTypes<int>());
+  ExpectSameWithoutShortcuts(n1, n2, velk::opts::IgnoreTypes<int>());
   ExpectSameWithoutShortcuts(n1, n2, FilterPath([](const Path& p) { return p.String() == "Rows.Weight"; }, Ignore()));
 }
 
@@ -212,12 +212,12 @@ TEST(Shortcuts, GiveWhatThePlainWalkGivesOnRandomSequences) {
       {},
       {Comparer(nearLogged)},
       {Transformer("Label", labelLogged)},
-      {velkopts::IgnoreFields<demo::Row>("Label")},
+      {velk::opts::IgnoreFields<demo::Row>("Label")},
       {FilterPath([](const Path& p) {
          CallLog::Log("path " + p.GoString());
          return p.Last().Is<StructField>() && p.Last().As<StructField>().Name() == "Weight";
        }, Comparer(nearLogged))},
-      {velkopts::IgnoreSliceElements([](const demo::Row& r) { return r.Id == 2; })},
+      {velk::opts::IgnoreSliceElements([](const demo::Row& r) { return r.Id == 2; })},
       {Comparer([](const float& a, const float& b) { return a == b; })},  // reaches nothing
       // A path filter of an option for the elements: asked at the lone
       // elements' paths of the ignore pre-pass too.

@@ -7,7 +7,7 @@
 #include "velk/internal/format/float.h"
 #include "velk/internal/format/quote.h"
 #include "velk/reflect/complex.h"
-#include "velk/reflect/detail/names.h"
+#include "velk/internal/naming/demangle.h"
 
 namespace velk::internal::engine {
 
@@ -154,8 +154,8 @@ namespace velk::internal::engine {
 
 std::string dottedTypeName(const std::string& cxxName) {
   std::string pkg, name;
-  reflect::detail::SplitQualifiedName(cxxName, pkg, name);
-  std::string_view last = reflect::detail::PackageName(pkg);
+  internal::naming::SplitQualifiedName(cxxName, pkg, name);
+  std::string_view last = internal::naming::PackageName(pkg);
   return last.empty() ? name : std::string(last) + "." + name;
 }
 

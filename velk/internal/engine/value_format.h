@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "velk/internal/walk/formatters.h"
+#include "velk/internal/vocabulary/formatters.h"
 #include "velk/reflect/value.h"
 
 namespace velk::internal::engine {

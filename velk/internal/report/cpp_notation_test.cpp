@@ -1,4 +1,4 @@
-// Reports in C++ notation (velkopts::CppNotation): every form byte for byte,
+// Reports in C++ notation (velk::opts::CppNotation): every form byte for byte,
 // in both spacing flavours and both search directions, and the "+" sides of
 // a few reports as C++ that compiles back to the second value
 // (cpp_notation_pasted.h, which this test keeps current).
@@ -18,7 +18,7 @@
 #include "velk/internal/report/cpp_notation_cases.h"
 #include "velk/internal/variation/variation.h"
 #include "velk/velk.h"
-#include "velk/velkopts.h"
+#include "velk/opts.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ void expectCppAt(Site where, const T& x, const U& y, const std::string& want, co
     for (bool forward : {true, false}) {
       ScopedSpacingFlavour flavour(ordinary);
       ScopedSearchDirection direction(forward);
-      EXPECT_EQ(velk::Diff(x, y, velkopts::CppNotation(), opts...), ordinary ? want : NoBreak(want))
+      EXPECT_EQ(velk::Diff(x, y, velk::opts::CppNotation(), opts...), ordinary ? want : NoBreak(want))
           << (ordinary ? "ordinary spaces" : "no-break spaces") << ", " << (forward ? "forward" : "reverse")
           << " search first";
     }
@@ -107,7 +107,7 @@ TEST(CppNotation, Leaves) {
     std::function<std::string()> diff;
     std::string want;
   };
-  auto cpp = velkopts::CppNotation();
+  auto cpp = velk::opts::CppNotation();
   const std::vector<row> rows = {
       {"optional", [&] { return velk::Diff(std::optional<int>(1), std::optional<int>(), cpp); },
        "  std::optional<int>(\n- \t1,\n+ \tstd::nullopt,\n  )\n"},
@@ -249,9 +249,9 @@ TEST(CppNotation, CountsNameTheElementType) {
 // reporter sees, stay.
 TEST(CppNotation, ChangesNothingButTheSpelling) {
   auto [x, y] = cases::person();
-  EXPECT_FALSE(velk::Equal(x, y, velkopts::CppNotation()));
-  EXPECT_TRUE(velk::Equal(x, x, velkopts::CppNotation()));
-  EXPECT_EQ(velk::Diff(x, x, velkopts::CppNotation()), "");
+  EXPECT_FALSE(velk::Equal(x, y, velk::opts::CppNotation()));
+  EXPECT_TRUE(velk::Equal(x, x, velk::opts::CppNotation()));
+  EXPECT_EQ(velk::Diff(x, x, velk::opts::CppNotation()), "");
 
   struct counter final : velk::reporterIface {
     int reports = 0;
@@ -260,7 +260,7 @@ TEST(CppNotation, ChangesNothingButTheSpelling) {
     void PopStep() override {}
   } r;
   ScopedSpacingFlavour flavour(true);
-  const std::string report = velk::Diff(x, y, velk::Options{velk::Reporter(r), velkopts::CppNotation()});
+  const std::string report = velk::Diff(x, y, velk::Options{velk::Reporter(r), velk::opts::CppNotation()});
   EXPECT_THAT(report, testing::StartsWith("  demo::Person{\n"));
   EXPECT_EQ(r.reports, 5);
 }
@@ -286,7 +286,7 @@ template <class P>
 std::string pastedCase(const char* name, P pair) {
   ScopedSpacingFlavour flavour(true);
   return "inline const auto " + std::string(name) + " =\n" +
-         pastedSide(velk::Diff(pair.first, pair.second, velkopts::CppNotation())) + ";\n";
+         pastedSide(velk::Diff(pair.first, pair.second, velk::opts::CppNotation())) + ";\n";
 }
 
 // The checked-in cpp_notation_pasted.h must be what the reports say now; with

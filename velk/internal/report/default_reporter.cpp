@@ -108,7 +108,7 @@ bool defaultReporter::trimsRecords(const valueNode& list) const {
   }
   // The element nodes of a sequence reported from its values are let go of
   // as a whole (PopStep).
-  return !(plainLeaves_ && walk::reportedFromValues(list.Type, list.ValueX, list.ValueY));
+  return !(plainLeaves_ && vocabulary::reportedFromValues(list.Type, list.ValueX, list.ValueY));
 }
 
 // A list renders its records by where they stand in its runs of equal and
@@ -138,7 +138,7 @@ void defaultReporter::keepWhatShows(valueNode& list, const valueNode& done) {
       w.runCounted += hidden;
     }
   } else if (plainLeaves_ && w.runLength > 2 * equalContext &&
-             w.seen - equalContext - 1 >= static_cast<std::int64_t>(walk::keptElements) &&
+             w.seen - equalContext - 1 >= static_cast<std::int64_t>(vocabulary::keptElements) &&
              w.seen - equalContext > w.countedThrough) {
     // The record equalContext back, unless it arrived as a count.
     countRecords(list, static_cast<std::size_t>(equalContext));
@@ -150,7 +150,7 @@ void defaultReporter::keepWhatShows(valueNode& list, const valueNode& done) {
 // the list had at least keptElements records before it: the records of the
 // run but its first equalContext and last equalContext ones, and the
 // list's first keptElements. Once past the limit it counts every record.
-walk::builtInReporter::recordRange defaultReporter::countableEqualRecords(std::int64_t n) const {
+vocabulary::builtInReporter::recordRange defaultReporter::countableEqualRecords(std::int64_t n) const {
   if (curr_ == nullptr || n <= 0 || !trimsRecords(*curr_)) return {};
   listWatch w{curr_};
   if (!watches_.empty() && watches_.back().list == curr_) w = watches_.back();
@@ -159,7 +159,7 @@ walk::builtInReporter::recordRange defaultReporter::countableEqualRecords(std::i
   if (!plainLeaves_) return {};
   const std::int64_t before = w.runLength - 1;  // equal records of the run before these
   const std::int64_t seen = w.seen - 1;         // records of the list before these
-  const std::int64_t from = std::max({equalContext - before, static_cast<std::int64_t>(walk::keptElements) - seen,
+  const std::int64_t from = std::max({equalContext - before, static_cast<std::int64_t>(vocabulary::keptElements) - seen,
                                       std::int64_t(0)});
   const std::int64_t to = n - equalContext;
   if (from >= to) return {};
@@ -191,8 +191,8 @@ void defaultReporter::PopStep() {
   if (k != reflect::Kind::Slice && k != reflect::Kind::Array && k != reflect::Kind::Map && k != reflect::Kind::Set) {
     return;
   }
-  if (plainLeaves_ && curr_->Records.size() > walk::keptElements && done->MaxDepth == 0 &&
-      walk::reportedFromValues(curr_->Type, curr_->ValueX, curr_->ValueY)) {
+  if (plainLeaves_ && curr_->Records.size() > vocabulary::keptElements && done->MaxDepth == 0 &&
+      vocabulary::reportedFromValues(curr_->Type, curr_->ValueX, curr_->ValueY)) {
     // Past the first elements, the element nodes of a sequence reported
     // from its values are let go of once their counts are in.
     curr_->Records.pop_back();
@@ -202,7 +202,7 @@ void defaultReporter::PopStep() {
 }
 
 void defaultReporter::countElements(std::int64_t same, std::int64_t unequal, diff::KnownEqualRuns known) {
-  if (curr_ == nullptr || !plainLeaves_ || curr_->Records.size() < walk::keptElements) internal::assertionFailure();
+  if (curr_ == nullptr || !plainLeaves_ || curr_->Records.size() < vocabulary::keptElements) internal::assertionFailure();
   if (!known.empty()) curr_->KnownRuns = std::make_unique<const diff::KnownEqualRuns>(std::move(known));
   curr_->NumSame += same;
   curr_->NumDiff += unequal;
@@ -210,7 +210,7 @@ void defaultReporter::countElements(std::int64_t same, std::int64_t unequal, dif
   curr_->MaxDepth = std::max<std::int64_t>(curr_->MaxDepth, 1);
 }
 
-std::unique_ptr<walk::builtInReporter> newDefaultReporter(bool plainLeaves, const walk::reportStyle& style) {
+std::unique_ptr<vocabulary::builtInReporter> newDefaultReporter(bool plainLeaves, const vocabulary::reportStyle& style) {
   return std::make_unique<defaultReporter>(plainLeaves, style);
 }
 

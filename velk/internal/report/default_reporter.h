@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "velk/internal/walk/counting.h"
-#include "velk/internal/walk/path.h"
+#include "velk/internal/vocabulary/counting.h"
+#include "velk/internal/vocabulary/path.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/value.h"
 #include "velk/internal/report/value_node.h"
@@ -28,13 +28,13 @@ namespace velk::internal::report {
 
 // defaultReporter owns the tree of one walk: root is the node of the first
 // step pushed, curr the node of the step being walked.
-class defaultReporter final : public walk::builtInReporter {
+class defaultReporter final : public vocabulary::builtInReporter {
  public:
   // plainLeaves promises that no leaf of a simple kind will be ignored,
   // transformed or decided by a user function (no user option takes part).
   // Long sequences of simple elements then keep only their first element
   // nodes: their report is made from their two values.
-  explicit defaultReporter(bool plainLeaves = false, walk::reportStyle style = {})
+  explicit defaultReporter(bool plainLeaves = false, vocabulary::reportStyle style = {})
       : plainLeaves_(plainLeaves), style_(style) {}
 
   void PushStep(PathStep ps) override;
@@ -84,7 +84,7 @@ class defaultReporter final : public walk::builtInReporter {
   nodePtr root_;
   valueNode* curr_ = nullptr;
   bool plainLeaves_ = false;
-  walk::reportStyle style_;
+  vocabulary::reportStyle style_;
   diff::EditScript* searchScript_ = nullptr;  // lent by the walk, if any
   diff::EditScript* searchScratch_ = nullptr;
   // watches_ are the lists being walked that have records, innermost last.
@@ -96,7 +96,7 @@ class defaultReporter final : public walk::builtInReporter {
 };
 
 // newDefaultReporter makes the built-in reporter of one walk, for the engine.
-std::unique_ptr<walk::builtInReporter> newDefaultReporter(bool plainLeaves, const walk::reportStyle& style);
+std::unique_ptr<vocabulary::builtInReporter> newDefaultReporter(bool plainLeaves, const vocabulary::reportStyle& style);
 
 }  // namespace velk::internal::report
 

@@ -12,7 +12,7 @@
 
 #include "velk/internal/report/format_value.h"
 #include "velk/internal/report/slices.h"
-#include "velk/internal/value/name.h"
+#include "velk/internal/naming/type_name.h"
 
 namespace velk::internal::report {
 namespace {
@@ -83,7 +83,7 @@ const valueNode* listBelow(const formatSettings& opts, const valueNode* v, std::
       case Kind::Interface: {
         const valueNode* held = v->Value.get();
         if (held == nullptr || held->Type == nullptr) return nullptr;
-        texts.push_back(fmt::format(".({})", internal::value::TypeString(held->Type, false)));
+        texts.push_back(fmt::format(".({})", internal::naming::TypeString(held->Type, false)));
         steps.push_back({false, pathStep::form::whole, texts.back()});
         v = held;
         break;

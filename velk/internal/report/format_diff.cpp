@@ -12,11 +12,11 @@
 #include <string_view>
 #include <utility>
 
-#include "velk/internal/value/cpp_name.h"
-#include "velk/internal/value/leaf.h"
+#include "velk/internal/naming/cpp_name.h"
+#include "velk/internal/value_rules/leaf.h"
 #include "velk/internal/core/failure.h"
 #include "velk/internal/stack/stack.h"
-#include "velk/internal/value/zero.h"
+#include "velk/internal/value_rules/zero.h"
 #include "velk/internal/report/elided_levels.h"
 #include "velk/internal/report/folded_groups.h"
 #include "velk/internal/report/format_settings.h"
@@ -173,7 +173,7 @@ bool keysDiffer(reflect::Value a, reflect::Value b) {
     default: {
       // Leaves by the rule of their kind; other kinds that cannot be map
       // keys of their own are never taken as proof.
-      value::LeafRule rule = a.Kind() == Kind::Func ? nullptr : value::LeafRuleOf(a.Type());
+      value_rules::LeafRule rule = a.Kind() == Kind::Func ? nullptr : value_rules::LeafRuleOf(a.Type());
       return rule != nullptr && !rule(a.Type(), a.UnsafeAddr(), b.UnsafeAddr());
     }
   }
@@ -291,11 +291,11 @@ std::int64_t takeRecordLimit(formatSettings& opts) {
 // isZeroOnShownSide: a struct field that is zero on the side (or, for the
 // equal value, on either side) the mode shows.
 bool isZeroOnShownSide(const formatSettings& opts, const valueNode& n) {
-  namespace value = internal::value;
+  namespace value_rules = internal::value_rules;
   switch (opts.DiffMode) {
-    case diffIdentical: return value::IsZero(n.ValueX) || value::IsZero(n.ValueY);
-    case diffRemoved: return value::IsZero(n.ValueX);
-    default: return value::IsZero(n.ValueY);
+    case diffIdentical: return value_rules::IsZero(n.ValueX) || value_rules::IsZero(n.ValueY);
+    case diffRemoved: return value_rules::IsZero(n.ValueX);
+    default: return value_rules::IsZero(n.ValueY);
   }
 }
 
@@ -534,31 +534,31 @@ textNodePtr formatListOfDifferences(formatSettings opts, const recordList& recs,
 
 // declaredCharType is the character type node v was declared as in its
 // parent: a struct member's, or the element type a container names.
-value::charType declaredCharType(const valueNode& v) {
+naming::charType declaredCharType(const valueNode& v) {
   const valueNode* p = v.parent;
-  if (p == nullptr || p->Type == nullptr || !p->TransformerName.empty()) return value::charType::none;
+  if (p == nullptr || p->Type == nullptr || !p->TransformerName.empty()) return naming::charType::none;
   switch (p->Type->Kind()) {
     case Kind::Struct:
       for (const reportRecord& r : p->Records) {
         if (r.Value.get() != &v) continue;
         for (int i = 0; i < p->Type->NumField(); ++i) {
           const reflect::Field& f = p->Type->Field(i);
-          if (f.Name == r.Key.Str()) return value::CharTypeOfField(f);
+          if (f.Name == r.Key.Str()) return naming::CharTypeOfField(f);
         }
       }
-      return value::charType::none;
+      return naming::charType::none;
     case Kind::Slice:
     case Kind::Array:
     case Kind::Set:
-    case Kind::Ptr: return value::CharTypeOfArg(p->Type, 0);
-    case Kind::Map: return value::CharTypeOfArg(p->Type, 1);
-    default: return value::charType::none;
+    case Kind::Ptr: return naming::CharTypeOfArg(p->Type, 0);
+    case Kind::Map: return naming::CharTypeOfArg(p->Type, 1);
+    default: return naming::charType::none;
   }
 }
 
 // formatNodeDirectly is formatNode on the current stack.
 textNodePtr formatNodeDirectly(formatSettings opts, const valueNode& v, pointerReferences& ptrs) {
-  if (opts.Cpp) opts.CppChar = static_cast<std::uint8_t>(v.MaxDepth == 0 ? declaredCharType(v) : value::charType::none);
+  if (opts.Cpp) opts.CppChar = static_cast<std::uint8_t>(v.MaxDepth == 0 ? declaredCharType(v) : naming::charType::none);
   if (opts.DiffMode == diffIdentical) {
     // Equal values are drawn within the budget of the level they stand at:
     // each level of one lowers it, so a deep one shows its top.

@@ -113,10 +113,10 @@ class walk {
     return *this;
   }
 
-  internal::walk::pathStep rootRec_;
-  internal::walk::structField fieldRec_;
-  internal::walk::sliceIndex elemRec_;
-  internal::walk::mapIndex entryRec_;
+  internal::vocabulary::pathStep rootRec_;
+  internal::vocabulary::structField fieldRec_;
+  internal::vocabulary::sliceIndex elemRec_;
+  internal::vocabulary::mapIndex entryRec_;
   valueNode* curr_ = nullptr;
 };
 

@@ -78,7 +78,7 @@ struct formatSettings {
   bool PrintAddresses = false;  // print pointer addresses
   bool QualifiedNames = false;  // type names with their full package path
   bool Cpp = false;             // types, values and wrappers spelled as C++
-  std::uint8_t CppChar = 0;     // with Cpp: the character type the value was declared as (value::charType)
+  std::uint8_t CppChar = 0;     // with Cpp: the character type the value was declared as (naming::charType)
   std::int64_t VerbosityLevel = 0;
   bool LimitVerbosity = false;  // whether the limits of VerbosityLevel apply
   // diffDepth counts the lists of a difference this node is nested in.

@@ -20,12 +20,12 @@
 #include "velk/internal/report/bitsets.h"
 #include "velk/internal/stack/stack.h"
 #include "velk/internal/unicode/unicode.h"
-#include "velk/internal/value/cpp_name.h"
-#include "velk/internal/value/name.h"
-#include "velk/internal/value/pointer.h"
-#include "velk/internal/value/sort.h"
-#include "velk/internal/value/zero.h"
-#include "velk/internal/walk/steps.h"
+#include "velk/internal/naming/cpp_name.h"
+#include "velk/internal/naming/type_name.h"
+#include "velk/internal/value_rules/pointer.h"
+#include "velk/internal/value_rules/key_order.h"
+#include "velk/internal/value_rules/zero.h"
+#include "velk/internal/vocabulary/steps.h"
 #include "velk/reflect/complex.h"
 #include "velk/reflect/type_of.h"
 
@@ -33,7 +33,7 @@ namespace velk::internal::report {
 
 using reflect::Kind;
 
-std::string formatMapKeyAs(const reflect::Value& v, bool disambiguate, bool cpp, internal::value::charType ct,
+std::string formatMapKeyAs(const reflect::Value& v, bool disambiguate, bool cpp, internal::naming::charType ct,
                            pointerReferences& ptrs);
 namespace unicode = internal::unicode;
 
@@ -91,7 +91,7 @@ std::string cppEnumerator(const reflect::Value& v) {
   const reflect::detail::TypeOps& ops = v.Type()->Ops();
   if (ops.enumerator == nullptr) return {};
   const char* name = ops.enumerator(v.UnsafeAddr());
-  return name == nullptr ? std::string() : internal::value::CppTypeName(v.Type()) + "::" + name;
+  return name == nullptr ? std::string() : internal::naming::CppTypeName(v.Type()) + "::" + name;
 }
 
 // isEnum: an integer type with a name of its own (durations aside).
@@ -124,11 +124,11 @@ std::string cppUint(std::uint64_t u) {
 
 // cppCharTypeOf is the character type v reads as: the one it was declared
 // as, or its own type's.
-internal::value::charType cppCharTypeOf(const formatSettings& opts, const reflect::Value& v) {
-  const auto declared = static_cast<internal::value::charType>(opts.CppChar);
-  if (declared != internal::value::charType::none) return declared;
-  if (!v.Type()->Name().empty()) return internal::value::charType::none;
-  return internal::value::CharTypeOf(internal::value::CppTypeName(v.Type()));
+internal::naming::charType cppCharTypeOf(const formatSettings& opts, const reflect::Value& v) {
+  const auto declared = static_cast<internal::naming::charType>(opts.CppChar);
+  if (declared != internal::naming::charType::none) return declared;
+  if (!v.Type()->Name().empty()) return internal::naming::charType::none;
+  return internal::naming::CharTypeOf(internal::naming::CppTypeName(v.Type()));
 }
 
 // valueFormatter renders one value under its own copy of the options.
@@ -155,7 +155,7 @@ class valueFormatter {
   textNodePtr formatCpp(const reflect::Value& v, Kind parentKind) {
     const reflect::Type* t = v.Type();
     if (t->Ops().literal != nullptr) return formatType(opts_, t, makeLine(literalOf(v)));
-    if (isEnum(t)) return makeLine(cppScalar(v, internal::value::charType::none, parentKind));
+    if (isEnum(t)) return makeLine(cppScalar(v, internal::naming::charType::none, parentKind));
     bool skipType = false;
     textNodePtr out = byKindCpp(v, parentKind, skipType);
     return skipType ? out : formatType(opts_, t, std::move(out));
@@ -167,11 +167,11 @@ class valueFormatter {
       case Kind::UnsafePointer:
       case Kind::Chan:
       case Kind::Func:
-        return makeLine("/*" + formatPointer(internal::value::PointerOf(v), true) + "*/ nullptr");
+        return makeLine("/*" + formatPointer(internal::value_rules::PointerOf(v), true) + "*/ nullptr");
       case Kind::Slice: {
         textNodePtr out = listValue(v);
         if (opts_.PrintAddresses) {
-          std::string header = fmt::format("ptr:{}, len:{}, cap:{}", formatPointer(internal::value::PointerOf(v), false),
+          std::string header = fmt::format("ptr:{}, len:{}, cap:{}", formatPointer(internal::value_rules::PointerOf(v), false),
                                            v.Len(), v.Cap());
           out = makeWrap("/*\u27EA" + header + "\u27EB*/ ", std::move(out), "");
         }
@@ -223,7 +223,7 @@ class valueFormatter {
       case Kind::String: return formatStringValue(opts_, "", v.Str(), v.Type());
       case Kind::UnsafePointer:
       case Kind::Chan:
-      case Kind::Func: return makeLine(formatPointer(internal::value::PointerOf(v), true));
+      case Kind::Func: return makeLine(formatPointer(internal::value_rules::PointerOf(v), true));
       case Kind::Struct: return structValue(v);
       case Kind::Slice:
         if (v.IsNil()) return textNil();
@@ -267,26 +267,26 @@ class valueFormatter {
   static textNodePtr braces(std::shared_ptr<textList> list) { return makeWrap("{", std::move(list), "}"); }
 
   textNodePtr structValue(const reflect::Value& in) {
-    const reflect::Value v = walk::makeAddressable(in);
+    const reflect::Value v = vocabulary::makeAddressable(in);
     const reflect::Type* t = v.Type();
     const std::int64_t maxLen = limitEntries(v.NumField());
     const formatSettings child = opts_.WithTypeMode(autoType);
     auto list = makeList();
     for (int i = 0; i < v.NumField(); ++i) {
       reflect::Value field = v.Field(i);
-      if (internal::value::IsZero(field)) continue;
+      if (internal::value_rules::IsZero(field)) continue;
       if (static_cast<std::int64_t>(list->records.size()) == maxLen) {
         list->AppendEllipsis(diffStats{});
         break;
       }
       const reflect::Field& f = t->Field(i);
-      if (!f.IsExported()) field = walk::retrieveUnexportedField(v, f, true);
+      if (!f.IsExported()) field = vocabulary::retrieveUnexportedField(v, f, true);
       if (!opts_.Cpp) {
         list->records.push_back({diffUnknown, f.Name, formatValue(child, field, Kind::Struct, ptrs_), false, {}});
         continue;
       }
       formatSettings member = child;
-      member.CppChar = static_cast<std::uint8_t>(internal::value::CharTypeOfField(f));
+      member.CppChar = static_cast<std::uint8_t>(internal::naming::CharTypeOfField(f));
       list->records.push_back({diffUnknown, f.Name, formatValue(member, field, Kind::Struct, ptrs_), false, {},
                                keyStyle::designated});
     }
@@ -305,7 +305,7 @@ class valueFormatter {
     }
     textNodePtr out = listValue(v);
     if (opts_.PrintAddresses) {
-      std::string header = fmt::format("ptr:{}, len:{}, cap:{}", formatPointer(internal::value::PointerOf(v), false),
+      std::string header = fmt::format("ptr:{}, len:{}, cap:{}", formatPointer(internal::value_rules::PointerOf(v), false),
                                        v.Len(), v.Cap());
       out = makeWrap("\u27EA" + header + "\u27EB", std::move(out), "");
     }
@@ -329,14 +329,14 @@ class valueFormatter {
     return braces(std::move(list));
   }
 
-  // setValue renders a set's elements in their order (value::isLess), as a
+  // setValue renders a set's elements in their order (value_rules::isLess), as a
   // list without keys.
   textNodePtr setValue(const reflect::Value& v) {
     const reflect::Elements elems(v);
     std::vector<reflect::Value> sorted;
     sorted.reserve(static_cast<std::size_t>(elems.Len()));
     for (std::int64_t i = 0; i < elems.Len(); ++i) sorted.push_back(elems.At(i));
-    std::stable_sort(sorted.begin(), sorted.end(), internal::value::isLess);
+    std::stable_sort(sorted.begin(), sorted.end(), internal::value_rules::isLess);
     const std::int64_t maxLen = limitEntries(elems.Len());
     const formatSettings child = elementSettings(v.Type(), 0);
     auto list = makeList();
@@ -355,7 +355,7 @@ class valueFormatter {
   // argument is a character type.
   formatSettings elementSettings(const reflect::Type* container, std::size_t i) const {
     formatSettings child = opts_.WithTypeMode(elideType);
-    if (opts_.Cpp) child.CppChar = static_cast<std::uint8_t>(internal::value::CharTypeOfArg(container, i));
+    if (opts_.Cpp) child.CppChar = static_cast<std::uint8_t>(internal::naming::CharTypeOfArg(container, i));
     return child;
   }
 
@@ -373,7 +373,7 @@ class valueFormatter {
     std::vector<std::pair<const void*, const void*>> entries;
     v.Type()->Ops().entries(v.UnsafeAddr(), entries);
     std::stable_sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) {
-      return internal::value::isLess(reflect::Value(kt, a.first, flags), reflect::Value(kt, b.first, flags));
+      return internal::value_rules::isLess(reflect::Value(kt, a.first, flags), reflect::Value(kt, b.first, flags));
     });
     auto list = makeList();
     for (const auto& [key, value] : entries) {
@@ -397,7 +397,7 @@ class valueFormatter {
     popOnExit pop(ptrs_);
     skipType = true;  // the target prints the type
     formatSettings target = opts_;
-    if (opts_.Cpp) target.CppChar = static_cast<std::uint8_t>(internal::value::CharTypeOfArg(v.Type(), 0));
+    if (opts_.Cpp) target.CppChar = static_cast<std::uint8_t>(internal::naming::CharTypeOfArg(v.Type(), 0));
     textNodePtr out = formatValue(target, v.Elem(), Kind::Ptr, ptrs_);
     return makeWrap(amp, wrapTrunkReference(p, opts_.PrintAddresses, std::move(out)), "");
   }
@@ -411,7 +411,7 @@ class valueFormatter {
     if (!v.Type()->IsEmptyInterface() || held.Kind() == Kind::Ptr || held.Type()->Leafy()) {
       return formatValue(child, held, Kind::Interface, ptrs_);
     }
-    auto [p, seen] = ptrs_.Push(internal::value::AddressOf(held));
+    auto [p, seen] = ptrs_.Push(internal::value_rules::AddressOf(held));
     if (seen) return makeLeafReference(p, false);
     popOnExit pop(ptrs_);
     return wrapTrunkReference(p, false, formatValue(child, held, Kind::Interface, ptrs_));
@@ -426,7 +426,7 @@ textNodePtr formatValueDirectly(const formatSettings& opts, const reflect::Value
                                 pointerReferences& ptrs) {
   if (!v.IsValid()) return nullptr;
   if (parentKind != Kind::Slice) return valueFormatter(opts, ptrs).format(v, parentKind);
-  auto [p, seen] = ptrs.Push(internal::value::AddressOf(v));
+  auto [p, seen] = ptrs.Push(internal::value_rules::AddressOf(v));
   if (seen) return makeLeafReference(p, false);
   popOnExit pop(ptrs);
   return wrapTrunkReference(p, false, valueFormatter(opts, ptrs).format(v, parentKind));
@@ -471,10 +471,10 @@ textNodePtr formatType(const formatSettings& opts, const reflect::Type* t, textN
   if (opts.Cpp) {
     // A cast to a type whose name ends in a declarator reads only in
     // parentheses: (int*)(...).
-    typeName = internal::value::CppTypeName(t);
+    typeName = internal::naming::CppTypeName(t);
     if (typeName.ends_with('*') || typeName.ends_with(')') || typeName.ends_with(']')) typeName = "(" + typeName + ")";
   } else {
-    typeName = internal::value::TypeString(t, opts.QualifiedNames);
+    typeName = internal::naming::TypeString(t, opts.QualifiedNames);
     if (t->Name().empty() && (t->Kind() == Kind::Chan || t->Kind() == Kind::Func || t->Kind() == Kind::Ptr)) {
       typeName = "(" + typeName + ")";
     }
@@ -610,13 +610,13 @@ std::string quoteString(std::string_view s) {
   return qs;
 }
 
-std::string cppScalar(const reflect::Value& v, internal::value::charType ct, reflect::Kind parentKind) {
-  namespace value = internal::value;
+std::string cppScalar(const reflect::Value& v, internal::naming::charType ct, reflect::Kind parentKind) {
+  namespace naming = internal::naming;
   if (isEnum(v.Type())) {
     std::string name = v.CanInterface() ? cppEnumerator(v) : std::string();
     if (!name.empty()) return name;
     const std::string n = reflect::IsSignedInt(v.Kind()) ? cppInt(v.Int()) : cppUint(v.Uint());
-    return fmt::format("static_cast<{}>({})", value::CppTypeName(v.Type()), n);
+    return fmt::format("static_cast<{}>({})", naming::CppTypeName(v.Type()), n);
   }
   std::string out;
   switch (v.Kind()) {
@@ -631,10 +631,10 @@ std::string cppScalar(const reflect::Value& v, internal::value::charType ct, ref
       break;
     }
     default:
-      if (ct != value::charType::none) {
+      if (ct != naming::charType::none) {
         const auto c = reflect::IsSignedInt(v.Kind()) ? static_cast<std::uint32_t>(v.Int())
                                                        : static_cast<std::uint32_t>(v.Uint());
-        out = value::CharLiteral(ct, c);
+        out = naming::CharLiteral(ct, c);
       } else if (reflect::IsSignedInt(v.Kind())) {
         out = cppInt(v.Int());
       } else if (v.Kind() == Kind::Uintptr ||
@@ -678,20 +678,20 @@ std::string cppQuote(std::string_view s) {
 std::string cppText(std::string_view s, const reflect::Type* t) {
   std::string out = cppQuote(s);
   if (s.find('\0') == std::string_view::npos) return out;
-  return out + (t != nullptr && internal::value::CppTypeName(t) == "std::string_view" ? "sv" : "s");
+  return out + (t != nullptr && internal::naming::CppTypeName(t) == "std::string_view" ? "sv" : "s");
 }
 
 std::string formatMapKey(const reflect::Value& v, bool disambiguate, pointerReferences& ptrs) {
-  return formatMapKeyAs(v, disambiguate, false, internal::value::charType::none, ptrs);
+  return formatMapKeyAs(v, disambiguate, false, internal::naming::charType::none, ptrs);
 }
 
 std::string formatCppMapKey(const reflect::Value& v, const reflect::Type* map, bool disambiguate,
                             pointerReferences& ptrs) {
   return formatMapKeyAs(v, disambiguate, true,
-                        map != nullptr ? internal::value::CharTypeOfArg(map, 0) : internal::value::charType::none, ptrs);
+                        map != nullptr ? internal::naming::CharTypeOfArg(map, 0) : internal::naming::charType::none, ptrs);
 }
 
-std::string formatMapKeyAs(const reflect::Value& v, bool disambiguate, bool cpp, internal::value::charType ct,
+std::string formatMapKeyAs(const reflect::Value& v, bool disambiguate, bool cpp, internal::naming::charType ct,
                            pointerReferences& ptrs) {
   formatSettings opts;
   opts.Cpp = cpp;

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "velk/internal/value/cpp_name.h"
+#include "velk/internal/naming/cpp_name.h"
 #include "velk/reflect/value.h"
 #include "velk/internal/report/format_settings.h"
 #include "velk/internal/report/references.h"
@@ -87,7 +87,7 @@ std::string formatCppMapKey(const reflect::Value& v, const reflect::Type* map, b
 // cppScalar spells a bool or a number as a C++ literal: a character type's
 // value (ct) as a character literal, a float with its f, a byte of a
 // sequence in hex, a duration with its unit.
-std::string cppScalar(const reflect::Value& v, internal::value::charType ct, reflect::Kind parentKind);
+std::string cppScalar(const reflect::Value& v, internal::naming::charType ct, reflect::Kind parentKind);
 
 // cppQuote spells s as a C++ string literal: printable UTF-8 as it is, the
 // usual escapes, and octal escapes (which end by themselves) for the rest.

@@ -18,7 +18,7 @@
 #include "velk/failure.h"
 #include "velk/internal/fixtures/types.h"
 #include "velk/internal/format/hex.h"
-#include "velk/internal/value/name.h"
+#include "velk/internal/naming/type_name.h"
 #include "velk/reflect/type_of.h"
 
 namespace demo {
@@ -444,7 +444,7 @@ TEST(FormatType, TypeModes) {
       {__LINE__, withType(emitType), intType, makeLine("5"), "int(5)"},
       {__LINE__, withType(emitType), ptrType, makeLine("nil"), "(*int)(nil)"},
       {__LINE__, withType(emitType), funcType, makeLine("nil"),
-       std::string("(") + internal::value::TypeString(funcType, false) + ")(nil)"},
+       std::string("(") + internal::naming::TypeString(funcType, false) + ")(nil)"},
       {__LINE__, withType(emitType), intType, makeWrap("(", makeLine("5"), ")"), "int(5)"},
       {__LINE__, withType(autoType), structType, braces(), "demo.T{}"},
       {__LINE__, withType(autoType).WithDiffMode(diffIdentical), structType, braces(), "{}"},
@@ -468,7 +468,7 @@ TEST(WrapParens, KeepsDelimitersAndReferenceLabels) {
   // A reference node keeps its label outside: the parentheses go around its
   // value, in place.
   int x = 0;
-  internal::value::Pointer p{&x, reflect::TypeOf<int*>()};
+  internal::value_rules::Pointer p{&x, reflect::TypeOf<int*>()};
   textNodePtr trunk = wrapTrunkReference(p, true, makeLine("5"));
   EXPECT_EQ(wrapParens(trunk), trunk);
   EXPECT_EQ(oneLine(trunk), formatPointer(p, true) + "(5)");

@@ -10,8 +10,8 @@
 
 namespace velk::internal::report {
 
-using internal::value::Pointer;
-using internal::value::PointerHash;
+using internal::value_rules::Pointer;
+using internal::value_rules::PointerHash;
 
 namespace {
 
@@ -98,7 +98,7 @@ void pointerReferences::push(const pointerPair& pp) {
 pointerPair pointerReferences::PushPair(const reflect::Value& vx, const reflect::Value& vy, diffMode d, bool deref) {
   auto pointerOf = [deref](const reflect::Value& v) {
     if (!v.IsValid()) return Pointer{};
-    return deref ? internal::value::AddressOf(v) : internal::value::PointerOf(v);
+    return deref ? internal::value_rules::AddressOf(v) : internal::value_rules::PointerOf(v);
   };
   pointerPair pp{};
   switch (d) {
@@ -113,7 +113,7 @@ pointerPair pointerReferences::PushPair(const reflect::Value& vx, const reflect:
 }
 
 std::pair<Pointer, bool> pointerReferences::Push(const reflect::Value& v) {
-  return Push(internal::value::PointerOf(v));
+  return Push(internal::value_rules::PointerOf(v));
 }
 
 std::pair<Pointer, bool> pointerReferences::Push(Pointer p) {

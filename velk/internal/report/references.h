@@ -27,26 +27,26 @@
 #include <utility>
 #include <vector>
 
-#include "velk/internal/value/pointer.h"
+#include "velk/internal/value_rules/pointer.h"
 #include "velk/reflect/value.h"
 #include "velk/internal/report/text.h"
 
 namespace velk::internal::report {
 
 // pointerPair holds the x side's pointer at 0 and the y side's at 1.
-using pointerPair = std::array<internal::value::Pointer, 2>;
+using pointerPair = std::array<internal::value_rules::Pointer, 2>;
 
 // Metadata of a textWrap. A trunk renders the value its pointer (or pair of
 // pointers, x then y) refers to; a leaf is a truncated rendering standing
 // for the trunk of its pointer elsewhere in the tree.
 struct trunkReference {
-  internal::value::Pointer p;
+  internal::value_rules::Pointer p;
 };
 struct trunkReferences {
   pointerPair pp;
 };
 struct leafReference {
-  internal::value::Pointer p;
+  internal::value_rules::Pointer p;
 };
 
 // isReferenceMetadata: the metadata marks a trunk or a leaf.
@@ -64,10 +64,10 @@ class pointerReferences {
 
   // Push returns the pointer of v and whether it is already on the stack on
   // either side; it pushes it only when it is not.
-  std::pair<internal::value::Pointer, bool> Push(const reflect::Value& v);
+  std::pair<internal::value_rules::Pointer, bool> Push(const reflect::Value& v);
   // Push of a pointer identity made by the caller (the address of an
   // element).
-  std::pair<internal::value::Pointer, bool> Push(internal::value::Pointer p);
+  std::pair<internal::value_rules::Pointer, bool> Push(internal::value_rules::Pointer p);
 
   // Pop drops the top entry; it matches a successful push.
   void Pop();
@@ -81,7 +81,7 @@ class pointerReferences {
   std::vector<pointerPair> stack_;
   // How often each pointer occurs on the stack, so that Push answers in
   // constant time however deep the stack is.
-  std::unordered_map<internal::value::Pointer, std::size_t, internal::value::PointerHash> counts_;
+  std::unordered_map<internal::value_rules::Pointer, std::size_t, internal::value_rules::PointerHash> counts_;
 };
 
 // popOnExit pops the entry its caller pushed, whichever way the caller
@@ -99,7 +99,7 @@ class popOnExit {
 
 // formatPointer is the address of p in hexadecimal, between "⟪" and "⟫"
 // when `withDelims`.
-std::string formatPointer(internal::value::Pointer p, bool withDelims);
+std::string formatPointer(internal::value_rules::Pointer p, bool withDelims);
 
 // wrapTrunkReferences wraps s as the trunk of a pair; a pair whose sides are
 // one pointer, or that has only one side, becomes a trunkReference.
@@ -107,11 +107,11 @@ textNodePtr wrapTrunkReferences(pointerPair pp, textNodePtr s);
 
 // wrapTrunkReference wraps s as the trunk of p, behind its address when
 // `printAddress`.
-textNodePtr wrapTrunkReference(internal::value::Pointer p, bool printAddress, textNodePtr s);
+textNodePtr wrapTrunkReference(internal::value_rules::Pointer p, bool printAddress, textNodePtr s);
 
 // makeLeafReference is the leaf for p: its address when `printAddress`,
 // then "(...)".
-textNodePtr makeLeafReference(internal::value::Pointer p, bool printAddress);
+textNodePtr makeLeafReference(internal::value_rules::Pointer p, bool printAddress);
 
 // resolveReferences numbers, in the order their trunks appear, the pointers
 // that have leaves in the tree s and writes the labels into the prefixes of

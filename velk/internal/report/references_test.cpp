@@ -9,7 +9,7 @@
 
 #include "velk/failure.h"
 #include "velk/internal/format/hex.h"
-#include "velk/internal/value/name.h"
+#include "velk/internal/naming/type_name.h"
 #include "velk/reflect/type_of.h"
 #include "velk/internal/report/format_settings.h"
 #include "velk/internal/report/format_value.h"
@@ -33,7 +33,7 @@ BOOST_DESCRIBE_STRUCT(Two, (), (A, B))
 namespace velk::internal::report {
 namespace {
 
-using internal::value::Pointer;
+using internal::value_rules::Pointer;
 using reflect::Kind;
 using reflect::ValueOf;
 
@@ -92,7 +92,7 @@ TEST(References, CycleThroughSliceElement) {
   // The element holds the slice itself: the repeated element is a leaf.
   std::vector<reflect::Any> self(1);
   self[0] = ValueOf(self);
-  const std::string typeName = internal::value::TypeString(reflect::TypeOf<std::vector<reflect::Any>>(), false);
+  const std::string typeName = internal::naming::TypeString(reflect::TypeOf<std::vector<reflect::Any>>(), false);
   EXPECT_EQ(report(ValueOf(self)), "{\u27EAref#0\u27EB" + typeName + "{\u27EAref#0\u27EB(...)}}");
 }
 
@@ -193,7 +193,7 @@ TEST(PointerReferences, PushAndPop) {
   pointerReferences ptrs;
   auto [p, seen] = ptrs.Push(ValueOf(px));
   EXPECT_FALSE(seen);
-  EXPECT_EQ(p, internal::value::PointerOf(ValueOf(px)));
+  EXPECT_EQ(p, internal::value_rules::PointerOf(ValueOf(px)));
   // A pointer already on the stack is seen and not pushed again.
   auto again = ptrs.Push(ValueOf(px));
   EXPECT_TRUE(again.second);
@@ -201,7 +201,7 @@ TEST(PointerReferences, PushAndPop) {
 
   // Both sides of a pair count as on the stack.
   pointerPair pp = ptrs.PushPair(ValueOf(py), ValueOf(px), diffUnknown, false);
-  EXPECT_EQ(pp[0], internal::value::PointerOf(ValueOf(py)));
+  EXPECT_EQ(pp[0], internal::value_rules::PointerOf(ValueOf(py)));
   EXPECT_TRUE(ptrs.Push(ValueOf(py)).second);
   ptrs.Pop();
   EXPECT_FALSE(ptrs.Push(ValueOf(py)).second);
@@ -223,7 +223,7 @@ TEST(PointerReferences, PushPairByMode) {
   int x = 0, y = 0;
   int* px = &x;
   int* py = &y;
-  const Pointer ptrX = internal::value::PointerOf(ValueOf(px)), ptrY = internal::value::PointerOf(ValueOf(py));
+  const Pointer ptrX = internal::value_rules::PointerOf(ValueOf(px)), ptrY = internal::value_rules::PointerOf(ValueOf(py));
   struct Case {
     diffMode d;
     pointerPair want;
@@ -253,8 +253,8 @@ TEST(PointerReferences, PushPairByMode) {
   pointerPair elems = ptrs.PushPair(ValueOf(xs).Index(0), reflect::Value(), diffUnknown, true);
   EXPECT_EQ(elems[0], (Pointer{xs.data(), reflect::TypeOf<int*>()}));
   EXPECT_TRUE(elems[1].IsNil());
-  EXPECT_TRUE(ptrs.Push(internal::value::AddressOf(ValueOf(xs).Index(0))).second);
-  EXPECT_FALSE(ptrs.Push(internal::value::AddressOf(ValueOf(ys).Index(0))).second);
+  EXPECT_TRUE(ptrs.Push(internal::value_rules::AddressOf(ValueOf(xs).Index(0))).second);
+  EXPECT_FALSE(ptrs.Push(internal::value_rules::AddressOf(ValueOf(ys).Index(0))).second);
 }
 
 }  // namespace

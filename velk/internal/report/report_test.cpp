@@ -109,7 +109,7 @@ using fixtures::NoBreak;
 
 TEST(DefaultReporter, StringNeedsAFinishedWalk) {
   const auto fails = ThrowsMessage<Failure>(StrEq("assertion failure"));
-  walk::pathStep rootRec;
+  vocabulary::pathStep rootRec;
   rootRec.typ = TypeOf<int>();
   {
     defaultReporter r;
@@ -124,7 +124,7 @@ TEST(DefaultReporter, StringNeedsAFinishedWalk) {
 
 TEST(DefaultReporter, NoDifferenceGivesNoReport) {
   for (resultFlags f : {reportEqual, reportByIgnore}) {
-    walk::pathStep rootRec;
+    vocabulary::pathStep rootRec;
     rootRec.typ = TypeOf<int>();
     defaultReporter r;
     r.PushStep(PathStep(&rootRec));
@@ -136,7 +136,7 @@ TEST(DefaultReporter, NoDifferenceGivesNoReport) {
 
 TEST(DefaultReporter, OneUnequalLeafIsTheWholeTree) {
   const std::string x = "Hello World", y = "Hello Go";
-  walk::pathStep rootRec;
+  vocabulary::pathStep rootRec;
   rootRec.typ = TypeOf<std::string>();
   rootRec.vx = ValueOf(x);
   rootRec.vy = ValueOf(y);
@@ -160,7 +160,7 @@ TEST(DefaultReporter, OneUnequalLeafIsTheWholeTree) {
 // and counts those, as the engine does where only this reporter listens.
 struct listFeed {
   std::vector<demo::Inner> x, y;
-  std::vector<walk::builtInReporter::recordRange> ranges;  // one per run of equal records
+  std::vector<vocabulary::builtInReporter::recordRange> ranges;  // one per run of equal records
 
   explicit listFeed(std::string_view pattern) {
     for (char c : pattern) {
@@ -172,13 +172,13 @@ struct listFeed {
 
   std::string walk(bool counting) {
     defaultReporter r(true);
-    walk::pathStep root;
+    vocabulary::pathStep root;
     root.typ = TypeOf<std::vector<demo::Inner>>();
     root.vx = ValueOf(x);
     root.vy = ValueOf(y);
     r.PushStep(PathStep(&root));
     auto record = [&](std::size_t i) {
-      walk::sliceIndex step;
+      vocabulary::sliceIndex step;
       step.typ = TypeOf<demo::Inner>();
       step.vx = ValueOf(x[i]);
       step.vy = ValueOf(y[i]);
@@ -192,7 +192,7 @@ struct listFeed {
       std::size_t end = i;
       while (end < x.size() && x[end].Y == y[end].Y) ++end;
       const auto run = static_cast<std::int64_t>(end - i);
-      walk::builtInReporter::recordRange counted;
+      vocabulary::builtInReporter::recordRange counted;
       if (counting && run > 0) {
         counted = r.countableEqualRecords(run);
         ranges.push_back(counted);

@@ -20,8 +20,8 @@
 #include "velk/internal/format/hex.h"
 #include "velk/internal/format/quote.h"
 #include "velk/internal/unicode/unicode.h"
-#include "velk/internal/value/cpp_name.h"
-#include "velk/internal/walk/counting.h"
+#include "velk/internal/naming/cpp_name.h"
+#include "velk/internal/vocabulary/counting.h"
 #include "velk/internal/report/bitsets.h"
 #include "velk/internal/report/format_value.h"
 #include "velk/internal/report/slice_elements.h"
@@ -317,7 +317,7 @@ std::shared_ptr<textList> formatHexDump(const formatSettings& opts, const sliceD
 // C++ its name where that is one word (doubles, ints).
 std::string elementNoun(const formatSettings& opts, const reflect::Type* t) {
   if (!opts.Cpp) return std::string(reflect::KindName(t->Kind()));
-  const std::string& name = value::CppTypeName(t);
+  const std::string& name = naming::CppTypeName(t);
   return name.find_first_of(": <") == std::string::npos ? name : "element";
 }
 
@@ -328,7 +328,7 @@ std::string elementNoun(const formatSettings& opts, const reflect::Type* t) {
 std::shared_ptr<textList> formatElementList(const formatSettings& opts, const operands& o,
                                             const diff::KnownEqualRuns* known) {
   const sliceElements ex(o.x), ey(o.y);
-  const auto elemChar = opts.Cpp ? value::CharTypeOfArg(o.t, 0) : value::charType::none;
+  const auto elemChar = opts.Cpp ? naming::CharTypeOfArg(o.t, 0) : naming::charType::none;
   struct elementsEqual {
     const sliceElements& x;
     const sliceElements& y;
@@ -402,7 +402,7 @@ bool canFormatSliceDiff(const formatSettings& opts, const valueNode& v) {
       break;
     default: return false;
   }
-  return o.x.Len() >= walk::minDiffSliceLength && o.y.Len() >= walk::minDiffSliceLength;
+  return o.x.Len() >= vocabulary::minDiffSliceLength && o.y.Len() >= vocabulary::minDiffSliceLength;
 }
 
 textNodePtr formatSliceDiff(formatSettings opts, const valueNode& v) {

@@ -26,7 +26,7 @@
 #include <memory>
 #include <vector>
 
-#include "velk/internal/walk/thread_spare.h"
+#include "velk/internal/core/thread_spare.h"
 
 namespace velk::internal::report {
 
@@ -87,7 +87,7 @@ class slotPool {
 
   // spareBlocks are the blocks the pools of this thread left, if the
   // thread still keeps them.
-  static spareList* spareBlocks() { return walk::threadSpare<spareList>(); }
+  static spareList* spareBlocks() { return vocabulary::threadSpare<spareList>(); }
 
   void grow() {
     spareList* spare = spareBlocks();

@@ -11,7 +11,7 @@
 namespace velk::internal::report {
 namespace {
 
-using walk::stepKind;
+using vocabulary::stepKind;
 
 void check(bool ok) {
   if (!ok) internal::assertionFailure();
@@ -136,7 +136,7 @@ valueNode* valueNode::PushStep(PathStep ps) {
         Records.reserve(static_cast<std::size_t>(Type->NumField()));
       }
       const std::string_view name = ps.As<StructField>().Name();
-      const reflect::Field* f = static_cast<const walk::structField*>(ps.record())->field;
+      const reflect::Field* f = static_cast<const vocabulary::structField*>(ps.record())->field;
       const std::string* text = f != nullptr && std::string_view(f->Name) == name ? &f->Name : nullptr;
       if (text == nullptr) {
         child->ownFieldName = std::make_unique<std::string>(name);

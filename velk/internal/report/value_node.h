@@ -20,7 +20,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "velk/internal/walk/path.h"
+#include "velk/internal/vocabulary/path.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/value.h"
 #include "velk/internal/diff/known_runs.h"

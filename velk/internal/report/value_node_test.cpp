@@ -44,7 +44,7 @@ PathStep set(Rec& rec, const reflect::Type* t, Value x = {}, Value y = {}) {
 
 // negate stands for a transformer: a transform step tells its name and its
 // function.
-class negateInfo final : public walk::transformInfo {
+class negateInfo final : public vocabulary::transformInfo {
  public:
   negateInfo() : transformInfo("Neg") {}
   reflect::Value fnc() const override { return reflect::Value(TypeOf<int (*)(int)>(), &fn_); }
@@ -56,8 +56,8 @@ const negateInfo negate;
 
 TEST(ValueNode, StructFieldsBecomeRecordsKeyedByName) {
   const demo::Pair px{1, 2}, py{1, 3};
-  walk::pathStep rootRec;
-  walk::structField f;
+  vocabulary::pathStep rootRec;
+  vocabulary::structField f;
   auto root = valueNode::pushRootStep(set(rootRec, TypeOf<demo::Pair>(), ValueOf(px), ValueOf(py)));
 
   std::string name = "A";
@@ -94,9 +94,9 @@ TEST(ValueNode, StructFieldsBecomeRecordsKeyedByName) {
 TEST(ValueNode, ElementsAndEntriesBecomeRecords) {
   const std::vector<int> x{1}, y{2};
   const std::string key = "k";
-  walk::pathStep rootRec;
-  walk::sliceIndex elem;
-  walk::mapIndex entry;
+  vocabulary::pathStep rootRec;
+  vocabulary::sliceIndex elem;
+  vocabulary::mapIndex entry;
   auto root = valueNode::pushRootStep(set(rootRec, TypeOf<std::vector<int>>(), ValueOf(x), ValueOf(y)));
   root->PushStep(set(elem, TypeOf<int>(), ValueOf(x[0]), Value()))->Report(Result{reportUnequal});
   root->Records.back().Value->PopStep();
@@ -118,11 +118,11 @@ TEST(ValueNode, ElementsAndEntriesBecomeRecords) {
 TEST(ValueNode, SingleChildStepsFormAChain) {
   demo::Pair p{1, 2};
   demo::Pair* pp = &p;
-  walk::pathStep rootRec;
-  walk::typeAssertion assertion;
-  walk::indirect deref;
-  walk::structField f;
-  walk::transform trans;
+  vocabulary::pathStep rootRec;
+  vocabulary::typeAssertion assertion;
+  vocabulary::indirect deref;
+  vocabulary::structField f;
+  vocabulary::transform trans;
   trans.trans = &negate;
   f.name = "A";
   const int nx = -1, ny = -2;
@@ -166,8 +166,8 @@ TEST(ValueNode, ReportCountsOneOutcomeAndPopSumsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
-    walk::pathStep rootRec;
-    walk::indirect deref;
+    vocabulary::pathStep rootRec;
+    vocabulary::indirect deref;
     auto root = valueNode::pushRootStep(set(rootRec, TypeOf<int*>()));
     valueNode* leaf = root->PushStep(set(deref, TypeOf<int>()));
     leaf->Report(Result{c.flags});
@@ -182,13 +182,13 @@ TEST(ValueNode, ReportCountsOneOutcomeAndPopSumsIt) {
 }
 
 TEST(ValueNode, BrokenCallingOrderAborts) {
-  walk::pathStep rootRec;
-  walk::structField f;
-  walk::sliceIndex elem;
-  walk::mapIndex entry;
-  walk::indirect deref;
-  walk::typeAssertion assertion;
-  walk::transform trans;
+  vocabulary::pathStep rootRec;
+  vocabulary::structField f;
+  vocabulary::sliceIndex elem;
+  vocabulary::mapIndex entry;
+  vocabulary::indirect deref;
+  vocabulary::typeAssertion assertion;
+  vocabulary::transform trans;
   trans.trans = &negate;
   const PathStep root = set(rootRec, TypeOf<int>());
   const PathStep field = set(f, TypeOf<int>());
@@ -233,8 +233,8 @@ TEST(ValueNode, BrokenCallingOrderAborts) {
 
 TEST(ValueNode, DeepChainIsCountedAndDroppedWithoutDeepRecursion) {
   constexpr std::int64_t depth = 200000;
-  walk::pathStep rootRec;
-  walk::indirect deref;
+  vocabulary::pathStep rootRec;
+  vocabulary::indirect deref;
   auto root = valueNode::pushRootStep(set(rootRec, TypeOf<int*>()));
   valueNode* n = root.get();
   for (std::int64_t i = 0; i < depth; ++i) n = n->PushStep(set(deref, TypeOf<int*>()));

@@ -14,7 +14,7 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "velk/reflect/detail/names.h"
+#include "velk/internal/naming/demangle.h"
 
 // libdwfl is linked where the program is built with velk's link
 // dependencies (CMake, pkg-config). A program linked by hand against velk's
@@ -112,7 +112,7 @@ const dwflCalls& dwfl() {
 // and would turn a C function named "i" into "int".
 std::string readable(const char* name) {
   if (name == nullptr) return "";
-  return std::string_view(name).starts_with("_Z") ? Demangle(name) : std::string(name);
+  return std::string_view(name).starts_with("_Z") ? internal::naming::Demangle(name) : std::string(name);
 }
 
 // No separate debug file is looked for (see symbols.h): a module's own

@@ -53,7 +53,7 @@
 #include <vector>
 
 #include "velk/reflect/callable.h"
-#include "velk/reflect/detail/names.h"
+#include "velk/internal/naming/demangle.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/value.h"
 
@@ -411,7 +411,7 @@ template <class F, class Pointer>
 std::string symbolOfTarget(const F& f) {
   if (!f) return "";
   if (auto* fp = f.template target<Pointer>()) return symbolOfFunction(reinterpret_cast<const void*>(*fp));
-  return Demangle(f.target_type().name());
+  return internal::naming::Demangle(f.target_type().name());
 }
 
 // typeFiller writes the parts of a descriptor. Its functions are compiled
@@ -574,7 +574,7 @@ struct TypeBuilder {
       // is instantiated without one.
       if constexpr (described<T>) {
         fillStruct(t);
-      } else if constexpr (InStandardLibrary<T>()) {
+      } else if constexpr (internal::naming::InStandardLibrary<T>()) {
         static_assert(described<T>, "velk does not support this standard library type yet; see docs/types.md");
       } else {
         static_assert(described<T>,
@@ -917,7 +917,7 @@ struct TypeBuilder {
         if constexpr (typeErasedFunction<C>) {
           return symbolOfTarget<C, typename traits::pointer>(at<T>(p).Fn);
         } else {
-          return Demangle(typeid(C).name());
+          return internal::naming::Demangle(typeid(C).name());
         }
       };
     } else {
