@@ -55,7 +55,7 @@ TEST_CASE("Equals converts want and passes its options") {
 TEST_CASE("Equals reports an abort as the mismatch") {
   const auto c = That(shop::Till(1), Equals(shop::Till(2)));
   CHECK_FALSE(c);
-  CHECK(c.explanation().rfind("velk aborted the comparison: cannot handle unexported field", 0) == 0);
+  CHECK(c.Explanation().rfind("velk aborted the comparison: cannot handle unexported field", 0) == 0);
 }
 
 TEST_CASE("The old spelling still compares, got first") {

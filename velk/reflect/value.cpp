@@ -128,10 +128,10 @@ Value Value::Index(std::int64_t i) const {
   if (i < 0 || i >= Len()) internal::fail("index out of range");
   bool addressable = false;
   const void* p = type_->Ops().index(ptr_, i, &addressable);
-  std::uint8_t f = flags_ & flagReadOnly;
+  std::uint8_t f = flags_ & FlagReadOnly;
   // Slice elements live in the slice's own storage; array elements are
   // addressable when the array is.
-  if (addressable && (Kind() == reflect::Kind::Slice || CanAddr())) f |= flagAddressable;
+  if (addressable && (Kind() == reflect::Kind::Slice || CanAddr())) f |= FlagAddressable;
   return Value(type_->Elem(), p, f);
 }
 
@@ -145,8 +145,8 @@ Elements::Elements(const Value& seq, std::vector<const void*>* table) : seq_(seq
   elem_ = t->Elem();
   // Elements of a slice or set live in the container's own storage; those
   // of an array are addressable when the array is.
-  flags_ = seq.Flags() & Value::flagReadOnly;
-  if (k != reflect::Kind::Array || seq.CanAddr()) flags_ |= Value::flagAddressable;
+  flags_ = seq.Flags() & Value::FlagReadOnly;
+  if (k != reflect::Kind::Array || seq.CanAddr()) flags_ |= Value::FlagAddressable;
   if (ops.elements != nullptr) {
     table_ = table != nullptr ? table : &own_;
     table_->clear();
@@ -173,7 +173,7 @@ Value Elements::atIndexed(std::int64_t i) const {
   if (base_ != nullptr || table_ != nullptr) return Value(elem_, Addr(i), flags_);
   bool addressable = false;
   const void* p = seq_.Type()->Ops().index(seq_.UnsafeAddr(), i, &addressable);
-  return Value(elem_, p, addressable ? flags_ : flags_ & ~Value::flagAddressable);
+  return Value(elem_, p, addressable ? flags_ : flags_ & ~Value::FlagAddressable);
 }
 
 int Value::NumField() const {
@@ -185,7 +185,7 @@ Value Value::Field(int i) const {
   if (Kind() != reflect::Kind::Struct) wrongKind("Field");
   const reflect::Field& f = type_->Field(i);
   std::uint8_t flags = flags_;
-  if (!f.IsExported()) flags |= flagReadOnly;
+  if (!f.IsExported()) flags |= FlagReadOnly;
   return Value(f.Type, f.Addr(const_cast<void*>(ptr_)), flags);
 }
 
@@ -196,7 +196,7 @@ void Value::MapKeys(std::vector<Value>& out) const {
   std::vector<const void*> raw;
   type_->Ops().keys(ptr_, raw);
   const reflect::Type* kt = type_->Key();
-  std::uint8_t f = flags_ & flagReadOnly;
+  std::uint8_t f = flags_ & FlagReadOnly;
   for (const void* k : raw) out.emplace_back(kt, k, f);
 }
 
@@ -204,7 +204,7 @@ Value Value::MapIndex(const Value& key) const {
   if (Kind() != reflect::Kind::Map) wrongKind("MapIndex");
   if (key.Type() != type_->Key()) return Value();
   const void* p = type_->Ops().find(ptr_, key.UnsafeAddr());
-  return p ? Value(type_->Elem(), p, flags_ & flagReadOnly) : Value();
+  return p ? Value(type_->Elem(), p, flags_ & FlagReadOnly) : Value();
 }
 
 Value Value::Elem() const {
@@ -212,11 +212,11 @@ Value Value::Elem() const {
     case reflect::Kind::Ptr: {
       const void* p = type_->Ops().target(ptr_);
       // A pointer's target is addressable, as in any dereference.
-      return p ? Value(type_->Elem(), p, (flags_ & flagReadOnly) | flagAddressable) : Value();
+      return p ? Value(type_->Elem(), p, (flags_ & FlagReadOnly) | FlagAddressable) : Value();
     }
     case reflect::Kind::Interface: {
       Value v = type_->Ops().held(ptr_);
-      return v.IsValid() ? v.WithFlags(flags_ & flagReadOnly) : v;
+      return v.IsValid() ? v.WithFlags(flags_ & FlagReadOnly) : v;
     }
     default: wrongKind("Elem");
   }

@@ -31,7 +31,7 @@ void recChecker::scan(const Path& p) {
   std::vector<std::string> lines;
   for (const PathStep& s : p) {
     if (!s.Is<Transform>()) continue;
-    const auto& t = static_cast<const transformer&>(s.As<Transform>().Option());
+    const auto& t = static_cast<const transformer&>(vocabulary::transformerOf(s.As<Transform>()));
     int& n = seen[&t];
     if (n == 1) {
       lines.push_back(fmt::format("{}: {} => {}", t.String(), typeOrNil(t.inType()), typeOrNil(t.outType())));
@@ -352,7 +352,7 @@ const option* state::keep(optionPtr o) {
 
 diff::Result state::statelessCompare(PathStep step) {
   diff::Result saved = result;
-  std::vector<reporterIface*> savedReporters;
+  std::vector<ReporterInterface*> savedReporters;
   savedReporters.swap(reporters);
   result = {};
   onExit restore([&] {
@@ -364,7 +364,7 @@ diff::Result state::statelessCompare(PathStep step) {
 }
 
 diff::Result state::verdictOf(PathStep step) {
-  const pairKey key = pairKey::of(step.Type(), step.record()->vx, step.record()->vy);
+  const pairKey key = pairKey::of(step.Type(), vocabulary::recordOf(step)->vx, vocabulary::recordOf(step)->vy);
   if (const diff::Result* kept = verdicts_.find(key)) return *kept;
   const std::int64_t cycles = cycleDecisions_;
   diff::Result r = statelessCompare(step);
@@ -438,10 +438,10 @@ bool state::decidedAsLeaf(PathStep step) {
   typeFacts& facts = factsOf(t);
   if (!facts.leafKnown) learnLeaf(t, facts);
   if (facts.leaf == nullptr) return false;
-  if (!recursion.Skips(curPath.size() + 1)) return false;
+  if (!recursion.Skips(curPath.Len() + 1)) return false;
   if (!onlyValidator_ && !untouched_ && facts.here) return false;
-  const Value& vx = step.record()->vx;
-  const Value& vy = step.record()->vy;
+  const Value& vx = vocabulary::recordOf(step)->vx;
+  const Value& vy = vocabulary::recordOf(step)->vy;
   if (validator::applies(vx, vy)) return false;
   // report(eq, 0) where no reporter listens: the count alone.
   ++(facts.leaf(t, vx.UnsafeAddr(), vy.UnsafeAddr()) ? result.NumSame : result.NumDiff);
@@ -467,7 +467,7 @@ diff::Result state::elementInPlace(PathStep step, bool here) {
 
 void state::compareNode(PathStep step) {
   curPath.push(step);
-  const std::int64_t transform = step.kind() == stepKind::transform ? 1 : 0;
+  const std::int64_t transform = vocabulary::kindOf(step) == stepKind::transform ? 1 : 0;
   transforms += transform;
   onExit popPath([&] {
     curPath.pop();
@@ -486,7 +486,7 @@ void state::decideListenedNode(PathStep step) {
   onExitCallingOut popReporters([&] {
     while (pushed > 0) reporters[--pushed]->PopStep();
   });
-  for (reporterIface* r : reporters) {
+  for (ReporterInterface* r : reporters) {
     r->PushStep(step);
     ++pushed;
   }
@@ -509,7 +509,7 @@ void state::decideNode(PathStep step) {
   // is an element without storage of its own (a bit of std::vector<bool>),
   // which nothing can refer to.
   bool pushedPair = false;
-  if (step.kind() == stepKind::sliceIndex && static_cast<const sliceIndex*>(step.record())->isSlice &&
+  if (vocabulary::kindOf(step) == stepKind::sliceIndex && static_cast<const sliceIndex*>(vocabulary::recordOf(step))->isSlice &&
       vx.IsValid() && vy.IsValid() && vx.CanAddr() && vy.CanAddr() && (!t->Leafy() || (facts != nullptr && facts->transformReach))) {
     if (!enterElement(vx, vy)) return;
     pushedPair = true;
@@ -554,7 +554,7 @@ void state::decideNode(PathStep step) {
 // deep value: the cycle entry of an element, and the failure.
 bool state::enterElement(const Value& vx, const Value& vy) {
   auto [equal, visited] = curPtrs.Push(value_rules::AddressOf(vx), value_rules::AddressOf(vy), transforms);
-  if (visited) report(equal, reportByCycle);
+  if (visited) report(equal, ReportByCycle);
   return !visited;
 }
 
@@ -579,7 +579,7 @@ bool state::tryMethod(const reflect::Type* t, const Value& vx, const Value& vy) 
   if (t->Ops().equal == nullptr) return false;
   const reflect::Method* m = t->MethodByName("Equal");
   if (m == nullptr || !signature::IsType(m->Func, signature::EqualAssignable)) return false;
-  report(callTTBFunc(t, vx, vy), reportByMethod);
+  report(callTTBFunc(t, vx, vy), ReportByMethod);
   return true;
 }
 
@@ -639,8 +639,8 @@ bool isPlainText(const reflect::Type* t) { return t->Kind() == Kind::String && t
 bool state::asOneText(Value& x, Value& y) {
   if (!isPlainText(x.Type()) || !isPlainText(y.Type())) return false;
   const reflect::Type* text = reflect::TypeOf<std::string>();
-  if (x.Type() != text) x = Value(text, arena.Make<std::string>(x.Str()), x.Flags() & Value::flagReadOnly);
-  if (y.Type() != text) y = Value(text, arena.Make<std::string>(y.Str()), y.Flags() & Value::flagReadOnly);
+  if (x.Type() != text) x = Value(text, arena.Make<std::string>(x.Str()), x.Flags() & Value::FlagReadOnly);
+  if (y.Type() != text) y = Value(text, arena.Make<std::string>(y.Str()), y.Flags() & Value::FlagReadOnly);
   return true;
 }
 

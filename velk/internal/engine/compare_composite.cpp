@@ -51,7 +51,7 @@ void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& 
   // reach is walked as without options, even where its type is reached
   // elsewhere.
   const typeFacts* fields = optionsCannotApply(nullptr) ? nullptr : &directFields(t);
-  if (reporters.empty() && !vx.IsReadOnly() && !vy.IsReadOnly() && recursion.Skips(curPath.size() + 1)) {
+  if (reporters.empty() && !vx.IsReadOnly() && !vy.IsReadOnly() && recursion.Skips(curPath.Len() + 1)) {
     direct = fields != nullptr ? fields : &directFields(t);
     void* px = const_cast<void*>(vx.UnsafeAddr());
     void* py = const_cast<void*>(vy.UnsafeAddr());
@@ -119,7 +119,7 @@ bool state::enterReference(const Value& vx, const Value& vy) {
   }
   auto [equal, visited] = curPtrs.Push(value_rules::PointerOf(vx), value_rules::PointerOf(vy), transforms);
   if (visited) {
-    report(equal, reportByCycle);
+    report(equal, ReportByCycle);
     return false;
   }
   return true;
@@ -142,7 +142,7 @@ void state::compareMap(const reflect::Type* t, const Value& vx, const Value& vy)
     // Keys of these kinds are equal exactly when neither orders before the
     // other, so the entries of both maps, each in key order, merge into the
     // same sequence that sorting all keys and looking each up would give.
-    const std::uint8_t fx = vx.Flags() & Value::flagReadOnly, fy = vy.Flags() & Value::flagReadOnly;
+    const std::uint8_t fx = vx.Flags() & Value::FlagReadOnly, fy = vy.Flags() & Value::FlagReadOnly;
     auto keyLess = [kt](const std::pair<const void*, const void*>& a, const std::pair<const void*, const void*>& b) {
       return value_rules::isLess(Value(kt, a.first), Value(kt, b.first));
     };
@@ -213,7 +213,7 @@ void state::compareMapByLookup(const reflect::Type* t, const Value& vx, const Va
     return value_rules::isLess(Value(kt, a.key()), Value(kt, b.key()));
   });
 
-  const std::uint8_t fx = vx.Flags() & Value::flagReadOnly, fy = vy.Flags() & Value::flagReadOnly;
+  const std::uint8_t fx = vx.Flags() & Value::FlagReadOnly, fy = vy.Flags() & Value::FlagReadOnly;
   for (const entryPair& p : pairs) {
     step.key = p.kx != nullptr ? Value(kt, p.kx, fx) : Value(kt, p.ky, fy);
     step.vx = p.kx != nullptr ? Value(et, p.ex, fx) : Value();
@@ -308,7 +308,7 @@ void state::compareInterface(const reflect::Type* t, const Value& vx, const Valu
     std::int64_t mark = 0;
     auto [equal, visited] = curPtrs.Push(px, py, transforms, &mark);
     if (visited && mark == transforms) {
-      report(equal, reportByCycle);
+      report(equal, ReportByCycle);
       return;
     }
     entered = !visited;

@@ -171,7 +171,7 @@ struct state::listWalk {
         ny(vy.Elem().UnsafeAddr()),
         nodes{linkOffset(linkField, nx), linkField.Type->Ops().target},
         end(findListEnd(nodes, nx, ny)),
-        length(s.curPath.size()) {}
+        length(s.curPath.Len()) {}
 
   static std::ptrdiff_t linkOffset(const reflect::Field& f, const void* sample) {
     char* base = static_cast<char*>(const_cast<void*>(sample));
@@ -181,7 +181,7 @@ struct state::listWalk {
   // The values of a node of the list, as a dereference gives them: the
   // caller's are readable, and so stay a pointer's target and its public
   // fields, so the validator never takes a node of the list.
-  Value valueOf(const void* n) const { return Value(node, n, Value::flagAddressable); }
+  Value valueOf(const void* n) const { return Value(node, n, Value::FlagAddressable); }
 
   // The decision of the link's node of the level at nodes (x, y): false
   // where the list goes on (to tx, ty), true where enterReference decides
@@ -196,11 +196,11 @@ struct state::listWalk {
     }
     const pointerPath::pushResult above = s.curPtrs.Find({tx, identity}, {ty, identity});
     if (above.visited) {
-      s.report(above.equal, reportByCycle);
+      s.report(above.equal, ReportByCycle);
       return true;
     }
     if (level + 1 == end.at) {
-      s.report(end.equal, reportByCycle);
+      s.report(end.equal, ReportByCycle);
       return true;
     }
     return false;

@@ -37,8 +37,8 @@ struct state::setNode {
         ops(t->Ops()),
         mx(vx.UnsafeAddr()),
         my(vy.UnsafeAddr()),
-        fx(vx.Flags() & Value::flagReadOnly),
-        fy(vy.Flags() & Value::flagReadOnly),
+        fx(vx.Flags() & Value::FlagReadOnly),
+        fy(vy.Flags() & Value::FlagReadOnly),
         buf(buf) {}
 
   // less is the content order of elements (value_rules::isLess).

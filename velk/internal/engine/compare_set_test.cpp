@@ -74,7 +74,7 @@ namespace {
 using ::testing::ElementsAre;
 using fixtures::ExpectInBothDirections;
 
-class recorder : public reporterIface {
+class recorder : public ReporterInterface {
  public:
   void PushStep(PathStep ps) override { events.push_back("push " + ps.String()); }
   void Report(Result r) override { events.push_back(r.Equal() ? "equal" : "unequal"); }

@@ -87,7 +87,7 @@ class steps {
     return *this;
   }
 
-  Path path;
+  internal::vocabulary::walkPath path;
 
  private:
   template <class R>
@@ -107,7 +107,7 @@ TEST(Path, IndexOutsideGivesTheEmptyRootStep) {
   Path empty;
   steps five(reflect::TypeOf<int>());
   five.field("A").field("B").field("C").field("D");
-  ASSERT_EQ(five.path.size(), 5u);
+  ASSERT_EQ(five.path.Len(), 5u);
   for (PathStep s : {empty.Index(-1), empty.Last(), five.path.Index(5), five.path.Index(-6)}) {
     EXPECT_EQ(s.Type(), nullptr);
     EXPECT_EQ(s.String(), "<nil>");

@@ -114,7 +114,7 @@ class errorTexts final : public velk::internal::engine::option {
     const auto& ops = vx.Type()->Ops();
     const bool same = ops.sameError != nullptr ? ops.sameError(vx.UnsafeAddr(), vy.UnsafeAddr())
                                                : ops.error(vx.UnsafeAddr()) == ops.error(vy.UnsafeAddr());
-    s.report(same, velk::reportByFunc);
+    s.report(same, velk::ReportByFunc);
   }
   bool isCore() const override { return true; }
   bool mayApplyTo(const reflect::Type* t) const override { return t->Ops().error != nullptr; }

@@ -57,7 +57,7 @@ bool isField(const velk::Path& p, const char* name) {
 }
 
 // flagsOf records the result flags a reporter sees, in order.
-class flagsOf final : public velk::reporterIface {
+class flagsOf final : public velk::ReporterInterface {
  public:
   void PushStep(velk::PathStep) override {}
   void PopStep() override {}
@@ -127,7 +127,7 @@ TEST(Filters, IgnoreWhereAPathPredicateHolds) {
   EXPECT_EQ(FailureOf([] { velk::Diff(1, 2, velk::Options{velk::Ignore()}); }),
             "cannot use an unfiltered option: Ignore()");
   // A filter of a list restricts each of its options.
-  EXPECT_TRUE(velk::Equal(x, y, velk::FilterPath([](const velk::Path& p) { return p.size() > 1; },
+  EXPECT_TRUE(velk::Equal(x, y, velk::FilterPath([](const velk::Path& p) { return p.Len() > 1; },
                                                  velk::Options{velk::Ignore()})));
 }
 
@@ -238,7 +238,7 @@ TEST(Options, ReachTypesThatHoldThemselvesBelowTheFirstNode) {
                                                velk::Comparer([](const demo::Link&, const demo::Link&) { return true; }));
   EXPECT_FALSE(velk::Equal(x, y));
   EXPECT_TRUE(velk::Equal(x, y, belowTheHead));
-  const auto onNext = velk::FilterPath([](const velk::Path& p) { return isField(p, "Next") && p.size() > 3; },
+  const auto onNext = velk::FilterPath([](const velk::Path& p) { return isField(p, "Next") && p.Len() > 3; },
                                        velk::Ignore());
   EXPECT_TRUE(velk::Equal(x, y, onNext));
   for (const velk::Option& opt : {belowTheHead, onNext}) velk::internal::fixtures::ExpectSameWithoutShortcuts(x, y, opt);

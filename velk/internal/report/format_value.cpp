@@ -369,7 +369,7 @@ class valueFormatter {
     // again would miss the entries of keys unequal to themselves (NaNs).
     const reflect::Type* kt = v.Type()->Key();
     const reflect::Type* et = v.Type()->Elem();
-    const std::uint8_t flags = v.Flags() & reflect::Value::flagReadOnly;
+    const std::uint8_t flags = v.Flags() & reflect::Value::FlagReadOnly;
     std::vector<std::pair<const void*, const void*>> entries;
     v.Type()->Ops().entries(v.UnsafeAddr(), entries);
     std::stable_sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) {

@@ -114,7 +114,7 @@ TEST(DefaultReporter, StringNeedsAFinishedWalk) {
   {
     defaultReporter r;
     EXPECT_THAT([&] { (void)r.String(); }, fails);
-    EXPECT_THAT([&] { r.Report(Result{reportEqual}); }, fails);
+    EXPECT_THAT([&] { r.Report(Result{ReportEqual}); }, fails);
     EXPECT_THAT([&] { r.PopStep(); }, fails);
   }
   defaultReporter r;
@@ -123,7 +123,7 @@ TEST(DefaultReporter, StringNeedsAFinishedWalk) {
 }
 
 TEST(DefaultReporter, NoDifferenceGivesNoReport) {
-  for (resultFlags f : {reportEqual, reportByIgnore}) {
+  for (ResultFlags f : {ReportEqual, ReportByIgnore}) {
     vocabulary::pathStep rootRec;
     rootRec.typ = TypeOf<int>();
     defaultReporter r;
@@ -142,7 +142,7 @@ TEST(DefaultReporter, OneUnequalLeafIsTheWholeTree) {
   rootRec.vy = ValueOf(y);
   defaultReporter r;
   r.PushStep(PathStep(&rootRec));
-  r.Report(Result{reportUnequal});
+  r.Report(Result{ReportUnequal});
   r.PopStep();
 
   const valueNode* root = r.root();
@@ -185,7 +185,7 @@ struct listFeed {
       step.xkey = step.ykey = static_cast<std::int64_t>(i);
       step.isSlice = true;
       r.PushStep(PathStep(&step));
-      r.Report(Result{x[i].Y == y[i].Y ? reportEqual : reportUnequal});
+      r.Report(Result{x[i].Y == y[i].Y ? ReportEqual : ReportUnequal});
       r.PopStep();
     };
     for (std::size_t i = 0; i < x.size();) {
@@ -474,7 +474,7 @@ TEST(Report, TreesKeepOnlyWhatTheReportShows) {
 
 // wholeTree listens to a walk beside the built-in reporter and keeps every
 // node of it; its report is the one of the whole tree.
-class wholeTree final : public reporterIface {
+class wholeTree final : public ReporterInterface {
  public:
   void PushStep(PathStep ps) override {
     if (curr_ == nullptr) {

@@ -62,7 +62,7 @@ inline bool reportedFromValues(const reflect::Type* t, const reflect::Value& vx,
 
 // builtInReporter is the built-in reporter as the engine drives it: the
 // events of the walk, the counted elements, and the finished report.
-class builtInReporter : public reporterIface {
+class builtInReporter : public ReporterInterface {
  public:
   // countElements stands for the walk of further elements of the sequence
   // being walked, past its first keptElements, when it is reported from its
