@@ -186,7 +186,7 @@ void typeFiller::timePoint(Type& t, const std::type_info& clock, const Type* d) 
   t.pkgPath_ = "std::chrono";
   t.name_ = prefixed(prefixed("time_point[", clockName) + ",", d->Name()) + "]";
   t.string_ = prefixed("chrono.", t.name_);
-  t.ops_.unit = d->Ops().unit;
+  t.ops_.unit = detail::opsOf(d).unit;
 }
 
 void typeFiller::unsafePointer(Type& t) {

@@ -33,6 +33,7 @@ struct TypeBuilder;
 struct typeFiller;
 // pointerTo is the descriptor of the raw pointer type to elem, made once.
 const Type* pointerTo(const Type* elem);
+const TypeOps& opsOf(const Type* t);
 }  // namespace detail
 
 // Field describes one field of a struct: a data member, or a base class
@@ -122,9 +123,9 @@ class Type {
   // slice, map, interface), so nothing below it can close a cycle.
   bool Leafy() const;
 
-  // Ops are the type-erased operations on instances, for the layer's own
-  // code (the engine and the report); users read values through Value.
-  const detail::TypeOps& Ops() const { return ops_; }
+  // The type-erased operations on instances are for velk's own code
+  // (detail::opsOf); users read values through Value.
+  [[deprecated("read values through velk::reflect::Value")]] const detail::TypeOps& Ops() const { return ops_; }
 
   // CppName is the C++ name `spell` makes of this type, made on first use
   // and kept with the descriptor, for the report's C++ notation. It goes
@@ -137,6 +138,7 @@ class Type {
   friend struct detail::TypeBuilder;
   friend struct detail::typeFiller;
   friend const Type* detail::pointerTo(const Type* elem);
+  friend const detail::TypeOps& detail::opsOf(const Type* t);
   Type();
 
   reflect::Kind kind_ = Kind::Invalid;
@@ -166,6 +168,13 @@ class Type {
   std::int8_t state_ = 0;           // 0 new, 1 being filled, 2 ready
 };
 
+namespace detail {
+
+// opsOf is the table of type-erased operations on instances of t, for
+// velk's own code (the engine, the report and the options).
+inline const TypeOps& opsOf(const Type* t) { return t->ops_; }
+
+}  // namespace detail
 }  // namespace velk::reflect
 
 #endif  // VELK_REFLECT_TYPE_H_

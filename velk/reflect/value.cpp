@@ -70,14 +70,14 @@ std::complex<double> ComplexOf(const Value& v) {
 
 std::string_view Value::Str() const {
   if (Kind() != reflect::Kind::String) wrongKind("String");
-  return type_->Ops().str(ptr_);
+  return detail::opsOf(type_).str(ptr_);
 }
 
 bool Value::IsNil() const {
   switch (Kind()) {
-    case reflect::Kind::Ptr: return type_->Ops().target(ptr_) == nullptr;
-    case reflect::Kind::Interface: return !type_->Ops().held(ptr_).IsValid();
-    case reflect::Kind::Func: return type_->Ops().isNil(ptr_);
+    case reflect::Kind::Ptr: return detail::opsOf(type_).target(ptr_) == nullptr;
+    case reflect::Kind::Interface: return !detail::opsOf(type_).held(ptr_).IsValid();
+    case reflect::Kind::Func: return detail::opsOf(type_).isNil(ptr_);
     case reflect::Kind::UnsafePointer: return load<const void*>(ptr_) == nullptr;
     case reflect::Kind::Map:
     case reflect::Kind::Set:
@@ -88,14 +88,14 @@ bool Value::IsNil() const {
 
 const void* Value::Pointer() const {
   switch (Kind()) {
-    case reflect::Kind::Ptr: return type_->Ops().target(ptr_);
+    case reflect::Kind::Ptr: return detail::opsOf(type_).target(ptr_);
     case reflect::Kind::Map: return ptr_;
     case reflect::Kind::Slice: {
       bool addressable = false;
-      return Len() == 0 ? nullptr : type_->Ops().index(ptr_, 0, &addressable);
+      return Len() == 0 ? nullptr : detail::opsOf(type_).index(ptr_, 0, &addressable);
     }
     case reflect::Kind::Func: {
-      const detail::TypeOps& ops = type_->Ops();
+      const detail::TypeOps& ops = detail::opsOf(type_);
       if (ops.isNil(ptr_)) return nullptr;
       return ops.code != nullptr ? ops.code(ptr_) : ptr_;
     }
@@ -110,7 +110,7 @@ std::int64_t Value::Len() const {
     case reflect::Kind::String: return static_cast<std::int64_t>(Str().size());
     case reflect::Kind::Slice:
     case reflect::Kind::Map:
-    case reflect::Kind::Set: return type_->Ops().len(ptr_);
+    case reflect::Kind::Set: return detail::opsOf(type_).len(ptr_);
     default: wrongKind("Len");
   }
 }
@@ -118,7 +118,7 @@ std::int64_t Value::Len() const {
 std::int64_t Value::Cap() const {
   switch (Kind()) {
     case reflect::Kind::Array: return type_->Len();
-    case reflect::Kind::Slice: return type_->Ops().cap(ptr_);
+    case reflect::Kind::Slice: return detail::opsOf(type_).cap(ptr_);
     default: wrongKind("Cap");
   }
 }
@@ -127,7 +127,7 @@ Value Value::Index(std::int64_t i) const {
   if (Kind() != reflect::Kind::Array && Kind() != reflect::Kind::Slice) wrongKind("Index");
   if (i < 0 || i >= Len()) internal::fail("index out of range");
   bool addressable = false;
-  const void* p = type_->Ops().index(ptr_, i, &addressable);
+  const void* p = detail::opsOf(type_).index(ptr_, i, &addressable);
   std::uint8_t f = flags_ & FlagReadOnly;
   // Slice elements live in the slice's own storage; array elements are
   // addressable when the array is.
@@ -141,7 +141,7 @@ Elements::Elements(const Value& seq, std::vector<const void*>* table) : seq_(seq
     detail::valueAccess::wrongKind(seq, "Elements");
   }
   const reflect::Type* t = seq.Type();
-  const detail::TypeOps& ops = t->Ops();
+  const detail::TypeOps& ops = detail::opsOf(t);
   elem_ = t->Elem();
   // Elements of a slice or set live in the container's own storage; those
   // of an array are addressable when the array is.
@@ -165,14 +165,14 @@ Elements::Elements(const Value& seq, std::vector<const void*>* table) : seq_(seq
 
 const void* Elements::indexed(std::int64_t i) const {
   bool addressable = false;
-  return seq_.Type()->Ops().index(seq_.UnsafeAddr(), i, &addressable);
+  return detail::opsOf(seq_.Type()).index(seq_.UnsafeAddr(), i, &addressable);
 }
 
 Value Elements::atIndexed(std::int64_t i) const {
   if (i < 0 || i >= len_) internal::fail("index out of range");
   if (base_ != nullptr || table_ != nullptr) return Value(elem_, Addr(i), flags_);
   bool addressable = false;
-  const void* p = seq_.Type()->Ops().index(seq_.UnsafeAddr(), i, &addressable);
+  const void* p = detail::opsOf(seq_.Type()).index(seq_.UnsafeAddr(), i, &addressable);
   return Value(elem_, p, addressable ? flags_ : flags_ & ~Value::FlagAddressable);
 }
 
@@ -194,7 +194,7 @@ void Value::MapKeys(std::vector<Value>& out) const {
   // A vector of its own, not one the thread keeps: the thread's are gone
   // when a thread-local object's destructor compares.
   std::vector<const void*> raw;
-  type_->Ops().keys(ptr_, raw);
+  detail::opsOf(type_).keys(ptr_, raw);
   const reflect::Type* kt = type_->Key();
   std::uint8_t f = flags_ & FlagReadOnly;
   for (const void* k : raw) out.emplace_back(kt, k, f);
@@ -203,19 +203,19 @@ void Value::MapKeys(std::vector<Value>& out) const {
 Value Value::MapIndex(const Value& key) const {
   if (Kind() != reflect::Kind::Map) wrongKind("MapIndex");
   if (key.Type() != type_->Key()) return Value();
-  const void* p = type_->Ops().find(ptr_, key.UnsafeAddr());
+  const void* p = detail::opsOf(type_).find(ptr_, key.UnsafeAddr());
   return p ? Value(type_->Elem(), p, flags_ & FlagReadOnly) : Value();
 }
 
 Value Value::Elem() const {
   switch (Kind()) {
     case reflect::Kind::Ptr: {
-      const void* p = type_->Ops().target(ptr_);
+      const void* p = detail::opsOf(type_).target(ptr_);
       // A pointer's target is addressable, as in any dereference.
       return p ? Value(type_->Elem(), p, (flags_ & FlagReadOnly) | FlagAddressable) : Value();
     }
     case reflect::Kind::Interface: {
-      Value v = type_->Ops().held(ptr_);
+      Value v = detail::opsOf(type_).held(ptr_);
       return v.IsValid() ? v.WithFlags(flags_ & FlagReadOnly) : v;
     }
     default: wrongKind("Elem");

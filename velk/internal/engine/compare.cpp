@@ -238,7 +238,7 @@ namespace {
 // the rule alone decides (no Equal method, no operator== of the type's
 // own), null for any other type.
 value_rules::LeafRule kindRuleOf(const reflect::Type* t) {
-  if (t->Ops().equal != nullptr || t->Ops().leafEqual != nullptr) return nullptr;
+  if (reflect::detail::opsOf(t).equal != nullptr || reflect::detail::opsOf(t).leafEqual != nullptr) return nullptr;
   return value_rules::LeafRuleOf(t);
 }
 
@@ -397,14 +397,14 @@ bool state::keepsVerdicts(const reflect::Type* elem) {
 bool state::walksUserCode(const reflect::Type* t) {
   auto [it, added] = walksUserCode_.try_emplace(t, false);
   if (!added) return it->second;  // known, or being found out (a type that holds itself)
-  bool calls = t->Ops().equal != nullptr;
+  bool calls = reflect::detail::opsOf(t).equal != nullptr;
   switch (calls ? Kind::Invalid : t->Kind()) {
     // Any type may be held, and sets may order by the user's code.
     case Kind::Interface:
     case Kind::Set: calls = true; break;
     case Kind::Map:
       // Maps of standard keys merge their entries by the keys' content.
-      calls = !t->Ops().standardKeys || !keysOrderLikeEquality(t->Key()) || walksUserCode(t->Key()) ||
+      calls = !reflect::detail::opsOf(t).standardKeys || !keysOrderLikeEquality(t->Key()) || walksUserCode(t->Key()) ||
               walksUserCode(t->Elem());
       break;
     case Kind::Slice:
@@ -527,9 +527,9 @@ void state::decideNode(PathStep step) {
 
   if (tryOptions(t, vx, vy, facts != nullptr && facts->here)) return;
   if (tryMethod(t, vx, vy)) return;
-  if (t->Ops().leafEqual != nullptr) {
+  if (reflect::detail::opsOf(t).leafEqual != nullptr) {
     // A type compared whole by its own operator== (std::bitset).
-    report(t->Ops().leafEqual(vx.UnsafeAddr(), vy.UnsafeAddr()), 0);
+    report(reflect::detail::opsOf(t).leafEqual(vx.UnsafeAddr(), vy.UnsafeAddr()), 0);
     return;
   }
 
@@ -576,7 +576,7 @@ bool state::tryOptions(const reflect::Type* t, const Value& vx, const Value& vy,
 bool state::tryMethod(const reflect::Type* t, const Value& vx, const Value& vy) {
   // The type's own `bool Equal(const T&) const`; its descriptor records it
   // only when it has exactly that shape.
-  if (t->Ops().equal == nullptr) return false;
+  if (reflect::detail::opsOf(t).equal == nullptr) return false;
   const reflect::Method* m = t->MethodByName("Equal");
   if (m == nullptr || !signature::IsType(m->Func, signature::EqualAssignable)) return false;
   report(callTTBFunc(t, vx, vy), ReportByMethod);
@@ -605,7 +605,7 @@ reflect::Value state::checkTRLeaf(const transformer& f, const Value& v, value_ru
 }
 
 bool state::callTTBFunc(const reflect::Type* t, const Value& x, const Value& y) {
-  auto equal = t->Ops().equal;
+  auto equal = reflect::detail::opsOf(t).equal;
   const void* a = x.UnsafeAddr();
   const void* b = y.UnsafeAddr();
   if (!dyn.Next()) return equal(a, b);

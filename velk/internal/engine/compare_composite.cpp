@@ -29,7 +29,7 @@ bool keysOrderLikeEquality(const reflect::Type* t) {
     case Kind::UnsafePointer: case Kind::String:
       return true;
     // Raw and smart pointers order by address, optionals by what they hold.
-    case Kind::Ptr: return !t->Ops().byValue || keysOrderLikeEquality(t->Elem());
+    case Kind::Ptr: return !reflect::detail::opsOf(t).byValue || keysOrderLikeEquality(t->Elem());
     case Kind::Slice: case Kind::Array: return keysOrderLikeEquality(t->Elem());
     default: return false;
   }
@@ -138,7 +138,7 @@ void state::compareMap(const reflect::Type* t, const Value& vx, const Value& vy)
   onExit release([&] { --keyDepth_; });
 
   const reflect::Type* kt = t->Key();
-  if (keysOrderLikeEquality(kt) && t->Ops().standardKeys) {
+  if (keysOrderLikeEquality(kt) && reflect::detail::opsOf(t).standardKeys) {
     // Keys of these kinds are equal exactly when neither orders before the
     // other, so the entries of both maps, each in key order, merge into the
     // same sequence that sorting all keys and looking each up would give.
@@ -148,7 +148,7 @@ void state::compareMap(const reflect::Type* t, const Value& vx, const Value& vy)
     };
     for (auto [v, list] : {std::pair{&vx, &buf.xs}, std::pair{&vy, &buf.ys}}) {
       list->clear();
-      v->Type()->Ops().entries(v->UnsafeAddr(), *list);
+      reflect::detail::opsOf(v->Type()).entries(v->UnsafeAddr(), *list);
       if (!std::is_sorted(list->begin(), list->end(), keyLess)) std::stable_sort(list->begin(), list->end(), keyLess);
     }
     const reflect::Type* et = t->Elem();
@@ -176,7 +176,7 @@ void state::compareMapByLookup(const reflect::Type* t, const Value& vx, const Va
                                keyBuffers& buf) {
   const reflect::Type* kt = t->Key();
   const reflect::Type* et = t->Elem();
-  const reflect::detail::TypeOps& ops = t->Ops();
+  const reflect::detail::TypeOps& ops = reflect::detail::opsOf(t);
   const void* mx = vx.UnsafeAddr();
   const void* my = vy.UnsafeAddr();
   buf.xs.clear();
@@ -230,7 +230,7 @@ void state::compareMapByLookup(const reflect::Type* t, const Value& vx, const Va
 void state::checkKeys(const reflect::Type* t, const void* m,
                       const std::vector<std::pair<const void*, const void*>>& entries) {
   const reflect::Type* kt = t->Key();
-  const reflect::detail::TypeOps& ops = t->Ops();
+  const reflect::detail::TypeOps& ops = reflect::detail::opsOf(t);
   if (value_rules::MayHoldNaN(kt)) {
     for (auto [k, e] : entries) {
       if (value_rules::HoldsNaN(Value(kt, k))) {
@@ -253,7 +253,7 @@ void state::checkKeys(const reflect::Type* t, const void* m,
 }
 
 void state::failKeyOrder(const reflect::Type* t) {
-  const char* what = t->Ops().keyLess != nullptr ? "whose ordering is not a strict weak order"
+  const char* what = reflect::detail::opsOf(t).keyLess != nullptr ? "whose ordering is not a strict weak order"
                                                  : "whose equality is not an equivalence";
   fail(fmt::format("{:#} has map key type {} {} on its keys\n{}", curPath, *t->Key(), what,
                    "consider providing a Comparer to compare the map"));

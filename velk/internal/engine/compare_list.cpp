@@ -30,7 +30,8 @@ int state::listLink(const reflect::Type* t) {
   auto plain = [&](const reflect::Type* u) {
     typeFacts& f = factsOf(u);
     if (!f.leafKnown) learnLeaf(u, f);
-    return f.leaf == nullptr && u->Ops().equal == nullptr && u->Ops().leafEqual == nullptr;
+    return f.leaf == nullptr && reflect::detail::opsOf(u).equal == nullptr &&
+           reflect::detail::opsOf(u).leafEqual == nullptr;
   };
   if (t->Kind() != Kind::Struct || !plain(t)) return -1;
   // Every other field is a leaf compareStruct counts directly or a blank
@@ -169,7 +170,7 @@ struct state::listWalk {
         identity(linkField.Type->PointerIdentity()),
         nx(vx.Elem().UnsafeAddr()),
         ny(vy.Elem().UnsafeAddr()),
-        nodes{linkOffset(linkField, nx), linkField.Type->Ops().target},
+        nodes{linkOffset(linkField, nx), reflect::detail::opsOf(linkField.Type).target},
         end(findListEnd(nodes, nx, ny)),
         length(s.curPath.Len()) {}
 

@@ -220,9 +220,10 @@ sequenceStrategy state::chooseSequenceStrategy(sliceNode& n, scriptBuffers& buf,
     n.searched = &buf.searched;
   }
   if (n.plan == nullptr && reporters.empty()) {
-    n.inPlace = !n.keepVerdicts && !elementsUntouched && et->Kind() == Kind::Struct && et->Ops().equal == nullptr &&
-                et->Ops().leafEqual == nullptr && et->Leafy() && !reachOf(et).transformReach && !n.vx.IsReadOnly() &&
-                !n.vy.IsReadOnly() && recursion.Skips(curPath.Len() + 2);
+    n.inPlace = !n.keepVerdicts && !elementsUntouched && et->Kind() == Kind::Struct &&
+                reflect::detail::opsOf(et).equal == nullptr && reflect::detail::opsOf(et).leafEqual == nullptr &&
+                et->Leafy() && !reachOf(et).transformReach && !n.vx.IsReadOnly() && !n.vy.IsReadOnly() &&
+                recursion.Skips(curPath.Len() + 2);
     n.elementHere = n.inPlace && reachOf(et).here;
     if (n.inPlace && !n.elementHere && (n.nx > 0 || n.ny > 0)) n.mixed = mixedFields(et, n.nx > 0 ? n.ex.Addr(0) : n.ey.Addr(0));
   }
@@ -299,8 +300,8 @@ void state::chooseIgnoringPlan(sliceNode& n) {
   // are walked, as then. The verdicts, counts and script are so the plain
   // walk's.
   const reflect::Type* et = n.t->Elem();
-  if ((n.nx == 0 && n.ny == 0) || et->Kind() != Kind::Struct || et->Ops().equal != nullptr ||
-      et->Ops().leafEqual != nullptr || !et->Leafy() || n.vx.IsReadOnly() || n.vy.IsReadOnly() ||
+  if ((n.nx == 0 && n.ny == 0) || et->Kind() != Kind::Struct || reflect::detail::opsOf(et).equal != nullptr ||
+      reflect::detail::opsOf(et).leafEqual != nullptr || !et->Leafy() || n.vx.IsReadOnly() || n.vy.IsReadOnly() ||
       !recursion.Skips(curPath.Len() + 2)) {
     return;
   }

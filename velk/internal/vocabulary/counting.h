@@ -55,8 +55,8 @@ inline bool reportedFromValues(const reflect::Type* t, const reflect::Value& vx,
   if (t->Kind() != reflect::Kind::Slice && t->Kind() != reflect::Kind::Array) return false;
   // Asked at every element: not of sequences that count their elements to
   // know their length.
-  if (t->Ops().lenWalks) return false;
-  return reflect::IsBoolOrNumber(t->Elem()->Kind()) && t->Elem()->Ops().enumerator == nullptr &&
+  if (reflect::detail::opsOf(t).lenWalks) return false;
+  return reflect::IsBoolOrNumber(t->Elem()->Kind()) && reflect::detail::opsOf(t->Elem()).enumerator == nullptr &&
          vx.Len() >= minDiffSliceLength && vy.Len() >= minDiffSliceLength;
 }
 
