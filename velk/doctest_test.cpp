@@ -64,6 +64,7 @@ TEST_CASE("The old spelling still compares, got first") {
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
   CHECK(velk::check::Equals(pen, pen));
   const velk::check::Comparison mismatch = velk::check::Equals(dearPen, pen);
+  CHECK(&mismatch.explanation() == &mismatch.Explanation());
 #pragma GCC diagnostic pop
   CHECK(printed(mismatch) == "equals shop.Item{Name: \"pen\", Price: 2}, but differs (-want +got):\n" + penReport);
 }

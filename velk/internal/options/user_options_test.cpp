@@ -89,6 +89,33 @@ TEST(Comparer, DecidesEveryPairOfItsType) {
   EXPECT_FALSE(velk::Equal(x[0], y[1], velk::Comparer([](const float&, const float&) { return true; })));
 }
 
+// A transformer's step names it, and its Option() is the transformer
+// itself: a handle that keeps it alive and compares as the original does.
+TEST(Transformer, ItsStepHandsBackTheTransformer) {
+  class transformSteps final : public velk::ReporterInterface {
+   public:
+    void PushStep(velk::PathStep s) override {
+      if (!s.Is<velk::Transform>()) return;
+      name = s.As<velk::Transform>().Name();
+      found = s.As<velk::Transform>().Option();
+    }
+    void PopStep() override {}
+    void Report(velk::Result) override {}
+    std::string name;
+    velk::Option found;
+  } r;
+  const std::vector<std::string> x = {"ab", "c"}, y = {"xy", "cd"};
+  std::string withOriginal;
+  {
+    const auto lengths = velk::Transformer("Len", [](const std::string& s) { return s.size(); });
+    withOriginal = velk::Diff(x, y, lengths, velk::Reporter(r));
+  }
+  EXPECT_EQ(r.name, "Len");
+  ASSERT_FALSE(withOriginal.empty());
+  EXPECT_EQ(velk::Diff(x, y, r.found), withOriginal);
+  EXPECT_TRUE(velk::Equal(std::string("ab"), std::string("xy"), r.found));
+}
+
 TEST(Comparer, AmbiguityAndMisuse) {
   // Checked now and then with the values swapped.
   EXPECT_EQ(FailureOf([] { velk::Diff(1, 2, velk::Comparer(&demo::firstBeatsSecond)); }),
