@@ -588,10 +588,10 @@ reflect::Value state::checkTRFunc(const transformer& f, const Value& v, transfor
                                                [&] { return f.call(v, arena); });
   step.vx = got;
   step.vy = want;
-  if (statelessCompare(PathStep(&step)).Equal()) return want;
+  if (statelessCompare(vocabulary::stepOf(&step)).Equal()) return want;
   step.vx = want;
   step.vy = want;
-  if (!statelessCompare(PathStep(&step)).Equal()) return want;  // not reflexive: nothing to check against
+  if (!statelessCompare(vocabulary::stepOf(&step)).Equal()) return want;  // not reflexive: nothing to check against
   fail(fmt::format("non-deterministic function detected: {}", naming::NameOf(f.fnc())));
 }
 
@@ -680,7 +680,7 @@ std::string diffValues(const Value& x, const Value& y, std::span<const Option> o
   pathStep root;
   if (s.reporters.empty()) {
     rootStep(s, root, x, y);
-    s.compareAny(PathStep(&root));
+    s.compareAny(vocabulary::stepOf(&root));
     if (s.result.NumDiff == 0) return "";
     s.result = {};
   }
@@ -688,7 +688,7 @@ std::string diffValues(const Value& x, const Value& y, std::span<const Option> o
   if (s.reporters.empty() && s.onlyValidator()) s.builtIn = r.get();
   s.reporters.push_back(r.get());
   rootStep(s, root, x, y);
-  s.compareAny(PathStep(&root));
+  s.compareAny(vocabulary::stepOf(&root));
   s.lendSearchBuffers(*r);
   std::string d = r->String();
   if (d.empty() != (s.result.NumDiff == 0)) fail("inconsistent difference and equality results");
@@ -699,7 +699,7 @@ bool equalValues(const Value& x, const Value& y, std::span<const Option> opts) {
   state s(opts);
   pathStep root;
   rootStep(s, root, x, y);
-  s.compareAny(PathStep(&root));
+  s.compareAny(vocabulary::stepOf(&root));
   return s.result.NumDiff == 0;
 }
 

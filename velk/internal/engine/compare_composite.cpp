@@ -87,7 +87,7 @@ void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& 
       mayForceInit = true;
       step.mayForce = mayForce;
     }
-    compareAny(PathStep(&step));
+    compareAny(vocabulary::stepOf(&step));
   }
 }
 
@@ -95,7 +95,7 @@ void state::decideOptionLeaf(structField& step) {
   // A leaf nobody listens to: its node holds nothing to walk and no
   // method of its own, so only the options or the rule of its kind
   // decide it, with the path where it is.
-  curPath.push(PathStep(&step));
+  curPath.push(vocabulary::stepOf(&step));
   onExit pop([&] { curPath.pop(); });
   if (!tryOptions(step.typ, step.vx, step.vy, !untouched_)) {
     report(value_rules::LeafRuleOf(step.typ)(step.typ, step.vx.UnsafeAddr(), step.vy.UnsafeAddr()), 0);
@@ -159,7 +159,7 @@ void state::compareMap(const reflect::Type* t, const Value& vx, const Value& vy)
       step.key = takeX ? Value(kt, buf.xs[i].first, fx) : Value(kt, buf.ys[j].first, fy);
       step.vx = takeX ? Value(et, buf.xs[i++].second, fx) : Value();
       step.vy = takeY ? Value(et, buf.ys[j++].second, fy) : Value();
-      compareAny(PathStep(&step));
+      compareAny(vocabulary::stepOf(&step));
     }
     return;
   }
@@ -218,7 +218,7 @@ void state::compareMapByLookup(const reflect::Type* t, const Value& vx, const Va
     step.key = p.kx != nullptr ? Value(kt, p.kx, fx) : Value(kt, p.ky, fy);
     step.vx = p.kx != nullptr ? Value(et, p.ex, fx) : Value();
     step.vy = p.ky != nullptr ? Value(et, p.ey, fy) : Value();
-    compareAny(PathStep(&step));
+    compareAny(vocabulary::stepOf(&step));
   }
 }
 
@@ -280,7 +280,7 @@ void state::comparePtr(const reflect::Type* t, const Value& vx, const Value& vy)
   step.typ = t->Elem();
   step.vx = vx.Elem();
   step.vy = vy.Elem();
-  compareAny(PathStep(&step));
+  compareAny(vocabulary::stepOf(&step));
 }
 
 void state::compareInterface(const reflect::Type* t, const Value& vx, const Value& vy) {
@@ -320,7 +320,7 @@ void state::compareInterface(const reflect::Type* t, const Value& vx, const Valu
   step.typ = hx.Type();
   step.vx = hx;
   step.vy = hy;
-  compareAny(PathStep(&step));
+  compareAny(vocabulary::stepOf(&step));
 }
 
 }  // namespace velk::internal::engine

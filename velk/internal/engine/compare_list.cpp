@@ -285,7 +285,7 @@ void state::walkListReported(const reflect::Type* t, const Value& vx, const Valu
     for (int i = from; i < to; ++i) {
       if (w.node->Field(i).Name == "_") continue;  // a blank field is never compared
       fill(i, x, y);
-      r.PushStep(PathStep(&field));
+      r.PushStep(vocabulary::stepOf(&field));
       ++pushed;
       recursion.CheckAt(w.nodeLength(k) + 1, curPath);
       report(value_rules::LeafRuleOf(field.typ)(field.typ, field.vx.UnsafeAddr(), field.vy.UnsafeAddr()), 0);
@@ -298,12 +298,12 @@ void state::walkListReported(const reflect::Type* t, const Value& vx, const Valu
     listLevels_.emplace_back(w.nx, w.ny);
     target.vx = w.valueOf(w.nx);
     target.vy = w.valueOf(w.ny);
-    r.PushStep(PathStep(&target));
+    r.PushStep(vocabulary::stepOf(&target));
     ++pushed;
     recursion.CheckAt(w.nodeLength(k), curPath);
     leaves(0, w.link, w.nx, w.ny, k);
     fill(w.link, target.vx, target.vy);
-    r.PushStep(PathStep(&field));
+    r.PushStep(vocabulary::stepOf(&field));
     ++pushed;
     recursion.CheckAt(w.nodeLength(k) + 1, curPath);
     const void *tx, *ty;

@@ -316,7 +316,7 @@ void state::walkSetPairs(setNode& n) {
     step.key = p.kx != nullptr ? Value(n.et, p.kx, n.fx) : Value(n.et, p.ky, n.fy);
     step.vx = p.kx != nullptr ? Value(n.et, p.kx, n.fx) : Value();
     step.vy = p.ky != nullptr ? Value(n.et, p.ky, n.fy) : Value();
-    compareAny(PathStep(&step));
+    compareAny(vocabulary::stepOf(&step));
   }
 }
 

@@ -255,7 +255,7 @@ diff::Result countsOf(const X& x, const X& y, bool withReporter) {
   state s(opts);
   vocabulary::pathStep root;
   rootStep(s, root, reflect::ValueOf(x), reflect::ValueOf(y));
-  s.compareAny(PathStep(&root));
+  s.compareAny(vocabulary::stepOf(&root));
   return s.result;
 }
 

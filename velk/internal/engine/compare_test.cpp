@@ -815,10 +815,10 @@ TEST(Guards, RecursionScanRunsAtEachDoubling) {
   pathStep root;
   vocabulary::walkPath p;
   recChecker r;
-  for (int i = 0; i < 65535; ++i) p.push(PathStep(&root));
+  for (int i = 0; i < 65535; ++i) p.push(vocabulary::stepOf(&root));
   r.Check(p);
   EXPECT_EQ(r.next, 65536);
-  p.push(PathStep(&root));
+  p.push(vocabulary::stepOf(&root));
   r.Check(p);
   EXPECT_EQ(r.next, 131072);
 }
@@ -933,7 +933,7 @@ diff::Result countsOf(const X& x, const X& y, bool withReporter) {
   state s(opts);
   pathStep root;
   rootStep(s, root, reflect::ValueOf(x), reflect::ValueOf(y));
-  s.compareAny(PathStep(&root));
+  s.compareAny(vocabulary::stepOf(&root));
   return s.result;
 }
 
@@ -1069,7 +1069,7 @@ std::string walkWith(const X& x, const X& y, const std::vector<Option>& given, b
       state s(opts);
       pathStep root;
       rootStep(s, root, reflect::ValueOf(x), reflect::ValueOf(y));
-      s.compareAny(PathStep(&root));
+      s.compareAny(vocabulary::stepOf(&root));
       got = s.result;
     });
     return failure + " same=" + std::to_string(got.NumSame) + " diff=" + std::to_string(got.NumDiff);

@@ -37,7 +37,7 @@ struct state::sliceNode {
     step.xkey = ix >= 0 ? ix : -1;
     step.vy = iy >= 0 ? ey.At(iy) : Value();
     step.ykey = iy >= 0 ? iy : -1;
-    return PathStep(&step);
+    return vocabulary::stepOf(&step);
   }
 
   // The search sees only the elements that take part, mx of x and my of y;
@@ -509,7 +509,7 @@ void state::searchMixedElements(sliceNode& n, diff::EditScript& es, diff::EditSc
   // counts go to one result, set aside meanwhile.
   const diff::Result saved = result;
   curPath.push(n.at(-1, -1));
-  curPath.push(PathStep(&n.fieldStep));
+  curPath.push(vocabulary::stepOf(&n.fieldStep));
   onExit restore([&] {
     curPath.pop();
     curPath.pop();

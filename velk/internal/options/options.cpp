@@ -241,7 +241,7 @@ void transformer::apply(state& s, const reflect::Value& vx, const reflect::Value
   reflect::Value ry = s.callTRFunc(*this, vy, step);
   step.vx = rx;
   step.vy = ry;
-  s.compareAny(PathStep(&step));
+  s.compareAny(vocabulary::stepOf(&step));
 }
 
 Option transformer::handle() const { return asOption(shared_from_this()); }

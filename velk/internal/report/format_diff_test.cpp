@@ -75,7 +75,7 @@ class walk {
  public:
   walk(const reflect::Type* t, Value x, Value y) {
     set(rootRec_, t, x, y);
-    root = valueNode::pushRootStep(PathStep(&rootRec_));
+    root = valueNode::pushRootStep(vocabulary::stepOf(&rootRec_));
     curr_ = root.get();
   }
   walk& field(std::string_view name, Value x, Value y) {
@@ -109,7 +109,7 @@ class walk {
   template <class Rec>
   walk& push(Rec& rec, Value x, Value y) {
     set(rec, x.IsValid() ? x.Type() : y.Type(), x, y);
-    curr_ = curr_->PushStep(PathStep(&rec));
+    curr_ = curr_->PushStep(vocabulary::stepOf(&rec));
     return *this;
   }
 

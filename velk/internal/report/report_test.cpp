@@ -118,7 +118,7 @@ TEST(DefaultReporter, StringNeedsAFinishedWalk) {
     EXPECT_THAT([&] { r.PopStep(); }, fails);
   }
   defaultReporter r;
-  r.PushStep(PathStep(&rootRec));
+  r.PushStep(vocabulary::stepOf(&rootRec));
   EXPECT_THAT([&] { (void)r.String(); }, fails);
 }
 
@@ -127,7 +127,7 @@ TEST(DefaultReporter, NoDifferenceGivesNoReport) {
     vocabulary::pathStep rootRec;
     rootRec.typ = TypeOf<int>();
     defaultReporter r;
-    r.PushStep(PathStep(&rootRec));
+    r.PushStep(vocabulary::stepOf(&rootRec));
     r.Report(Result{f});
     r.PopStep();
     EXPECT_EQ(r.String(), "");
@@ -141,7 +141,7 @@ TEST(DefaultReporter, OneUnequalLeafIsTheWholeTree) {
   rootRec.vx = ValueOf(x);
   rootRec.vy = ValueOf(y);
   defaultReporter r;
-  r.PushStep(PathStep(&rootRec));
+  r.PushStep(vocabulary::stepOf(&rootRec));
   r.Report(Result{ReportUnequal});
   r.PopStep();
 
@@ -176,7 +176,7 @@ struct listFeed {
     root.typ = TypeOf<std::vector<demo::Inner>>();
     root.vx = ValueOf(x);
     root.vy = ValueOf(y);
-    r.PushStep(PathStep(&root));
+    r.PushStep(vocabulary::stepOf(&root));
     auto record = [&](std::size_t i) {
       vocabulary::sliceIndex step;
       step.typ = TypeOf<demo::Inner>();
@@ -184,7 +184,7 @@ struct listFeed {
       step.vy = ValueOf(y[i]);
       step.xkey = step.ykey = static_cast<std::int64_t>(i);
       step.isSlice = true;
-      r.PushStep(PathStep(&step));
+      r.PushStep(vocabulary::stepOf(&step));
       r.Report(Result{x[i].Y == y[i].Y ? ReportEqual : ReportUnequal});
       r.PopStep();
     };

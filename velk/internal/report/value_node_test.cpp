@@ -39,7 +39,7 @@ PathStep set(Rec& rec, const reflect::Type* t, Value x = {}, Value y = {}) {
   rec.typ = t;
   rec.vx = x;
   rec.vy = y;
-  return PathStep(&rec);
+  return vocabulary::stepOf(&rec);
 }
 
 // negate stands for a transformer: a transform step tells its name and its

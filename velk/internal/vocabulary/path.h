@@ -30,6 +30,7 @@ class Transform;
 class Path;
 
 namespace internal::vocabulary {
+PathStep stepOf(const pathStep* rec);
 const pathStep* recordOf(const PathStep& s);
 class walkPath;
 }  // namespace internal::vocabulary
@@ -39,8 +40,6 @@ class PathStep {
  public:
   // The empty root-step record: no type, both values invalid.
   PathStep() : rec_(&internal::vocabulary::emptyStep) {}
-  // velk's engine makes the steps it hands out over its own records.
-  explicit PathStep(const internal::vocabulary::pathStep* rec) : rec_(rec) {}
 
   // String is the step's own text: "{demo.Point}", ".Name", "[2->3]", "*".
   std::string String() const;
@@ -75,9 +74,12 @@ class PathStep {
   }
 
  protected:
+  // The engine makes the steps it hands out over its own records (stepOf).
+  explicit PathStep(const internal::vocabulary::pathStep* rec) : rec_(rec) {}
   const internal::vocabulary::pathStep* rec_;
 
  private:
+  friend PathStep internal::vocabulary::stepOf(const internal::vocabulary::pathStep* rec);
   friend const internal::vocabulary::pathStep* internal::vocabulary::recordOf(const PathStep& s);
 };
 
@@ -204,8 +206,10 @@ class Path {
 
 namespace internal::vocabulary {
 
-// recordOf is the record behind a step, for velk's own code (the engine,
-// the options, the built-in reporter); kindOf its kind.
+// stepOf is the step over the record rec; recordOf the record behind a
+// step, and kindOf its kind. They are for velk's own code: the engine, the
+// options and the built-in reporter.
+inline PathStep stepOf(const pathStep* rec) { return PathStep(rec); }
 inline const pathStep* recordOf(const PathStep& s) { return s.rec_; }
 inline stepKind kindOf(const PathStep& s) { return recordOf(s)->kind; }
 // transformerOf is the transformer that made a transform step.

@@ -6,10 +6,10 @@
 // PathStep views (velk/path.h). The records are the vocabulary the engine
 // and every reporter share, so they belong to neither:
 //
-//   vocabulary::structField rec;          // the engine fills one per struct
+//   vocabulary::structField rec;               // the engine fills one per struct
 //   rec.name = "Age";
-//   velk::PathStep step(&rec);      // what a reporter is handed
-//   step.As<velk::StructField>().Name();  // "Age"
+//   velk::PathStep step = vocabulary::stepOf(&rec);  // what a reporter is handed
+//   step.As<velk::StructField>().Name();       // "Age"
 #ifndef VELK_INTERNAL_VOCABULARY_STEPS_H_
 #define VELK_INTERNAL_VOCABULARY_STEPS_H_
 
