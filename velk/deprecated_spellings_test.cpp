@@ -108,7 +108,10 @@ TEST(DeprecatedSpellings, PathAndValueMembers) {
   EXPECT_EQ(velk::reflect::Value::flagAddressable, velk::reflect::Value::FlagAddressable);
   EXPECT_EQ(velk::reflect::Value::flagReadOnly, velk::reflect::Value::FlagReadOnly);
   const int n = 4;
-  EXPECT_EQ(&velk::reflect::TypeOf<int>()->Ops(), &velk::reflect::detail::opsOf(velk::reflect::TypeOf<int>()));
+  const velk::reflect::Type* t = velk::reflect::TypeOf<int>();
+  EXPECT_EQ(&t->Ops(), &velk::reflect::detail::opsOf(t));
+  const auto spell = [](const velk::reflect::Type*) { return std::string("int"); };
+  EXPECT_EQ(&t->CppName(spell), &velk::reflect::detail::cppNameOf(t, spell));
   EXPECT_TRUE(velk::reflect::ValueOf(n).WithFlags(velk::reflect::Value::flagReadOnly).IsReadOnly());
 
   const velk::Options list{velk::Ignore(), velk::Ignore()};

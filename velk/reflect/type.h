@@ -34,6 +34,7 @@ struct typeFiller;
 // pointerTo is the descriptor of the raw pointer type to elem, made once.
 const Type* pointerTo(const Type* elem);
 const TypeOps& opsOf(const Type* t);
+const std::string& cppNameOf(const Type* t, std::string (*spell)(const Type*));
 }  // namespace detail
 
 // Field describes one field of a struct: a data member, or a base class
@@ -127,11 +128,12 @@ class Type {
   // (detail::opsOf); users read values through Value.
   [[deprecated("read values through velk::reflect::Value")]] const detail::TypeOps& Ops() const { return ops_; }
 
-  // CppName is the C++ name `spell` makes of this type, made on first use
-  // and kept with the descriptor, for the report's C++ notation. It goes
-  // with the descriptor (the module that holds it unloaded), so that no
-  // other type at the same address is ever given it.
-  const std::string& CppName(std::string (*spell)(const Type*)) const;
+  // The C++ name of the report's C++ notation is velk's own
+  // (detail::cppNameOf).
+  [[deprecated("velk keeps a type's C++ name for its own report")]] const std::string& CppName(
+      std::string (*spell)(const Type*)) const {
+    return detail::cppNameOf(this, spell);
+  }
 
  private:
   template <class T>
@@ -139,6 +141,7 @@ class Type {
   friend struct detail::typeFiller;
   friend const Type* detail::pointerTo(const Type* elem);
   friend const detail::TypeOps& detail::opsOf(const Type* t);
+  friend const std::string& detail::cppNameOf(const Type* t, std::string (*spell)(const Type*));
   Type();
 
   reflect::Kind kind_ = Kind::Invalid;
@@ -156,7 +159,7 @@ class Type {
   const std::type_info* cxx_ = nullptr;
   bool hasPtrTo_ = false;
   mutable const Type* ptrTo_ = nullptr;  // made on first use (detail::pointerTo)
-  mutable const std::string* cppName_ = nullptr;  // made on first use (CppName)
+  mutable const std::string* cppName_ = nullptr;  // made on first use (detail::cppNameOf)
   const Type* madeBefore_ = nullptr;  // the library's list of every descriptor made (typeFiller::make)
   std::vector<reflect::Field> fields_;
   std::vector<const Type*> in_, out_;
@@ -173,6 +176,12 @@ namespace detail {
 // opsOf is the table of type-erased operations on instances of t, for
 // velk's own code (the engine, the report and the options).
 inline const TypeOps& opsOf(const Type* t) { return t->ops_; }
+
+// cppNameOf is the C++ name `spell` makes of t, made on first use and kept
+// with the descriptor, for the report's C++ notation. It goes with the
+// descriptor (the module that holds it unloaded), so that no other type at
+// the same address is ever given it.
+const std::string& cppNameOf(const Type* t, std::string (*spell)(const Type*));
 
 }  // namespace detail
 }  // namespace velk::reflect
