@@ -509,8 +509,8 @@ void state::decideNode(PathStep step) {
   // is an element without storage of its own (a bit of std::vector<bool>),
   // which nothing can refer to.
   bool pushedPair = false;
-  if (vocabulary::kindOf(step) == stepKind::sliceIndex && static_cast<const sliceIndex*>(vocabulary::recordOf(step))->isSlice &&
-      vx.IsValid() && vy.IsValid() && vx.CanAddr() && vy.CanAddr() && (!t->Leafy() || (facts != nullptr && facts->transformReach))) {
+  if (vocabulary::kindOf(step) == stepKind::sliceIndex &&
+      static_cast<const sliceIndex*>(vocabulary::recordOf(step))->isSlice && vx.IsValid() && vy.IsValid() && vx.CanAddr() && vy.CanAddr() && (!t->Leafy() || (facts != nullptr && facts->transformReach))) {
     if (!enterElement(vx, vy)) return;
     pushedPair = true;
   }

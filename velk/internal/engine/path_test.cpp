@@ -56,7 +56,10 @@ using internal::vocabulary::typeAssertion;
 // steps builds a path from step records that live as long as it does.
 class steps {
  public:
-  explicit steps(const reflect::Type* rootType) { root_.typ = rootType; path.push(internal::vocabulary::stepOf(&root_)); }
+  explicit steps(const reflect::Type* rootType) {
+    root_.typ = rootType;
+    path.push(internal::vocabulary::stepOf(&root_));
+  }
 
   steps& field(std::string_view name) {
     auto& r = add<structField>();

@@ -633,7 +633,8 @@ std::int64_t state::equalLeaves(sliceNode& n, std::int64_t ix, std::int64_t iy) 
   // pair: the pair's verdict, kept or found again without listeners.
   PathStep pair = n.at(ix, iy);
   if (n.keepVerdicts) {
-    if (const diff::Result* kept = verdicts_.find(pairKey::of(n.t->Elem(), vocabulary::recordOf(pair)->vx, vocabulary::recordOf(pair)->vy))) {
+    const vocabulary::pathStep* rec = vocabulary::recordOf(pair);
+    if (const diff::Result* kept = verdicts_.find(pairKey::of(n.t->Elem(), rec->vx, rec->vy))) {
       return kept->NumSame;
     }
   }
@@ -713,7 +714,8 @@ void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
     if (n.keepVerdicts && reporters.empty() && m.ix >= 0 && m.iy >= 0) {
       // Nobody listens: walking the pair again would only add the counts
       // the search found.
-      if (const diff::Result* kept = verdicts_.find(pairKey::of(n.t->Elem(), vocabulary::recordOf(pair)->vx, vocabulary::recordOf(pair)->vy))) {
+      const vocabulary::pathStep* rec = vocabulary::recordOf(pair);
+      if (const diff::Result* kept = verdicts_.find(pairKey::of(n.t->Elem(), rec->vx, rec->vy))) {
         result.NumSame += kept->NumSame;
         result.NumDiff += kept->NumDiff;
         continue;
