@@ -524,7 +524,7 @@ Outcome twice(const char* what, F&& f) {
 }
 
 // Balance counts a reporter's events, and keeps them for the oracle.
-class Balance : public velk::reporterIface {
+class Balance : public velk::ReporterInterface {
  public:
   void PushStep(velk::PathStep step) override {
     ++depth_;
@@ -532,7 +532,7 @@ class Balance : public velk::reporterIface {
   }
   void Report(velk::Result r) override {
     if (depth_ <= 0) violated("a result outside every step");
-    events_ += "report " + std::to_string(static_cast<unsigned>(r.flags)) + "\n";
+    events_ += "report " + std::to_string(static_cast<unsigned>(r.Flags())) + "\n";
   }
   void PopStep() override {
     if (--depth_ < 0) violated("more pops than pushes");

@@ -856,7 +856,7 @@ bool coarsePartEqual(const Keyed& x, const Keyed& y) {
 }
 
 // Checker is a Reporter that verifies the shape of the event stream.
-class Checker : public velk::reporterIface {
+class Checker : public velk::ReporterInterface {
  public:
   void PushStep(velk::PathStep step) override {
     if (!frames_.empty() && frames_.back().reported) violated("reporter: a child step after the node's Report");
@@ -884,14 +884,14 @@ class Checker : public velk::reporterIface {
     if (f.reported) violated("reporter: two Reports for one node");
     if (f.children) violated("reporter: Report after the node's children");
     f.reported = true;
-    const velk::resultFlags main = r.flags & (velk::reportEqual | velk::reportUnequal | velk::reportByIgnore);
-    if (main != velk::reportEqual && main != velk::reportUnequal && main != velk::reportByIgnore) {
+    const velk::ResultFlags main = r.Flags() & (velk::ReportEqual | velk::ReportUnequal | velk::ReportByIgnore);
+    if (main != velk::ReportEqual && main != velk::ReportUnequal && main != velk::ReportByIgnore) {
       violated("reporter: result without exactly one of equal, unequal, ignored");
     }
-    const velk::resultFlags by = r.flags & (velk::reportByMethod | velk::reportByFunc | velk::reportByCycle);
+    const velk::ResultFlags by = r.Flags() & (velk::ReportByMethod | velk::ReportByFunc | velk::ReportByCycle);
     if ((by & (by - 1)) != 0) violated("reporter: result with two deciders");
     if (!r.Equal()) ++unequal_;
-    events_ += "report " + std::to_string(static_cast<unsigned>(r.flags)) + "\n";
+    events_ += "report " + std::to_string(static_cast<unsigned>(r.Flags())) + "\n";
   }
   void PopStep() override {
     if (frames_.empty()) violated("reporter: PopStep without PushStep");
@@ -920,7 +920,7 @@ struct Thrown {
   int at;
 };
 
-class Thrower : public velk::reporterIface {
+class Thrower : public velk::ReporterInterface {
  public:
   enum Where { push, report, pop };
   Thrower(int at, Where where) : at_(at), where_(where) {}

@@ -43,7 +43,8 @@ class [[nodiscard]] Comparison {
       : equal_(equal), description_(std::move(description)), explanation_(std::move(explanation)) {}
 
   explicit operator bool() const { return equal_; }
-  const std::string& explanation() const { return explanation_; }
+  const std::string& Explanation() const { return explanation_; }
+  [[deprecated("use Comparison::Explanation()")]] const std::string& explanation() const { return explanation_; }
 
   friend std::ostream& operator<<(std::ostream& os, const Comparison& c) {
     os << c.description_;

@@ -55,7 +55,7 @@ TEST_CASE("Equals converts want and passes its options") {
 TEST_CASE("Equals reports an abort as the mismatch") {
   const auto c = That(shop::Till(1), Equals(shop::Till(2)));
   CHECK_FALSE(c);
-  CHECK(c.explanation().rfind("velk aborted the comparison: cannot handle unexported field", 0) == 0);
+  CHECK(c.Explanation().rfind("velk aborted the comparison: cannot handle unexported field", 0) == 0);
 }
 
 TEST_CASE("The old spelling still compares, got first") {
@@ -64,6 +64,7 @@ TEST_CASE("The old spelling still compares, got first") {
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
   CHECK(velk::check::Equals(pen, pen));
   const velk::check::Comparison mismatch = velk::check::Equals(dearPen, pen);
+  CHECK(&mismatch.explanation() == &mismatch.Explanation());
 #pragma GCC diagnostic pop
   CHECK(printed(mismatch) == "equals shop.Item{Name: \"pen\", Price: 2}, but differs (-want +got):\n" + penReport);
 }

@@ -6,6 +6,6 @@ namespace velk {
 
 Option Ignore() { return internal::newIgnore(); }
 
-Option Reporter(reporterIface& r) { return internal::newReporter(r); }
+Option Reporter(ReporterInterface& r) { return internal::newReporter(r); }
 
 }  // namespace velk

@@ -32,7 +32,7 @@
 namespace velk {
 
 class Path;
-class reporterIface;
+class ReporterInterface;
 
 // Transformer compares f(x) with f(y) instead of x with y, for every pair of
 // values of f's argument type. f takes one argument and returns a value of
@@ -154,7 +154,7 @@ Option AllowUnexported() {
 
 // Reporter registers r to receive the events of the walk. The caller keeps r
 // alive during the call.
-Option Reporter(reporterIface& r);
+Option Reporter(ReporterInterface& r);
 
 }  // namespace velk
 

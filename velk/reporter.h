@@ -1,9 +1,9 @@
 // velk/reporter.h
 //
 // Result is the outcome of comparing one node of the walk, as reporters see
-// it; reporterIface is how the engine tells a reporter about each step.
+// it; ReporterInterface is how the engine tells a reporter about each step.
 //
-//   class Counter : public velk::reporterIface {
+//   class Counter : public velk::ReporterInterface {
 //     void PushStep(velk::PathStep) override {}
 //     void Report(velk::Result r) override { if (!r.Equal()) ++diffs; }
 //     void PopStep() override {}
@@ -15,7 +15,7 @@
 #ifndef VELK_REPORTER_H_
 #define VELK_REPORTER_H_
 
-// Result and reporterIface are defined in velk/internal/core/reporter.h,
+// Result and ReporterInterface are defined in velk/internal/core/reporter.h,
 // where the engine and velk's own reporters find them; PathStep in
 // velk/path.h.
 #include "velk/internal/core/reporter.h"

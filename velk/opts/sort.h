@@ -85,7 +85,7 @@ class mapSorter final : public velk::internal::transformFunc {
   velk::reflect::Value fnc() const override { return less_.value(); }
   velk::reflect::Value call(const velk::reflect::Value& v, velk::reflect::detail::Arena& arena) const override {
     std::vector<std::pair<const void*, const void*>> entries;
-    v.Type()->Ops().entries(v.UnsafeAddr(), entries);
+    velk::reflect::detail::opsOf(v.Type()).entries(v.UnsafeAddr(), entries);
     std::vector<const void*> keys;
     keys.reserve(entries.size());
     for (const auto& e : entries) keys.push_back(e.first);
@@ -93,7 +93,7 @@ class mapSorter final : public velk::internal::transformFunc {
     auto* out = arena.Make<std::vector<std::pair<K, V>>>();
     out->reserve(keys.size());
     for (const void* k : keys) {
-      const void* value = v.Type()->Ops().find(v.UnsafeAddr(), k);
+      const void* value = velk::reflect::detail::opsOf(v.Type()).find(v.UnsafeAddr(), k);
       out->emplace_back(*static_cast<const K*>(k), *static_cast<const V*>(value));
     }
     return velk::reflect::Value(velk::reflect::TypeOf<std::vector<std::pair<K, V>>>(), out);

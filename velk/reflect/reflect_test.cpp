@@ -137,7 +137,7 @@ TEST(TypeOf, SelfReferenceAndMethods) {
   const Type* pt = TypeOf<demo::Point>();
   ASSERT_NE(pt->MethodByName("Equal"), nullptr);
   EXPECT_EQ(pt->MethodByName("Equal")->Func->String(), "func(demo.Point, demo.Point) bool");
-  EXPECT_NE(pt->Ops().string, nullptr);
+  EXPECT_NE(detail::opsOf(pt).string, nullptr);
   EXPECT_EQ(TypeOf<demo::WrongEqual>()->MethodByName("Equal"), nullptr);
   EXPECT_EQ(TypeOf<demo::Point*>()->MethodByName("Equal"), nullptr);
 }
@@ -174,7 +174,7 @@ TEST(Value, ContainersAndReferences) {
   std::function<int(const std::string&)> f = &demo::ParseInt;
   Value fv = ValueOf(f);
   EXPECT_FALSE(fv.IsNil());
-  EXPECT_EQ(fv.Type()->Ops().symbol(fv.UnsafeAddr()).substr(0, 14), "demo::ParseInt");
+  EXPECT_EQ(detail::opsOf(fv.Type()).symbol(fv.UnsafeAddr()).substr(0, 14), "demo::ParseInt");
 }
 
 TEST(TypeOf, Sets) {

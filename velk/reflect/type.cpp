@@ -186,7 +186,7 @@ void typeFiller::timePoint(Type& t, const std::type_info& clock, const Type* d) 
   t.pkgPath_ = "std::chrono";
   t.name_ = prefixed(prefixed("time_point[", clockName) + ",", d->Name()) + "]";
   t.string_ = prefixed("chrono.", t.name_);
-  t.ops_.unit = d->Ops().unit;
+  t.ops_.unit = detail::opsOf(d).unit;
 }
 
 void typeFiller::unsafePointer(Type& t) {
@@ -364,10 +364,10 @@ const Method* Type::MethodByName(std::string_view name) const {
 Type::Type() = default;
 Type::~Type() { delete cppName_; }
 
-const std::string& Type::CppName(std::string (*spell)(const Type*)) const {
-  std::atomic_ref<const std::string*> cache(cppName_);
+const std::string& detail::cppNameOf(const Type* t, std::string (*spell)(const Type*)) {
+  std::atomic_ref<const std::string*> cache(t->cppName_);
   if (const std::string* name = cache.load(std::memory_order_acquire)) return *name;
-  auto made = std::make_unique<std::string>(spell(this));
+  auto made = std::make_unique<std::string>(spell(t));
   const std::string* expected = nullptr;
   // Threads that spell it at once make the same text: the first one is kept.
   if (cache.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel)) return *made.release();

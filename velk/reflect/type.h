@@ -33,6 +33,8 @@ struct TypeBuilder;
 struct typeFiller;
 // pointerTo is the descriptor of the raw pointer type to elem, made once.
 const Type* pointerTo(const Type* elem);
+const TypeOps& opsOf(const Type* t);
+const std::string& cppNameOf(const Type* t, std::string (*spell)(const Type*));
 }  // namespace detail
 
 // Field describes one field of a struct: a data member, or a base class
@@ -122,21 +124,24 @@ class Type {
   // slice, map, interface), so nothing below it can close a cycle.
   bool Leafy() const;
 
-  // Ops are the type-erased operations on instances, for the layer's own
-  // code (the engine and the report); users read values through Value.
-  const detail::TypeOps& Ops() const { return ops_; }
+  // The type-erased operations on instances are for velk's own code
+  // (detail::opsOf); users read values through Value.
+  [[deprecated("read values through velk::reflect::Value")]] const detail::TypeOps& Ops() const { return ops_; }
 
-  // CppName is the C++ name `spell` makes of this type, made on first use
-  // and kept with the descriptor, for the report's C++ notation. It goes
-  // with the descriptor (the module that holds it unloaded), so that no
-  // other type at the same address is ever given it.
-  const std::string& CppName(std::string (*spell)(const Type*)) const;
+  // The C++ name of the report's C++ notation is velk's own
+  // (detail::cppNameOf).
+  [[deprecated("velk keeps a type's C++ name for its own report")]] const std::string& CppName(
+      std::string (*spell)(const Type*)) const {
+    return detail::cppNameOf(this, spell);
+  }
 
  private:
   template <class T>
   friend struct detail::TypeBuilder;
   friend struct detail::typeFiller;
   friend const Type* detail::pointerTo(const Type* elem);
+  friend const detail::TypeOps& detail::opsOf(const Type* t);
+  friend const std::string& detail::cppNameOf(const Type* t, std::string (*spell)(const Type*));
   Type();
 
   reflect::Kind kind_ = Kind::Invalid;
@@ -154,7 +159,7 @@ class Type {
   const std::type_info* cxx_ = nullptr;
   bool hasPtrTo_ = false;
   mutable const Type* ptrTo_ = nullptr;  // made on first use (detail::pointerTo)
-  mutable const std::string* cppName_ = nullptr;  // made on first use (CppName)
+  mutable const std::string* cppName_ = nullptr;  // made on first use (detail::cppNameOf)
   const Type* madeBefore_ = nullptr;  // the library's list of every descriptor made (typeFiller::make)
   std::vector<reflect::Field> fields_;
   std::vector<const Type*> in_, out_;
@@ -166,6 +171,19 @@ class Type {
   std::int8_t state_ = 0;           // 0 new, 1 being filled, 2 ready
 };
 
+namespace detail {
+
+// opsOf is the table of type-erased operations on instances of t, for
+// velk's own code (the engine, the report and the options).
+inline const TypeOps& opsOf(const Type* t) { return t->ops_; }
+
+// cppNameOf is the C++ name `spell` makes of t, made on first use and kept
+// with the descriptor, for the report's C++ notation. It goes with the
+// descriptor (the module that holds it unloaded), so that no other type at
+// the same address is ever given it.
+const std::string& cppNameOf(const Type* t, std::string (*spell)(const Type*));
+
+}  // namespace detail
 }  // namespace velk::reflect
 
 #endif  // VELK_REFLECT_TYPE_H_

@@ -70,14 +70,14 @@ std::complex<double> ComplexOf(const Value& v) {
 
 std::string_view Value::Str() const {
   if (Kind() != reflect::Kind::String) wrongKind("String");
-  return type_->Ops().str(ptr_);
+  return detail::opsOf(type_).str(ptr_);
 }
 
 bool Value::IsNil() const {
   switch (Kind()) {
-    case reflect::Kind::Ptr: return type_->Ops().target(ptr_) == nullptr;
-    case reflect::Kind::Interface: return !type_->Ops().held(ptr_).IsValid();
-    case reflect::Kind::Func: return type_->Ops().isNil(ptr_);
+    case reflect::Kind::Ptr: return detail::opsOf(type_).target(ptr_) == nullptr;
+    case reflect::Kind::Interface: return !detail::opsOf(type_).held(ptr_).IsValid();
+    case reflect::Kind::Func: return detail::opsOf(type_).isNil(ptr_);
     case reflect::Kind::UnsafePointer: return load<const void*>(ptr_) == nullptr;
     case reflect::Kind::Map:
     case reflect::Kind::Set:
@@ -88,14 +88,14 @@ bool Value::IsNil() const {
 
 const void* Value::Pointer() const {
   switch (Kind()) {
-    case reflect::Kind::Ptr: return type_->Ops().target(ptr_);
+    case reflect::Kind::Ptr: return detail::opsOf(type_).target(ptr_);
     case reflect::Kind::Map: return ptr_;
     case reflect::Kind::Slice: {
       bool addressable = false;
-      return Len() == 0 ? nullptr : type_->Ops().index(ptr_, 0, &addressable);
+      return Len() == 0 ? nullptr : detail::opsOf(type_).index(ptr_, 0, &addressable);
     }
     case reflect::Kind::Func: {
-      const detail::TypeOps& ops = type_->Ops();
+      const detail::TypeOps& ops = detail::opsOf(type_);
       if (ops.isNil(ptr_)) return nullptr;
       return ops.code != nullptr ? ops.code(ptr_) : ptr_;
     }
@@ -110,7 +110,7 @@ std::int64_t Value::Len() const {
     case reflect::Kind::String: return static_cast<std::int64_t>(Str().size());
     case reflect::Kind::Slice:
     case reflect::Kind::Map:
-    case reflect::Kind::Set: return type_->Ops().len(ptr_);
+    case reflect::Kind::Set: return detail::opsOf(type_).len(ptr_);
     default: wrongKind("Len");
   }
 }
@@ -118,7 +118,7 @@ std::int64_t Value::Len() const {
 std::int64_t Value::Cap() const {
   switch (Kind()) {
     case reflect::Kind::Array: return type_->Len();
-    case reflect::Kind::Slice: return type_->Ops().cap(ptr_);
+    case reflect::Kind::Slice: return detail::opsOf(type_).cap(ptr_);
     default: wrongKind("Cap");
   }
 }
@@ -127,11 +127,11 @@ Value Value::Index(std::int64_t i) const {
   if (Kind() != reflect::Kind::Array && Kind() != reflect::Kind::Slice) wrongKind("Index");
   if (i < 0 || i >= Len()) internal::fail("index out of range");
   bool addressable = false;
-  const void* p = type_->Ops().index(ptr_, i, &addressable);
-  std::uint8_t f = flags_ & flagReadOnly;
+  const void* p = detail::opsOf(type_).index(ptr_, i, &addressable);
+  std::uint8_t f = flags_ & FlagReadOnly;
   // Slice elements live in the slice's own storage; array elements are
   // addressable when the array is.
-  if (addressable && (Kind() == reflect::Kind::Slice || CanAddr())) f |= flagAddressable;
+  if (addressable && (Kind() == reflect::Kind::Slice || CanAddr())) f |= FlagAddressable;
   return Value(type_->Elem(), p, f);
 }
 
@@ -141,12 +141,12 @@ Elements::Elements(const Value& seq, std::vector<const void*>* table) : seq_(seq
     detail::valueAccess::wrongKind(seq, "Elements");
   }
   const reflect::Type* t = seq.Type();
-  const detail::TypeOps& ops = t->Ops();
+  const detail::TypeOps& ops = detail::opsOf(t);
   elem_ = t->Elem();
   // Elements of a slice or set live in the container's own storage; those
   // of an array are addressable when the array is.
-  flags_ = seq.Flags() & Value::flagReadOnly;
-  if (k != reflect::Kind::Array || seq.CanAddr()) flags_ |= Value::flagAddressable;
+  flags_ = seq.Flags() & Value::FlagReadOnly;
+  if (k != reflect::Kind::Array || seq.CanAddr()) flags_ |= Value::FlagAddressable;
   if (ops.elements != nullptr) {
     table_ = table != nullptr ? table : &own_;
     table_->clear();
@@ -165,15 +165,15 @@ Elements::Elements(const Value& seq, std::vector<const void*>* table) : seq_(seq
 
 const void* Elements::indexed(std::int64_t i) const {
   bool addressable = false;
-  return seq_.Type()->Ops().index(seq_.UnsafeAddr(), i, &addressable);
+  return detail::opsOf(seq_.Type()).index(seq_.UnsafeAddr(), i, &addressable);
 }
 
 Value Elements::atIndexed(std::int64_t i) const {
   if (i < 0 || i >= len_) internal::fail("index out of range");
   if (base_ != nullptr || table_ != nullptr) return Value(elem_, Addr(i), flags_);
   bool addressable = false;
-  const void* p = seq_.Type()->Ops().index(seq_.UnsafeAddr(), i, &addressable);
-  return Value(elem_, p, addressable ? flags_ : flags_ & ~Value::flagAddressable);
+  const void* p = detail::opsOf(seq_.Type()).index(seq_.UnsafeAddr(), i, &addressable);
+  return Value(elem_, p, addressable ? flags_ : flags_ & ~Value::FlagAddressable);
 }
 
 int Value::NumField() const {
@@ -185,7 +185,7 @@ Value Value::Field(int i) const {
   if (Kind() != reflect::Kind::Struct) wrongKind("Field");
   const reflect::Field& f = type_->Field(i);
   std::uint8_t flags = flags_;
-  if (!f.IsExported()) flags |= flagReadOnly;
+  if (!f.IsExported()) flags |= FlagReadOnly;
   return Value(f.Type, f.Addr(const_cast<void*>(ptr_)), flags);
 }
 
@@ -194,29 +194,29 @@ void Value::MapKeys(std::vector<Value>& out) const {
   // A vector of its own, not one the thread keeps: the thread's are gone
   // when a thread-local object's destructor compares.
   std::vector<const void*> raw;
-  type_->Ops().keys(ptr_, raw);
+  detail::opsOf(type_).keys(ptr_, raw);
   const reflect::Type* kt = type_->Key();
-  std::uint8_t f = flags_ & flagReadOnly;
+  std::uint8_t f = flags_ & FlagReadOnly;
   for (const void* k : raw) out.emplace_back(kt, k, f);
 }
 
 Value Value::MapIndex(const Value& key) const {
   if (Kind() != reflect::Kind::Map) wrongKind("MapIndex");
   if (key.Type() != type_->Key()) return Value();
-  const void* p = type_->Ops().find(ptr_, key.UnsafeAddr());
-  return p ? Value(type_->Elem(), p, flags_ & flagReadOnly) : Value();
+  const void* p = detail::opsOf(type_).find(ptr_, key.UnsafeAddr());
+  return p ? Value(type_->Elem(), p, flags_ & FlagReadOnly) : Value();
 }
 
 Value Value::Elem() const {
   switch (Kind()) {
     case reflect::Kind::Ptr: {
-      const void* p = type_->Ops().target(ptr_);
+      const void* p = detail::opsOf(type_).target(ptr_);
       // A pointer's target is addressable, as in any dereference.
-      return p ? Value(type_->Elem(), p, (flags_ & flagReadOnly) | flagAddressable) : Value();
+      return p ? Value(type_->Elem(), p, (flags_ & FlagReadOnly) | FlagAddressable) : Value();
     }
     case reflect::Kind::Interface: {
-      Value v = type_->Ops().held(ptr_);
-      return v.IsValid() ? v.WithFlags(flags_ & flagReadOnly) : v;
+      Value v = detail::opsOf(type_).held(ptr_);
+      return v.IsValid() ? v.WithFlags(flags_ & FlagReadOnly) : v;
     }
     default: wrongKind("Elem");
   }

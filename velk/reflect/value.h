@@ -31,8 +31,11 @@ struct valueAccess;
 class Value {
  public:
   enum Flag : std::uint8_t {
-    flagAddressable = 1,  // the address is the datum's own storage
-    flagReadOnly = 2,     // reached through a non-public member
+    FlagAddressable = 1,  // the address is the datum's own storage
+    FlagReadOnly = 2,     // reached through a non-public member
+    // The spellings of earlier releases, for one more release.
+    flagAddressable [[deprecated("use Value::FlagAddressable")]] = FlagAddressable,
+    flagReadOnly [[deprecated("use Value::FlagReadOnly")]] = FlagReadOnly,
   };
 
   // The invalid value.
@@ -43,19 +46,19 @@ class Value {
   const reflect::Type* Type() const { return type_; }
   reflect::Kind Kind() const { return type_ ? type_->Kind() : reflect::Kind::Invalid; }
 
-  bool CanAddr() const { return (flags_ & flagAddressable) != 0; }
+  bool CanAddr() const { return (flags_ & FlagAddressable) != 0; }
   // CanInterface: the datum may be read out as a plain datum (it was not
   // reached through a non-public member).
-  bool CanInterface() const { return (flags_ & flagReadOnly) == 0; }
+  bool CanInterface() const { return (flags_ & FlagReadOnly) == 0; }
   bool IsReadOnly() const { return !CanInterface(); }
   std::uint8_t Flags() const { return flags_; }
   // UnsafeAddr is the datum's address, whatever the flags.
   const void* UnsafeAddr() const { return ptr_; }
   // Addressable returns the same handle marked addressable: every datum a
   // Value points at has stable storage for the whole comparison.
-  Value Addressable() const { return Value(type_, ptr_, flags_ | flagAddressable); }
+  Value Addressable() const { return Value(type_, ptr_, flags_ | FlagAddressable); }
   // Readable returns the same handle without the read-only mark.
-  Value Readable() const { return Value(type_, ptr_, flags_ & ~flagReadOnly); }
+  Value Readable() const { return Value(type_, ptr_, flags_ & ~FlagReadOnly); }
   Value WithFlags(std::uint8_t flags) const { return Value(type_, ptr_, flags); }
 
   // Readers by kind.

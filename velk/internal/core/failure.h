@@ -17,7 +17,8 @@ class Failure : public std::exception {
  public:
   explicit Failure(std::string message) : message_(std::move(message)) {}
   const char* what() const noexcept override { return message_.c_str(); }
-  const std::string& message() const noexcept { return message_; }
+  const std::string& Message() const noexcept { return message_; }
+  [[deprecated("use Failure::Message()")]] const std::string& message() const noexcept { return message_; }
 
  private:
   std::string message_;

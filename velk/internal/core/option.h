@@ -43,7 +43,8 @@ class Options {
   Options(std::initializer_list<Option> opts) : opts_(opts) {}
   explicit Options(std::vector<Option> opts) : opts_(std::move(opts)) {}
   operator Option() const;  // NOLINT: a list is an option
-  const std::vector<Option>& items() const { return opts_; }
+  const std::vector<Option>& Items() const { return opts_; }
+  [[deprecated("use Options::Items()")]] const std::vector<Option>& items() const { return opts_; }
 
  private:
   std::vector<Option> opts_;

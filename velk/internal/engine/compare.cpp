@@ -31,7 +31,7 @@ void recChecker::scan(const Path& p) {
   std::vector<std::string> lines;
   for (const PathStep& s : p) {
     if (!s.Is<Transform>()) continue;
-    const auto& t = static_cast<const transformer&>(s.As<Transform>().Option());
+    const auto& t = static_cast<const transformer&>(vocabulary::transformerOf(s.As<Transform>()));
     int& n = seen[&t];
     if (n == 1) {
       lines.push_back(fmt::format("{}: {} => {}", t.String(), typeOrNil(t.inType()), typeOrNil(t.outType())));
@@ -238,7 +238,7 @@ namespace {
 // the rule alone decides (no Equal method, no operator== of the type's
 // own), null for any other type.
 value_rules::LeafRule kindRuleOf(const reflect::Type* t) {
-  if (t->Ops().equal != nullptr || t->Ops().leafEqual != nullptr) return nullptr;
+  if (reflect::detail::opsOf(t).equal != nullptr || reflect::detail::opsOf(t).leafEqual != nullptr) return nullptr;
   return value_rules::LeafRuleOf(t);
 }
 
@@ -352,7 +352,7 @@ const option* state::keep(optionPtr o) {
 
 diff::Result state::statelessCompare(PathStep step) {
   diff::Result saved = result;
-  std::vector<reporterIface*> savedReporters;
+  std::vector<ReporterInterface*> savedReporters;
   savedReporters.swap(reporters);
   result = {};
   onExit restore([&] {
@@ -364,7 +364,7 @@ diff::Result state::statelessCompare(PathStep step) {
 }
 
 diff::Result state::verdictOf(PathStep step) {
-  const pairKey key = pairKey::of(step.Type(), step.record()->vx, step.record()->vy);
+  const pairKey key = pairKey::of(step.Type(), vocabulary::recordOf(step)->vx, vocabulary::recordOf(step)->vy);
   if (const diff::Result* kept = verdicts_.find(key)) return *kept;
   const std::int64_t cycles = cycleDecisions_;
   diff::Result r = statelessCompare(step);
@@ -397,14 +397,14 @@ bool state::keepsVerdicts(const reflect::Type* elem) {
 bool state::walksUserCode(const reflect::Type* t) {
   auto [it, added] = walksUserCode_.try_emplace(t, false);
   if (!added) return it->second;  // known, or being found out (a type that holds itself)
-  bool calls = t->Ops().equal != nullptr;
+  bool calls = reflect::detail::opsOf(t).equal != nullptr;
   switch (calls ? Kind::Invalid : t->Kind()) {
     // Any type may be held, and sets may order by the user's code.
     case Kind::Interface:
     case Kind::Set: calls = true; break;
     case Kind::Map:
       // Maps of standard keys merge their entries by the keys' content.
-      calls = !t->Ops().standardKeys || !keysOrderLikeEquality(t->Key()) || walksUserCode(t->Key()) ||
+      calls = !reflect::detail::opsOf(t).standardKeys || !keysOrderLikeEquality(t->Key()) || walksUserCode(t->Key()) ||
               walksUserCode(t->Elem());
       break;
     case Kind::Slice:
@@ -438,10 +438,10 @@ bool state::decidedAsLeaf(PathStep step) {
   typeFacts& facts = factsOf(t);
   if (!facts.leafKnown) learnLeaf(t, facts);
   if (facts.leaf == nullptr) return false;
-  if (!recursion.Skips(curPath.size() + 1)) return false;
+  if (!recursion.Skips(curPath.Len() + 1)) return false;
   if (!onlyValidator_ && !untouched_ && facts.here) return false;
-  const Value& vx = step.record()->vx;
-  const Value& vy = step.record()->vy;
+  const Value& vx = vocabulary::recordOf(step)->vx;
+  const Value& vy = vocabulary::recordOf(step)->vy;
   if (validator::applies(vx, vy)) return false;
   // report(eq, 0) where no reporter listens: the count alone.
   ++(facts.leaf(t, vx.UnsafeAddr(), vy.UnsafeAddr()) ? result.NumSame : result.NumDiff);
@@ -467,7 +467,7 @@ diff::Result state::elementInPlace(PathStep step, bool here) {
 
 void state::compareNode(PathStep step) {
   curPath.push(step);
-  const std::int64_t transform = step.kind() == stepKind::transform ? 1 : 0;
+  const std::int64_t transform = vocabulary::kindOf(step) == stepKind::transform ? 1 : 0;
   transforms += transform;
   onExit popPath([&] {
     curPath.pop();
@@ -486,7 +486,7 @@ void state::decideListenedNode(PathStep step) {
   onExitCallingOut popReporters([&] {
     while (pushed > 0) reporters[--pushed]->PopStep();
   });
-  for (reporterIface* r : reporters) {
+  for (ReporterInterface* r : reporters) {
     r->PushStep(step);
     ++pushed;
   }
@@ -509,8 +509,8 @@ void state::decideNode(PathStep step) {
   // is an element without storage of its own (a bit of std::vector<bool>),
   // which nothing can refer to.
   bool pushedPair = false;
-  if (step.kind() == stepKind::sliceIndex && static_cast<const sliceIndex*>(step.record())->isSlice &&
-      vx.IsValid() && vy.IsValid() && vx.CanAddr() && vy.CanAddr() && (!t->Leafy() || (facts != nullptr && facts->transformReach))) {
+  if (vocabulary::kindOf(step) == stepKind::sliceIndex &&
+      static_cast<const sliceIndex*>(vocabulary::recordOf(step))->isSlice && vx.IsValid() && vy.IsValid() && vx.CanAddr() && vy.CanAddr() && (!t->Leafy() || (facts != nullptr && facts->transformReach))) {
     if (!enterElement(vx, vy)) return;
     pushedPair = true;
   }
@@ -527,9 +527,9 @@ void state::decideNode(PathStep step) {
 
   if (tryOptions(t, vx, vy, facts != nullptr && facts->here)) return;
   if (tryMethod(t, vx, vy)) return;
-  if (t->Ops().leafEqual != nullptr) {
+  if (reflect::detail::opsOf(t).leafEqual != nullptr) {
     // A type compared whole by its own operator== (std::bitset).
-    report(t->Ops().leafEqual(vx.UnsafeAddr(), vy.UnsafeAddr()), 0);
+    report(reflect::detail::opsOf(t).leafEqual(vx.UnsafeAddr(), vy.UnsafeAddr()), 0);
     return;
   }
 
@@ -554,7 +554,7 @@ void state::decideNode(PathStep step) {
 // deep value: the cycle entry of an element, and the failure.
 bool state::enterElement(const Value& vx, const Value& vy) {
   auto [equal, visited] = curPtrs.Push(value_rules::AddressOf(vx), value_rules::AddressOf(vy), transforms);
-  if (visited) report(equal, reportByCycle);
+  if (visited) report(equal, ReportByCycle);
   return !visited;
 }
 
@@ -576,10 +576,10 @@ bool state::tryOptions(const reflect::Type* t, const Value& vx, const Value& vy,
 bool state::tryMethod(const reflect::Type* t, const Value& vx, const Value& vy) {
   // The type's own `bool Equal(const T&) const`; its descriptor records it
   // only when it has exactly that shape.
-  if (t->Ops().equal == nullptr) return false;
+  if (reflect::detail::opsOf(t).equal == nullptr) return false;
   const reflect::Method* m = t->MethodByName("Equal");
   if (m == nullptr || !signature::IsType(m->Func, signature::EqualAssignable)) return false;
-  report(callTTBFunc(t, vx, vy), reportByMethod);
+  report(callTTBFunc(t, vx, vy), ReportByMethod);
   return true;
 }
 
@@ -588,10 +588,10 @@ reflect::Value state::checkTRFunc(const transformer& f, const Value& v, transfor
                                                [&] { return f.call(v, arena); });
   step.vx = got;
   step.vy = want;
-  if (statelessCompare(PathStep(&step)).Equal()) return want;
+  if (statelessCompare(vocabulary::stepOf(&step)).Equal()) return want;
   step.vx = want;
   step.vy = want;
-  if (!statelessCompare(PathStep(&step)).Equal()) return want;  // not reflexive: nothing to check against
+  if (!statelessCompare(vocabulary::stepOf(&step)).Equal()) return want;  // not reflexive: nothing to check against
   fail(fmt::format("non-deterministic function detected: {}", naming::NameOf(f.fnc())));
 }
 
@@ -605,7 +605,7 @@ reflect::Value state::checkTRLeaf(const transformer& f, const Value& v, value_ru
 }
 
 bool state::callTTBFunc(const reflect::Type* t, const Value& x, const Value& y) {
-  auto equal = t->Ops().equal;
+  auto equal = reflect::detail::opsOf(t).equal;
   const void* a = x.UnsafeAddr();
   const void* b = y.UnsafeAddr();
   if (!dyn.Next()) return equal(a, b);
@@ -639,8 +639,8 @@ bool isPlainText(const reflect::Type* t) { return t->Kind() == Kind::String && t
 bool state::asOneText(Value& x, Value& y) {
   if (!isPlainText(x.Type()) || !isPlainText(y.Type())) return false;
   const reflect::Type* text = reflect::TypeOf<std::string>();
-  if (x.Type() != text) x = Value(text, arena.Make<std::string>(x.Str()), x.Flags() & Value::flagReadOnly);
-  if (y.Type() != text) y = Value(text, arena.Make<std::string>(y.Str()), y.Flags() & Value::flagReadOnly);
+  if (x.Type() != text) x = Value(text, arena.Make<std::string>(x.Str()), x.Flags() & Value::FlagReadOnly);
+  if (y.Type() != text) y = Value(text, arena.Make<std::string>(y.Str()), y.Flags() & Value::FlagReadOnly);
   return true;
 }
 
@@ -680,7 +680,7 @@ std::string diffValues(const Value& x, const Value& y, std::span<const Option> o
   pathStep root;
   if (s.reporters.empty()) {
     rootStep(s, root, x, y);
-    s.compareAny(PathStep(&root));
+    s.compareAny(vocabulary::stepOf(&root));
     if (s.result.NumDiff == 0) return "";
     s.result = {};
   }
@@ -688,7 +688,7 @@ std::string diffValues(const Value& x, const Value& y, std::span<const Option> o
   if (s.reporters.empty() && s.onlyValidator()) s.builtIn = r.get();
   s.reporters.push_back(r.get());
   rootStep(s, root, x, y);
-  s.compareAny(PathStep(&root));
+  s.compareAny(vocabulary::stepOf(&root));
   s.lendSearchBuffers(*r);
   std::string d = r->String();
   if (d.empty() != (s.result.NumDiff == 0)) fail("inconsistent difference and equality results");
@@ -699,7 +699,7 @@ bool equalValues(const Value& x, const Value& y, std::span<const Option> opts) {
   state s(opts);
   pathStep root;
   rootStep(s, root, x, y);
-  s.compareAny(PathStep(&root));
+  s.compareAny(vocabulary::stepOf(&root));
   return s.result.NumDiff == 0;
 }
 

@@ -92,7 +92,7 @@ struct recChecker {
   std::int64_t next = 0;
   void Check(const Path& p) {
     if (next == 0) next = std::int64_t(1) << 16;
-    if (!Skips(p.size())) scan(p);
+    if (!Skips(p.Len())) scan(p);
   }
   // CheckAt is Check of a path of `length` steps: p and, beyond it, steps
   // that are no transforms, whose scan finds what the scan of p finds.
@@ -148,9 +148,9 @@ class state {
   state& operator=(const state&) = delete;
 
   diff::Result result;
-  Path curPath;
+  vocabulary::walkPath curPath;
   pointerPath curPtrs;
-  std::vector<reporterIface*> reporters;
+  std::vector<ReporterInterface*> reporters;
   // builtIn is the built-in reporter when it is the only one and no user
   // option takes part: long sequences of bool or number elements may then
   // be counted instead of walked element by element, and so may the equal
@@ -164,7 +164,7 @@ class state {
   std::int64_t transforms = 0;  // Transform steps on curPath
 
   void compareAny(PathStep step);
-  void report(bool eq, resultFlags rf);
+  void report(bool eq, ResultFlags rf);
   diff::Result statelessCompare(PathStep step);
   reflect::Value callTRFunc(const transformer& f, const reflect::Value& v, transform& step) {
     return dyn.Next() ? checkTRFunc(f, v, step) : f.call(v, arena);
@@ -602,18 +602,18 @@ class state {
 // report counts the node's verdict (an ignore counts nothing) and tells
 // the reporters; inline, as the options' apply calls it at every node
 // they decide.
-inline void state::report(bool eq, resultFlags rf) {
-  if ((rf & reportByCycle) != 0) ++cycleDecisions_;
-  if ((rf & reportByIgnore) == 0) {
+inline void state::report(bool eq, ResultFlags rf) {
+  if ((rf & ReportByCycle) != 0) ++cycleDecisions_;
+  if ((rf & ReportByIgnore) == 0) {
     if (eq) {
       ++result.NumSame;
-      rf |= reportEqual;
+      rf |= ReportEqual;
     } else {
       ++result.NumDiff;
-      rf |= reportUnequal;
+      rf |= ReportUnequal;
     }
   }
-  for (reporterIface* r : reporters) r->Report(Result{rf});
+  for (ReporterInterface* r : reporters) r->Report(Result{rf});
 }
 
 // keysOrderLikeEquality: two keys (or set elements) of t are equal exactly

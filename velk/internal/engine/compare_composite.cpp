@@ -29,7 +29,7 @@ bool keysOrderLikeEquality(const reflect::Type* t) {
     case Kind::UnsafePointer: case Kind::String:
       return true;
     // Raw and smart pointers order by address, optionals by what they hold.
-    case Kind::Ptr: return !t->Ops().byValue || keysOrderLikeEquality(t->Elem());
+    case Kind::Ptr: return !reflect::detail::opsOf(t).byValue || keysOrderLikeEquality(t->Elem());
     case Kind::Slice: case Kind::Array: return keysOrderLikeEquality(t->Elem());
     default: return false;
   }
@@ -51,7 +51,7 @@ void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& 
   // reach is walked as without options, even where its type is reached
   // elsewhere.
   const typeFacts* fields = optionsCannotApply(nullptr) ? nullptr : &directFields(t);
-  if (reporters.empty() && !vx.IsReadOnly() && !vy.IsReadOnly() && recursion.Skips(curPath.size() + 1)) {
+  if (reporters.empty() && !vx.IsReadOnly() && !vy.IsReadOnly() && recursion.Skips(curPath.Len() + 1)) {
     direct = fields != nullptr ? fields : &directFields(t);
     void* px = const_cast<void*>(vx.UnsafeAddr());
     void* py = const_cast<void*>(vy.UnsafeAddr());
@@ -87,7 +87,7 @@ void state::compareStruct(const reflect::Type* t, const Value& vx, const Value& 
       mayForceInit = true;
       step.mayForce = mayForce;
     }
-    compareAny(PathStep(&step));
+    compareAny(vocabulary::stepOf(&step));
   }
 }
 
@@ -95,7 +95,7 @@ void state::decideOptionLeaf(structField& step) {
   // A leaf nobody listens to: its node holds nothing to walk and no
   // method of its own, so only the options or the rule of its kind
   // decide it, with the path where it is.
-  curPath.push(PathStep(&step));
+  curPath.push(vocabulary::stepOf(&step));
   onExit pop([&] { curPath.pop(); });
   if (!tryOptions(step.typ, step.vx, step.vy, !untouched_)) {
     report(value_rules::LeafRuleOf(step.typ)(step.typ, step.vx.UnsafeAddr(), step.vy.UnsafeAddr()), 0);
@@ -119,7 +119,7 @@ bool state::enterReference(const Value& vx, const Value& vy) {
   }
   auto [equal, visited] = curPtrs.Push(value_rules::PointerOf(vx), value_rules::PointerOf(vy), transforms);
   if (visited) {
-    report(equal, reportByCycle);
+    report(equal, ReportByCycle);
     return false;
   }
   return true;
@@ -138,17 +138,17 @@ void state::compareMap(const reflect::Type* t, const Value& vx, const Value& vy)
   onExit release([&] { --keyDepth_; });
 
   const reflect::Type* kt = t->Key();
-  if (keysOrderLikeEquality(kt) && t->Ops().standardKeys) {
+  if (keysOrderLikeEquality(kt) && reflect::detail::opsOf(t).standardKeys) {
     // Keys of these kinds are equal exactly when neither orders before the
     // other, so the entries of both maps, each in key order, merge into the
     // same sequence that sorting all keys and looking each up would give.
-    const std::uint8_t fx = vx.Flags() & Value::flagReadOnly, fy = vy.Flags() & Value::flagReadOnly;
+    const std::uint8_t fx = vx.Flags() & Value::FlagReadOnly, fy = vy.Flags() & Value::FlagReadOnly;
     auto keyLess = [kt](const std::pair<const void*, const void*>& a, const std::pair<const void*, const void*>& b) {
       return value_rules::isLess(Value(kt, a.first), Value(kt, b.first));
     };
     for (auto [v, list] : {std::pair{&vx, &buf.xs}, std::pair{&vy, &buf.ys}}) {
       list->clear();
-      v->Type()->Ops().entries(v->UnsafeAddr(), *list);
+      reflect::detail::opsOf(v->Type()).entries(v->UnsafeAddr(), *list);
       if (!std::is_sorted(list->begin(), list->end(), keyLess)) std::stable_sort(list->begin(), list->end(), keyLess);
     }
     const reflect::Type* et = t->Elem();
@@ -159,7 +159,7 @@ void state::compareMap(const reflect::Type* t, const Value& vx, const Value& vy)
       step.key = takeX ? Value(kt, buf.xs[i].first, fx) : Value(kt, buf.ys[j].first, fy);
       step.vx = takeX ? Value(et, buf.xs[i++].second, fx) : Value();
       step.vy = takeY ? Value(et, buf.ys[j++].second, fy) : Value();
-      compareAny(PathStep(&step));
+      compareAny(vocabulary::stepOf(&step));
     }
     return;
   }
@@ -176,7 +176,7 @@ void state::compareMapByLookup(const reflect::Type* t, const Value& vx, const Va
                                keyBuffers& buf) {
   const reflect::Type* kt = t->Key();
   const reflect::Type* et = t->Elem();
-  const reflect::detail::TypeOps& ops = t->Ops();
+  const reflect::detail::TypeOps& ops = reflect::detail::opsOf(t);
   const void* mx = vx.UnsafeAddr();
   const void* my = vy.UnsafeAddr();
   buf.xs.clear();
@@ -213,12 +213,12 @@ void state::compareMapByLookup(const reflect::Type* t, const Value& vx, const Va
     return value_rules::isLess(Value(kt, a.key()), Value(kt, b.key()));
   });
 
-  const std::uint8_t fx = vx.Flags() & Value::flagReadOnly, fy = vy.Flags() & Value::flagReadOnly;
+  const std::uint8_t fx = vx.Flags() & Value::FlagReadOnly, fy = vy.Flags() & Value::FlagReadOnly;
   for (const entryPair& p : pairs) {
     step.key = p.kx != nullptr ? Value(kt, p.kx, fx) : Value(kt, p.ky, fy);
     step.vx = p.kx != nullptr ? Value(et, p.ex, fx) : Value();
     step.vy = p.ky != nullptr ? Value(et, p.ey, fy) : Value();
-    compareAny(PathStep(&step));
+    compareAny(vocabulary::stepOf(&step));
   }
 }
 
@@ -230,7 +230,7 @@ void state::compareMapByLookup(const reflect::Type* t, const Value& vx, const Va
 void state::checkKeys(const reflect::Type* t, const void* m,
                       const std::vector<std::pair<const void*, const void*>>& entries) {
   const reflect::Type* kt = t->Key();
-  const reflect::detail::TypeOps& ops = t->Ops();
+  const reflect::detail::TypeOps& ops = reflect::detail::opsOf(t);
   if (value_rules::MayHoldNaN(kt)) {
     for (auto [k, e] : entries) {
       if (value_rules::HoldsNaN(Value(kt, k))) {
@@ -253,7 +253,7 @@ void state::checkKeys(const reflect::Type* t, const void* m,
 }
 
 void state::failKeyOrder(const reflect::Type* t) {
-  const char* what = t->Ops().keyLess != nullptr ? "whose ordering is not a strict weak order"
+  const char* what = reflect::detail::opsOf(t).keyLess != nullptr ? "whose ordering is not a strict weak order"
                                                  : "whose equality is not an equivalence";
   fail(fmt::format("{:#} has map key type {} {} on its keys\n{}", curPath, *t->Key(), what,
                    "consider providing a Comparer to compare the map"));
@@ -280,7 +280,7 @@ void state::comparePtr(const reflect::Type* t, const Value& vx, const Value& vy)
   step.typ = t->Elem();
   step.vx = vx.Elem();
   step.vy = vy.Elem();
-  compareAny(PathStep(&step));
+  compareAny(vocabulary::stepOf(&step));
 }
 
 void state::compareInterface(const reflect::Type* t, const Value& vx, const Value& vy) {
@@ -308,7 +308,7 @@ void state::compareInterface(const reflect::Type* t, const Value& vx, const Valu
     std::int64_t mark = 0;
     auto [equal, visited] = curPtrs.Push(px, py, transforms, &mark);
     if (visited && mark == transforms) {
-      report(equal, reportByCycle);
+      report(equal, ReportByCycle);
       return;
     }
     entered = !visited;
@@ -320,7 +320,7 @@ void state::compareInterface(const reflect::Type* t, const Value& vx, const Valu
   step.typ = hx.Type();
   step.vx = hx;
   step.vy = hy;
-  compareAny(PathStep(&step));
+  compareAny(vocabulary::stepOf(&step));
 }
 
 }  // namespace velk::internal::engine

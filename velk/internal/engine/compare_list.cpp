@@ -30,7 +30,8 @@ int state::listLink(const reflect::Type* t) {
   auto plain = [&](const reflect::Type* u) {
     typeFacts& f = factsOf(u);
     if (!f.leafKnown) learnLeaf(u, f);
-    return f.leaf == nullptr && u->Ops().equal == nullptr && u->Ops().leafEqual == nullptr;
+    return f.leaf == nullptr && reflect::detail::opsOf(u).equal == nullptr &&
+           reflect::detail::opsOf(u).leafEqual == nullptr;
   };
   if (t->Kind() != Kind::Struct || !plain(t)) return -1;
   // Every other field is a leaf compareStruct counts directly or a blank
@@ -169,9 +170,9 @@ struct state::listWalk {
         identity(linkField.Type->PointerIdentity()),
         nx(vx.Elem().UnsafeAddr()),
         ny(vy.Elem().UnsafeAddr()),
-        nodes{linkOffset(linkField, nx), linkField.Type->Ops().target},
+        nodes{linkOffset(linkField, nx), reflect::detail::opsOf(linkField.Type).target},
         end(findListEnd(nodes, nx, ny)),
-        length(s.curPath.size()) {}
+        length(s.curPath.Len()) {}
 
   static std::ptrdiff_t linkOffset(const reflect::Field& f, const void* sample) {
     char* base = static_cast<char*>(const_cast<void*>(sample));
@@ -181,7 +182,7 @@ struct state::listWalk {
   // The values of a node of the list, as a dereference gives them: the
   // caller's are readable, and so stay a pointer's target and its public
   // fields, so the validator never takes a node of the list.
-  Value valueOf(const void* n) const { return Value(node, n, Value::flagAddressable); }
+  Value valueOf(const void* n) const { return Value(node, n, Value::FlagAddressable); }
 
   // The decision of the link's node of the level at nodes (x, y): false
   // where the list goes on (to tx, ty), true where enterReference decides
@@ -196,11 +197,11 @@ struct state::listWalk {
     }
     const pointerPath::pushResult above = s.curPtrs.Find({tx, identity}, {ty, identity});
     if (above.visited) {
-      s.report(above.equal, reportByCycle);
+      s.report(above.equal, ReportByCycle);
       return true;
     }
     if (level + 1 == end.at) {
-      s.report(end.equal, reportByCycle);
+      s.report(end.equal, ReportByCycle);
       return true;
     }
     return false;
@@ -284,7 +285,7 @@ void state::walkListReported(const reflect::Type* t, const Value& vx, const Valu
     for (int i = from; i < to; ++i) {
       if (w.node->Field(i).Name == "_") continue;  // a blank field is never compared
       fill(i, x, y);
-      r.PushStep(PathStep(&field));
+      r.PushStep(vocabulary::stepOf(&field));
       ++pushed;
       recursion.CheckAt(w.nodeLength(k) + 1, curPath);
       report(value_rules::LeafRuleOf(field.typ)(field.typ, field.vx.UnsafeAddr(), field.vy.UnsafeAddr()), 0);
@@ -297,12 +298,12 @@ void state::walkListReported(const reflect::Type* t, const Value& vx, const Valu
     listLevels_.emplace_back(w.nx, w.ny);
     target.vx = w.valueOf(w.nx);
     target.vy = w.valueOf(w.ny);
-    r.PushStep(PathStep(&target));
+    r.PushStep(vocabulary::stepOf(&target));
     ++pushed;
     recursion.CheckAt(w.nodeLength(k), curPath);
     leaves(0, w.link, w.nx, w.ny, k);
     fill(w.link, target.vx, target.vy);
-    r.PushStep(PathStep(&field));
+    r.PushStep(vocabulary::stepOf(&field));
     ++pushed;
     recursion.CheckAt(w.nodeLength(k) + 1, curPath);
     const void *tx, *ty;

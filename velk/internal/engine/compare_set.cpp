@@ -34,11 +34,11 @@ struct state::setNode {
   setNode(const reflect::Type* t, const Value& vx, const Value& vy, keyBuffers& buf)
       : t(t),
         et(t->Elem()),
-        ops(t->Ops()),
+        ops(reflect::detail::opsOf(t)),
         mx(vx.UnsafeAddr()),
         my(vy.UnsafeAddr()),
-        fx(vx.Flags() & Value::flagReadOnly),
-        fy(vy.Flags() & Value::flagReadOnly),
+        fx(vx.Flags() & Value::FlagReadOnly),
+        fy(vy.Flags() & Value::FlagReadOnly),
         buf(buf) {}
 
   // less is the content order of elements (value_rules::isLess).
@@ -70,7 +70,7 @@ bool standardComparisonAgrees(const reflect::Type* t) {
     case Kind::UnsafePointer:
       return true;
     case Kind::String: return t == reflect::TypeOf<std::string>() || t == reflect::TypeOf<std::string_view>();
-    case Kind::Ptr: return !t->Ops().byValue;
+    case Kind::Ptr: return !reflect::detail::opsOf(t).byValue;
     default: return false;
   }
 }
@@ -298,7 +298,7 @@ void state::checkSetElements(setNode& n, bool xSide) {
 }
 
 void state::failSetOrder(const reflect::Type* t) {
-  const char* what = t->Ops().keyLess != nullptr ? "whose ordering is not a strict weak order"
+  const char* what = reflect::detail::opsOf(t).keyLess != nullptr ? "whose ordering is not a strict weak order"
                                                  : "whose equality is not an equivalence";
   fail(fmt::format("{:#} has set element type {} {} on its elements\n{}", curPath, *t->Elem(), what,
                    "consider providing a Comparer to compare the set"));
@@ -316,7 +316,7 @@ void state::walkSetPairs(setNode& n) {
     step.key = p.kx != nullptr ? Value(n.et, p.kx, n.fx) : Value(n.et, p.ky, n.fy);
     step.vx = p.kx != nullptr ? Value(n.et, p.kx, n.fx) : Value();
     step.vy = p.ky != nullptr ? Value(n.et, p.ky, n.fy) : Value();
-    compareAny(PathStep(&step));
+    compareAny(vocabulary::stepOf(&step));
   }
 }
 

@@ -74,7 +74,7 @@ namespace {
 using ::testing::ElementsAre;
 using fixtures::ExpectInBothDirections;
 
-class recorder : public reporterIface {
+class recorder : public ReporterInterface {
  public:
   void PushStep(PathStep ps) override { events.push_back("push " + ps.String()); }
   void Report(Result r) override { events.push_back(r.Equal() ? "equal" : "unequal"); }
@@ -255,7 +255,7 @@ diff::Result countsOf(const X& x, const X& y, bool withReporter) {
   state s(opts);
   vocabulary::pathStep root;
   rootStep(s, root, reflect::ValueOf(x), reflect::ValueOf(y));
-  s.compareAny(PathStep(&root));
+  s.compareAny(vocabulary::stepOf(&root));
   return s.result;
 }
 

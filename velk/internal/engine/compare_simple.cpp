@@ -22,8 +22,8 @@ namespace {
 template <class Sequences>
 bool collect(const reflect::Type* t, const char* base, const char* at, std::vector<simplePlan::leaf>& out,
              Sequences* sequences) {
-  if (t->Ops().equal != nullptr) return false;
-  if (t->Ops().leafEqual != nullptr) {
+  if (reflect::detail::opsOf(t).equal != nullptr) return false;
+  if (reflect::detail::opsOf(t).leafEqual != nullptr) {
     // One leaf, whatever its kind says (a record without fields, a
     // sequence of bits): the walk compares it whole, by the type's own
     // operator==, and counts it once.
@@ -124,10 +124,10 @@ bool simplePlans::simpleButSequences(const reflect::Type* t) {
   // vector) is taken as it is being found out.
   auto [it, fresh] = simpleButSequences_.try_emplace(t, true);
   if (!fresh) return it->second;
-  bool simple = t->Ops().equal == nullptr;
+  bool simple = reflect::detail::opsOf(t).equal == nullptr;
   // A value compared whole by its own operator== is one leaf, whatever
   // its kind (see collect).
-  const bool wholeLeaf = t->Ops().leafEqual != nullptr;
+  const bool wholeLeaf = reflect::detail::opsOf(t).leafEqual != nullptr;
   switch (wholeLeaf ? Kind::Invalid : t->Kind()) {
     case Kind::Invalid:
       simple = simple && wholeLeaf;
@@ -140,7 +140,7 @@ bool simplePlans::simpleButSequences(const reflect::Type* t) {
       }
       break;
     case Kind::Array: case Kind::Slice: {
-      const auto& ops = t->Ops();
+      const auto& ops = reflect::detail::opsOf(t);
       simple = simple && ops.contiguous && ops.elements == nullptr && ops.index != nullptr &&
                (t->Kind() == Kind::Array || ops.len != nullptr) && simpleButSequences(t->Elem());
       break;
@@ -181,7 +181,7 @@ deepPlan::verdict deepPlan::compare(const void* a, const void* b, std::int64_t* 
   for (const sequence& s : sequences_) {
     const char* pa = static_cast<const char*>(a) + s.offset;
     const char* pb = static_cast<const char*>(b) + s.offset;
-    const auto& ops = s.type->Ops();
+    const auto& ops = reflect::detail::opsOf(s.type);
     const std::int64_t n = s.type->Kind() == Kind::Array ? s.type->Len() : ops.len(pa);
     if (s.type->Kind() != Kind::Array && ops.len(pb) != n) return verdict::differ;
     if (n == 0) continue;

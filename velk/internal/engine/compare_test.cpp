@@ -313,7 +313,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 // recorder writes down the events of the walk as text.
-class recorder : public reporterIface {
+class recorder : public ReporterInterface {
  public:
   void PushStep(PathStep ps) override { events.push_back("push " + ps.String()); }
   void Report(Result r) override {
@@ -335,7 +335,7 @@ class ignoreWhere final : public option {
   const option* filter(state& s, const reflect::Type*, const reflect::Value&, const reflect::Value&) const override {
     return where_(s.curPath) ? this : nullptr;
   }
-  void apply(state& s, const reflect::Value&, const reflect::Value&) const override { s.report(true, reportByIgnore); }
+  void apply(state& s, const reflect::Value&, const reflect::Value&) const override { s.report(true, ReportByIgnore); }
   bool isCore() const override { return true; }
   std::string String() const override { return "Ignore()"; }
 
@@ -563,7 +563,7 @@ TEST(Diff, NestedSequencesKeepTheSearchsVerdicts) {
 }
 
 // throwing is a reporter that throws from the events named.
-class throwing : public reporterIface {
+class throwing : public ReporterInterface {
  public:
   explicit throwing(std::string push, std::string report, std::string pop)
       : push_(std::move(push)), report_(std::move(report)), pop_(std::move(pop)) {}
@@ -813,12 +813,12 @@ TEST(Guards, CheckScheduleWidens) {
 
 TEST(Guards, RecursionScanRunsAtEachDoubling) {
   pathStep root;
-  Path p;
+  vocabulary::walkPath p;
   recChecker r;
-  for (int i = 0; i < 65535; ++i) p.push(PathStep(&root));
+  for (int i = 0; i < 65535; ++i) p.push(vocabulary::stepOf(&root));
   r.Check(p);
   EXPECT_EQ(r.next, 65536);
-  p.push(PathStep(&root));
+  p.push(vocabulary::stepOf(&root));
   r.Check(p);
   EXPECT_EQ(r.next, 131072);
 }
@@ -933,7 +933,7 @@ diff::Result countsOf(const X& x, const X& y, bool withReporter) {
   state s(opts);
   pathStep root;
   rootStep(s, root, reflect::ValueOf(x), reflect::ValueOf(y));
-  s.compareAny(PathStep(&root));
+  s.compareAny(vocabulary::stepOf(&root));
   return s.result;
 }
 
@@ -1069,7 +1069,7 @@ std::string walkWith(const X& x, const X& y, const std::vector<Option>& given, b
       state s(opts);
       pathStep root;
       rootStep(s, root, reflect::ValueOf(x), reflect::ValueOf(y));
-      s.compareAny(PathStep(&root));
+      s.compareAny(vocabulary::stepOf(&root));
       got = s.result;
     });
     return failure + " same=" + std::to_string(got.NumSame) + " diff=" + std::to_string(got.NumDiff);

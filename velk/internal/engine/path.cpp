@@ -57,7 +57,7 @@ std::string Path::GoString() const {
   for (std::size_t i = 0; i < steps_.size(); ++i) {
     const PathStep& s = steps_[i];
     const PathStep* next = i + 1 < steps_.size() ? &steps_[i + 1] : nullptr;
-    switch (s.kind()) {
+    switch (internal::vocabulary::kindOf(s)) {
       case internal::vocabulary::stepKind::indirect: {
         ++numIndirect;
         std::string pPre = "(", pPost = ")";

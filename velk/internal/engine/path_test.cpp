@@ -56,7 +56,10 @@ using internal::vocabulary::typeAssertion;
 // steps builds a path from step records that live as long as it does.
 class steps {
  public:
-  explicit steps(const reflect::Type* rootType) { root_.typ = rootType; path.push(PathStep(&root_)); }
+  explicit steps(const reflect::Type* rootType) {
+    root_.typ = rootType;
+    path.push(internal::vocabulary::stepOf(&root_));
+  }
 
   steps& field(std::string_view name) {
     auto& r = add<structField>();
@@ -87,7 +90,7 @@ class steps {
     return *this;
   }
 
-  Path path;
+  internal::vocabulary::walkPath path;
 
  private:
   template <class R>
@@ -95,7 +98,7 @@ class steps {
     auto rec = std::make_shared<R>();  // deleted as an R
     R& r = *rec;
     records_.push_back(std::move(rec));
-    path.push(PathStep(&r));
+    path.push(internal::vocabulary::stepOf(&r));
     return r;
   }
   pathStep root_;
@@ -107,7 +110,7 @@ TEST(Path, IndexOutsideGivesTheEmptyRootStep) {
   Path empty;
   steps five(reflect::TypeOf<int>());
   five.field("A").field("B").field("C").field("D");
-  ASSERT_EQ(five.path.size(), 5u);
+  ASSERT_EQ(five.path.Len(), 5u);
   for (PathStep s : {empty.Index(-1), empty.Last(), five.path.Index(5), five.path.Index(-6)}) {
     EXPECT_EQ(s.Type(), nullptr);
     EXPECT_EQ(s.String(), "<nil>");
@@ -142,7 +145,7 @@ TEST(PathStep, SliceIndexTextsAndKeys) {
     sliceIndex r;
     r.xkey = c.x;
     r.ykey = c.y;
-    SliceIndex s = PathStep(&r).As<SliceIndex>();
+    SliceIndex s = internal::vocabulary::stepOf(&r).As<SliceIndex>();
     EXPECT_EQ(s.String(), c.text);
     EXPECT_EQ(s.Key(), c.key) << c.text;
     EXPECT_EQ(s.SplitKeys(), std::make_pair(c.x, c.y)) << c.text;
@@ -153,12 +156,12 @@ TEST(PathStep, MapKeyTexts) {
   mapIndex r;
   std::string k = "k";
   r.key = reflect::ValueOf(k);
-  EXPECT_EQ(PathStep(&r).String(), "[\"k\"]");
+  EXPECT_EQ(internal::vocabulary::stepOf(&r).String(), "[\"k\"]");
   // A key that holds itself is cut off, as deep literals are.
   reflect::Any self;
   self = reflect::ValueOf(self);
   r.key = reflect::ValueOf(self);
-  EXPECT_EQ(PathStep(&r).String(), "[...]");
+  EXPECT_EQ(internal::vocabulary::stepOf(&r).String(), "[...]");
 }
 
 TEST(Path, StringJoinsFieldNamesOnly) {
@@ -218,14 +221,14 @@ TEST(StructField, ForcedUnexportedFieldIsReadFromTheParents) {
   r.pvx = vx.Addressable();
   r.pvy = vy.Addressable();
 
-  auto [sx, sy] = PathStep(&r).Values();
+  auto [sx, sy] = internal::vocabulary::stepOf(&r).Values();
   EXPECT_EQ(sx.UnsafeAddr(), r.vx.UnsafeAddr()) << "without forced access the stored values";
   EXPECT_TRUE(sx.IsReadOnly());
 
   r.mayForce = true;
   for (bool paddr : {false, true}) {
     r.paddr = paddr;
-    auto [fx, fy] = PathStep(&r).Values();
+    auto [fx, fy] = internal::vocabulary::stepOf(&r).Values();
     EXPECT_EQ(fx.Int(), 2);
     EXPECT_EQ(fy.Int(), 4);
     EXPECT_EQ(fx.Type(), r.typ);
@@ -234,7 +237,7 @@ TEST(StructField, ForcedUnexportedFieldIsReadFromTheParents) {
     EXPECT_EQ(fx.CanAddr(), paddr);
     EXPECT_EQ(fy.CanAddr(), paddr);
   }
-  StructField sf = PathStep(&r).As<StructField>();
+  StructField sf = internal::vocabulary::stepOf(&r).As<StructField>();
   EXPECT_EQ(sf.Name(), "b_");
   EXPECT_EQ(sf.Index(), 1);
   EXPECT_EQ(sf.String(), ".b_");

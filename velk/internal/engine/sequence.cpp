@@ -37,7 +37,7 @@ struct state::sliceNode {
     step.xkey = ix >= 0 ? ix : -1;
     step.vy = iy >= 0 ? ey.At(iy) : Value();
     step.ykey = iy >= 0 ? iy : -1;
-    return PathStep(&step);
+    return vocabulary::stepOf(&step);
   }
 
   // The search sees only the elements that take part, mx of x and my of y;
@@ -201,7 +201,7 @@ sequenceStrategy state::chooseSequenceStrategy(sliceNode& n, scriptBuffers& buf,
   const bool simple = n.plan != nullptr;
   if (n.plan == nullptr && !elementsUntouched && !n.filtered && reporters.empty()) chooseIgnoringPlan(n);
   if (n.plan == nullptr && elementsUntouched && reporters.empty() && (n.nx > 0 || n.ny > 0) &&
-      recursion.Skips(curPath.size() + 2 * deepPlan::maxDepth() + 4)) {
+      recursion.Skips(curPath.Len() + 2 * deepPlan::maxDepth() + 4)) {
     n.deep = simplePlans_.deepPlanFor(et, n.nx > 0 ? n.ex.Addr(0) : n.ey.Addr(0));
   }
   n.countsEqualRuns = builtIn != nullptr && !reporters.empty() && !n.filtered && !n.counting &&
@@ -220,9 +220,10 @@ sequenceStrategy state::chooseSequenceStrategy(sliceNode& n, scriptBuffers& buf,
     n.searched = &buf.searched;
   }
   if (n.plan == nullptr && reporters.empty()) {
-    n.inPlace = !n.keepVerdicts && !elementsUntouched && et->Kind() == Kind::Struct && et->Ops().equal == nullptr &&
-                et->Ops().leafEqual == nullptr && et->Leafy() && !reachOf(et).transformReach && !n.vx.IsReadOnly() &&
-                !n.vy.IsReadOnly() && recursion.Skips(curPath.size() + 2);
+    n.inPlace = !n.keepVerdicts && !elementsUntouched && et->Kind() == Kind::Struct &&
+                reflect::detail::opsOf(et).equal == nullptr && reflect::detail::opsOf(et).leafEqual == nullptr &&
+                et->Leafy() && !reachOf(et).transformReach && !n.vx.IsReadOnly() && !n.vy.IsReadOnly() &&
+                recursion.Skips(curPath.Len() + 2);
     n.elementHere = n.inPlace && reachOf(et).here;
     if (n.inPlace && !n.elementHere && (n.nx > 0 || n.ny > 0)) n.mixed = mixedFields(et, n.nx > 0 ? n.ex.Addr(0) : n.ey.Addr(0));
   }
@@ -299,9 +300,9 @@ void state::chooseIgnoringPlan(sliceNode& n) {
   // are walked, as then. The verdicts, counts and script are so the plain
   // walk's.
   const reflect::Type* et = n.t->Elem();
-  if ((n.nx == 0 && n.ny == 0) || et->Kind() != Kind::Struct || et->Ops().equal != nullptr ||
-      et->Ops().leafEqual != nullptr || !et->Leafy() || n.vx.IsReadOnly() || n.vy.IsReadOnly() ||
-      !recursion.Skips(curPath.size() + 2)) {
+  if ((n.nx == 0 && n.ny == 0) || et->Kind() != Kind::Struct || reflect::detail::opsOf(et).equal != nullptr ||
+      reflect::detail::opsOf(et).leafEqual != nullptr || !et->Leafy() || n.vx.IsReadOnly() || n.vy.IsReadOnly() ||
+      !recursion.Skips(curPath.Len() + 2)) {
     return;
   }
   const typeFacts& facts = reachOf(et);
@@ -459,11 +460,11 @@ inline bool state::decideByChain(const mixedPlan::optionField& o, structField& f
   using decider = mixedPlan::optionField::decider;
   switch (o.how) {
     case decider::comparer:
-      report(callPairPredicate(static_cast<const comparer*>(chosen)->equal(), fs.vx, fs.vy), reportByFunc);
+      report(callPairPredicate(static_cast<const comparer*>(chosen)->equal(), fs.vx, fs.vy), ReportByFunc);
       return true;
     case decider::transformer: {
       const auto& tr = static_cast<const transformer&>(*chosen);
-      if (o.resultLeaf != nullptr && recursion.Skips(curPath.size() + 1)) {
+      if (o.resultLeaf != nullptr && recursion.Skips(curPath.Len() + 1)) {
         countTransformedLeaves(tr, o.resultLeaf, fs.vx, fs.vy);
         return true;
       }
@@ -482,7 +483,7 @@ bool state::transformedAsLeaf(const transformer& tr, const Value& vx, const Valu
   // option, and this one never to its own output), no recursion scan at
   // the results' depth, the count of its rule.
   const reflect::Type* out = tr.outType();
-  if (out == nullptr || !recursion.Skips(curPath.size() + 1)) return false;
+  if (out == nullptr || !recursion.Skips(curPath.Len() + 1)) return false;
   typeFacts& facts = factsOf(out);
   if (!facts.leafKnown) learnLeaf(out, facts);
   if (facts.leaf == nullptr || (!untouched_ && facts.here)) return false;
@@ -508,7 +509,7 @@ void state::searchMixedElements(sliceNode& n, diff::EditScript& es, diff::EditSc
   // counts go to one result, set aside meanwhile.
   const diff::Result saved = result;
   curPath.push(n.at(-1, -1));
-  curPath.push(PathStep(&n.fieldStep));
+  curPath.push(vocabulary::stepOf(&n.fieldStep));
   onExit restore([&] {
     curPath.pop();
     curPath.pop();
@@ -632,7 +633,8 @@ std::int64_t state::equalLeaves(sliceNode& n, std::int64_t ix, std::int64_t iy) 
   // pair: the pair's verdict, kept or found again without listeners.
   PathStep pair = n.at(ix, iy);
   if (n.keepVerdicts) {
-    if (const diff::Result* kept = verdicts_.find(pairKey::of(n.t->Elem(), pair.record()->vx, pair.record()->vy))) {
+    const vocabulary::pathStep* rec = vocabulary::recordOf(pair);
+    if (const diff::Result* kept = verdicts_.find(pairKey::of(n.t->Elem(), rec->vx, rec->vy))) {
       return kept->NumSame;
     }
   }
@@ -712,7 +714,8 @@ void state::replayEditScript(sliceNode& n, const diff::EditScript& es) {
     if (n.keepVerdicts && reporters.empty() && m.ix >= 0 && m.iy >= 0) {
       // Nobody listens: walking the pair again would only add the counts
       // the search found.
-      if (const diff::Result* kept = verdicts_.find(pairKey::of(n.t->Elem(), pair.record()->vx, pair.record()->vy))) {
+      const vocabulary::pathStep* rec = vocabulary::recordOf(pair);
+      if (const diff::Result* kept = verdicts_.find(pairKey::of(n.t->Elem(), rec->vx, rec->vy))) {
         result.NumSame += kept->NumSame;
         result.NumDiff += kept->NumDiff;
         continue;

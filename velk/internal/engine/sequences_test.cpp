@@ -106,9 +106,9 @@ TEST(Sequences, NamedAsSlicesOfTheirElements) {
     EXPECT_EQ(c.t->Kind(), c.kind) << c.name;
     EXPECT_EQ(c.t->String(), c.name);
   }
-  EXPECT_TRUE(reflect::TypeOf<std::span<int>>()->Ops().contiguous);
-  EXPECT_TRUE(reflect::TypeOf<std::valarray<int>>()->Ops().contiguous);
-  EXPECT_TRUE(reflect::TypeOf<std::initializer_list<int>>()->Ops().contiguous);
+  EXPECT_TRUE(reflect::detail::opsOf(reflect::TypeOf<std::span<int>>()).contiguous);
+  EXPECT_TRUE(reflect::detail::opsOf(reflect::TypeOf<std::valarray<int>>()).contiguous);
+  EXPECT_TRUE(reflect::detail::opsOf(reflect::TypeOf<std::initializer_list<int>>()).contiguous);
   // Containers of one kind print alike and are still different types.
   EXPECT_FALSE(Equal(std::list<int>{1}, std::vector<int>{1}));
 }

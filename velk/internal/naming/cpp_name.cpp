@@ -168,7 +168,7 @@ std::string cppTypeNameOf(const reflect::Type* t) {
 
 }  // namespace
 
-const std::string& CppTypeName(const reflect::Type* t) { return t->CppName(&cppTypeNameOf); }
+const std::string& CppTypeName(const reflect::Type* t) { return reflect::detail::cppNameOf(t, &cppTypeNameOf); }
 
 std::vector<std::string> CppTemplateArgs(std::string_view name) {
   const std::size_t open = name.find('<');

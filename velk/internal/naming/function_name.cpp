@@ -227,8 +227,8 @@ std::string NameOfSymbol(std::string_view demangled) {
 }
 
 std::string NameOf(const reflect::Value& fn) {
-  if (fn.Kind() != reflect::Kind::Func || fn.Type()->Ops().symbol == nullptr) return "<unknown>";
-  return NameOfSymbol(fn.Type()->Ops().symbol(fn.UnsafeAddr()));
+  if (fn.Kind() != reflect::Kind::Func || reflect::detail::opsOf(fn.Type()).symbol == nullptr) return "<unknown>";
+  return NameOfSymbol(reflect::detail::opsOf(fn.Type()).symbol(fn.UnsafeAddr()));
 }
 
 }  // namespace velk::internal::naming

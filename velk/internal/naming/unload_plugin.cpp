@@ -33,7 +33,7 @@ extern "C" void velk_plugin_names(std::string* report, std::string* failure, con
   try {
     velk::Equal(Widget{1}, Widget{1}, velk::Comparer(&VELK_PLUGIN::Flaky));
   } catch (const velk::Failure& f) {
-    *failure = f.message();
+    *failure = f.Message();
   }
   at[0] = velk::reflect::TypeOf<Widget>();
   at[1] = reinterpret_cast<const void*>(&VELK_PLUGIN::Flaky);

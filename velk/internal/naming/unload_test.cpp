@@ -60,7 +60,7 @@ TEST(UnloadedModules, OtherCodeAtTheSameAddressHasItsOwnNames) {
     velk::Equal(host::Widget{1}, host::Widget{1}, velk::Comparer(&host::Flaky));
     ADD_FAILURE() << "no failure";
   } catch (const velk::Failure& f) {
-    EXPECT_EQ(f.message(), "non-deterministic or non-symmetric function detected: host.Flaky");
+    EXPECT_EQ(f.Message(), "non-deterministic or non-symmetric function detected: host.Flaky");
   }
 
   // Each in turn, and the first again where the second was.

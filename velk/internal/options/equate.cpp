@@ -106,18 +106,18 @@ class errorTexts final : public velk::internal::engine::option {
   velk::internal::engine::optionKind kind() const override { return velk::internal::engine::optionKind::comparer; }
   const option* filter(velk::internal::engine::state&, const reflect::Type* t, const reflect::Value& vx,
                        const reflect::Value& vy) const override {
-    if (t == nullptr || t->Ops().error == nullptr) return nullptr;
+    if (t == nullptr || reflect::detail::opsOf(t).error == nullptr) return nullptr;
     if (!vx.IsValid() || !vy.IsValid() || !vx.CanInterface() || !vy.CanInterface()) return nullptr;
     return this;
   }
   void apply(velk::internal::engine::state& s, const reflect::Value& vx, const reflect::Value& vy) const override {
-    const auto& ops = vx.Type()->Ops();
+    const auto& ops = reflect::detail::opsOf(vx.Type());
     const bool same = ops.sameError != nullptr ? ops.sameError(vx.UnsafeAddr(), vy.UnsafeAddr())
                                                : ops.error(vx.UnsafeAddr()) == ops.error(vy.UnsafeAddr());
-    s.report(same, velk::reportByFunc);
+    s.report(same, velk::ReportByFunc);
   }
   bool isCore() const override { return true; }
-  bool mayApplyTo(const reflect::Type* t) const override { return t->Ops().error != nullptr; }
+  bool mayApplyTo(const reflect::Type* t) const override { return reflect::detail::opsOf(t).error != nullptr; }
   bool dependsOnPath() const override { return false; }
   bool mayTransform() const override { return false; }
   bool mayIgnore() const override { return false; }

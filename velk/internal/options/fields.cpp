@@ -66,7 +66,7 @@ fieldRoute resolve(std::string_view option, const reflect::Type* t, std::string_
 // routeEnds: the path ends at the field route r names: each field's step
 // below a node of its struct, with dereferences between the fields.
 bool routeEnds(const Path& path, const fieldRoute& r) {
-  std::int64_t pos = static_cast<std::int64_t>(path.size()) - 1;
+  std::int64_t pos = static_cast<std::int64_t>(path.Len()) - 1;
   for (std::size_t j = r.links.size(); j-- > 0;) {
     if (pos < 1) return false;
     const PathStep s = path.Index(pos);

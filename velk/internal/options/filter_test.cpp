@@ -71,7 +71,7 @@ TEST(FilterField, RestrictsAnyOptionThatDecidesPairs) {
                           velk::opts::FilterField<demo::Reading>("At.Station", velk::Ignore())));
 }
 
-class silent final : public velk::reporterIface {
+class silent final : public velk::ReporterInterface {
  public:
   void PushStep(velk::PathStep) override {}
   void PopStep() override {}

@@ -69,7 +69,7 @@ class decided final : public option {
     return this;
   }
   void apply(engine::state& s, const reflect::Value&, const reflect::Value&) const override {
-    s.report(true, reportByFunc);
+    s.report(true, ReportByFunc);
   }
   bool chainAtField(const reflect::Type* owner, int field, engine::leafChain& out) const override {
     return decidesAtField(owner, field, out);
@@ -95,7 +95,7 @@ class outsideOwnResults final : public placeTest {
   bool accepts(const place& p) const override {
     if (p.transforms == 0) return true;
     for (const PathStep& s : p.path) {
-      if (s.Is<Transform>() && &s.As<Transform>().Option() == self_) return false;
+      if (s.Is<Transform>() && &vocabulary::transformerOf(s.As<Transform>()) == self_) return false;
     }
     return true;
   }

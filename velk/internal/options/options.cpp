@@ -27,8 +27,8 @@ const option* option::fieldChoice(const reflect::Type*, int) const { return null
 
 bool option::mayChooseAtNode(const state& s, const reflect::Type* t) const {
   if (t != nullptr && !mayApplyTo(t)) return false;
-  if (s.curPath.size() < 2) return true;
-  const vocabulary::pathStep* last = s.curPath.Last().record();
+  if (s.curPath.Len() < 2) return true;
+  const vocabulary::pathStep* last = vocabulary::recordOf(s.curPath.Last());
   if (last->kind != vocabulary::stepKind::structField) return true;
   return mayApplyToField(s.curPath.Index(-2).Type(), static_cast<const vocabulary::structField*>(last)->idx);
 }
@@ -188,7 +188,7 @@ std::string optionList::String() const {
   return fmt::format("Options{{{}}}", inner);
 }
 
-void ignore::apply(state& s, const reflect::Value&, const reflect::Value&) const { s.report(true, reportByIgnore); }
+void ignore::apply(state& s, const reflect::Value&, const reflect::Value&) const { s.report(true, ReportByIgnore); }
 
 const option* validator::filter(state&, const reflect::Type*, const reflect::Value& vx,
                                 const reflect::Value& vy) const {
@@ -208,7 +208,9 @@ void validator::apply(state& s, const reflect::Value& vx, const reflect::Value& 
         "an Exporter, AllowUnexported, or velkopts.IgnoreUnexported";
     if (t != nullptr && !t->Name().empty()) {
       name = fmt::format("{}.{}", format::Quote(t->PkgPath()), t->Name());
-      if (t->Ops().error != nullptr) help = "consider using velkopts.EquateErrors to compare error values";
+      if (reflect::detail::opsOf(t).error != nullptr) {
+        help = "consider using velkopts.EquateErrors to compare error values";
+      }
     } else if (t != nullptr) {
       std::string pkgPath;
       for (int i = 0; i < t->NumField() && pkgPath.empty(); ++i) pkgPath = t->Field(i).PkgPath;
@@ -222,10 +224,10 @@ void validator::apply(state& s, const reflect::Value& vx, const reflect::Value& 
 const option* transformer::filter(state& s, const reflect::Type* t, const reflect::Value&,
                                   const reflect::Value&) const {
   // Never apply a transformer directly to its own output.
-  for (std::int64_t i = static_cast<std::int64_t>(s.curPath.size()) - 1; i >= 0; --i) {
+  for (std::int64_t i = static_cast<std::int64_t>(s.curPath.Len()) - 1; i >= 0; --i) {
     PathStep ps = s.curPath.Index(i);
     if (!ps.Is<Transform>()) break;
-    if (&ps.As<Transform>().Option() == this) return nullptr;
+    if (&vocabulary::transformerOf(ps.As<Transform>()) == this) return nullptr;
   }
   if (typ_ == nullptr || (t != nullptr && t->AssignableTo(typ_))) return this;
   return nullptr;
@@ -239,8 +241,10 @@ void transformer::apply(state& s, const reflect::Value& vx, const reflect::Value
   reflect::Value ry = s.callTRFunc(*this, vy, step);
   step.vx = rx;
   step.vy = ry;
-  s.compareAny(PathStep(&step));
+  s.compareAny(vocabulary::stepOf(&step));
 }
+
+Option transformer::handle() const { return asOption(shared_from_this()); }
 
 std::string transformer::String() const { return fmt::format("Transformer({}, {})", name(), naming::NameOf(fnc())); }
 
@@ -249,7 +253,7 @@ const option* comparer::filter(state&, const reflect::Type* t, const reflect::Va
 }
 
 void comparer::apply(state& s, const reflect::Value& vx, const reflect::Value& vy) const {
-  s.report(s.callPairPredicate(*eq_, vx, vy), reportByFunc);
+  s.report(s.callPairPredicate(*eq_, vx, vy), ReportByFunc);
 }
 
 std::string comparer::String() const { return fmt::format("Comparer({})", naming::NameOfSymbol(eq_->symbol())); }
@@ -286,8 +290,8 @@ std::string pathFilter::String() const {
 
 const option* oneFieldFilter::filter(state& s, const reflect::Type* t, const reflect::Value& vx,
                                      const reflect::Value& vy) const {
-  if (s.curPath.size() < 2) return nullptr;
-  const vocabulary::pathStep* last = s.curPath.Last().record();
+  if (s.curPath.Len() < 2) return nullptr;
+  const vocabulary::pathStep* last = vocabulary::recordOf(s.curPath.Last());
   if (last->kind != vocabulary::stepKind::structField || static_cast<const vocabulary::structField*>(last)->idx != field_) {
     return nullptr;
   }
@@ -341,7 +345,7 @@ Option newTransformer(std::string name, const reflect::Type* in, const reflect::
 
 Option newIgnore() { return engine::asOption(std::make_shared<engine::ignore>()); }
 
-Option newReporter(reporterIface& r) { return engine::asOption(std::make_shared<engine::reporter>(r)); }
+Option newReporter(ReporterInterface& r) { return engine::asOption(std::make_shared<engine::reporter>(r)); }
 
 Option newCppNotation() { return engine::asOption(std::make_shared<engine::notation>(true)); }
 

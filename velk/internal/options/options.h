@@ -199,7 +199,9 @@ class validator final : public option {
 
 // transformer compares the results of a function of the values instead of
 // the values.
-class transformer final : public option, public vocabulary::transformInfo {
+class transformer final : public option,
+                          public vocabulary::transformInfo,
+                          public std::enable_shared_from_this<transformer> {
  public:
   transformer(std::string name, const reflect::Type* in, const reflect::Type* out,
               std::unique_ptr<const transformFunc> fn)
@@ -227,6 +229,8 @@ class transformer final : public option, public vocabulary::transformInfo {
   const reflect::Type* inType() const { return typ_; }
   const reflect::Type* outType() const { return out_; }
   reflect::Value fnc() const override { return fn_->fnc(); }
+  // handle is a handle to this transformer, for Transform::Option().
+  Option handle() const override;
   // call runs the function on v and keeps the result in the arena.
   reflect::Value call(const reflect::Value& v, reflect::detail::Arena& arena) const { return fn_->call(v, arena); }
   // callInto is call for a caller that uses the result at once: a small
@@ -396,13 +400,13 @@ class exporter final : public option {
 
 class reporter final : public option {
  public:
-  explicit reporter(reporterIface& r) : r_(&r) {}
+  explicit reporter(ReporterInterface& r) : r_(&r) {}
   optionKind kind() const override { return optionKind::reporter; }
   const option* filter(state&, const reflect::Type*, const reflect::Value&, const reflect::Value&) const override;
-  reporterIface& get() const { return *r_; }
+  ReporterInterface& get() const { return *r_; }
 
  private:
-  reporterIface* r_;
+  ReporterInterface* r_;
 };
 
 // notation chooses how the built-in reporter spells its report. It takes

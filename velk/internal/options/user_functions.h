@@ -27,7 +27,7 @@
 namespace velk {
 
 class Path;
-class reporterIface;
+class ReporterInterface;
 
 namespace internal {
 
@@ -197,7 +197,7 @@ Option newPathFilter(const pathPredicate* pred, Option opt);
 // newIgnore and newReporter make velk::Ignore() and velk::Reporter(r);
 // the ready-made options build on newIgnore.
 Option newIgnore();
-Option newReporter(reporterIface& r);
+Option newReporter(ReporterInterface& r);
 
 // typeSet is an exporter's predicate for a fixed list of struct types.
 template <std::size_t N>

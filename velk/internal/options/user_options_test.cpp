@@ -57,7 +57,7 @@ bool isField(const velk::Path& p, const char* name) {
 }
 
 // flagsOf records the result flags a reporter sees, in order.
-class flagsOf final : public velk::reporterIface {
+class flagsOf final : public velk::ReporterInterface {
  public:
   void PushStep(velk::PathStep) override {}
   void PopStep() override {}
@@ -87,6 +87,33 @@ TEST(Comparer, DecidesEveryPairOfItsType) {
   EXPECT_TRUE(velk::Equal(demo::Reading{"a", 1, 1}, demo::Reading{"a", 9, 9}, velk::Comparer(&demo::sameSensor)));
   // A comparer of a type that never occurs never applies.
   EXPECT_FALSE(velk::Equal(x[0], y[1], velk::Comparer([](const float&, const float&) { return true; })));
+}
+
+// A transformer's step names it, and its Option() is the transformer
+// itself: a handle that keeps it alive and compares as the original does.
+TEST(Transformer, ItsStepHandsBackTheTransformer) {
+  class transformSteps final : public velk::ReporterInterface {
+   public:
+    void PushStep(velk::PathStep s) override {
+      if (!s.Is<velk::Transform>()) return;
+      name = s.As<velk::Transform>().Name();
+      found = s.As<velk::Transform>().Option();
+    }
+    void PopStep() override {}
+    void Report(velk::Result) override {}
+    std::string name;
+    velk::Option found;
+  } r;
+  const std::vector<std::string> x = {"ab", "c"}, y = {"xy", "cd"};
+  std::string withOriginal;
+  {
+    const auto lengths = velk::Transformer("Len", [](const std::string& s) { return s.size(); });
+    withOriginal = velk::Diff(x, y, lengths, velk::Reporter(r));
+  }
+  EXPECT_EQ(r.name, "Len");
+  ASSERT_FALSE(withOriginal.empty());
+  EXPECT_EQ(velk::Diff(x, y, r.found), withOriginal);
+  EXPECT_TRUE(velk::Equal(std::string("ab"), std::string("xy"), r.found));
 }
 
 TEST(Comparer, AmbiguityAndMisuse) {
@@ -127,7 +154,7 @@ TEST(Filters, IgnoreWhereAPathPredicateHolds) {
   EXPECT_EQ(FailureOf([] { velk::Diff(1, 2, velk::Options{velk::Ignore()}); }),
             "cannot use an unfiltered option: Ignore()");
   // A filter of a list restricts each of its options.
-  EXPECT_TRUE(velk::Equal(x, y, velk::FilterPath([](const velk::Path& p) { return p.size() > 1; },
+  EXPECT_TRUE(velk::Equal(x, y, velk::FilterPath([](const velk::Path& p) { return p.Len() > 1; },
                                                  velk::Options{velk::Ignore()})));
 }
 
@@ -238,7 +265,7 @@ TEST(Options, ReachTypesThatHoldThemselvesBelowTheFirstNode) {
                                                velk::Comparer([](const demo::Link&, const demo::Link&) { return true; }));
   EXPECT_FALSE(velk::Equal(x, y));
   EXPECT_TRUE(velk::Equal(x, y, belowTheHead));
-  const auto onNext = velk::FilterPath([](const velk::Path& p) { return isField(p, "Next") && p.size() > 3; },
+  const auto onNext = velk::FilterPath([](const velk::Path& p) { return isField(p, "Next") && p.Len() > 3; },
                                        velk::Ignore());
   EXPECT_TRUE(velk::Equal(x, y, onNext));
   for (const velk::Option& opt : {belowTheHead, onNext}) velk::internal::fixtures::ExpectSameWithoutShortcuts(x, y, opt);

@@ -16,7 +16,7 @@ namespace {
 // bitsOf is the text of the n bits of bitset v from bit `top` down, '0' and
 // '1' in the order of its literal (the higher bits first).
 std::string bitsOf(const reflect::Value& v, std::int64_t top, std::int64_t n) {
-  const auto index = v.Type()->Ops().index;
+  const auto index = reflect::detail::opsOf(v.Type()).index;
   std::string out(static_cast<std::size_t>(n), '0');
   bool addressable = false;
   for (std::int64_t i = 0; i < n; ++i) {
@@ -45,7 +45,7 @@ class bitRows {
   }
   // differing is how many bits of the row differ.
   std::int64_t differing(std::int64_t r) const {
-    const auto index = x_.Type()->Ops().index;
+    const auto index = reflect::detail::opsOf(x_.Type()).index;
     bool addressable = false;
     std::int64_t out = 0;
     for (std::int64_t bit = n_ - rowEnd(r); bit < n_ - rowBegin(r); ++bit) {
@@ -141,14 +141,14 @@ class rowWriter final : public groupWriter {
 
 bool isBitSet(const reflect::Type* t) {
   return t != nullptr && t->Kind() == reflect::Kind::Array && t->Elem()->Kind() == reflect::Kind::Bool &&
-         t->Ops().leafEqual != nullptr && t->Ops().literal != nullptr;
+         reflect::detail::opsOf(t).leafEqual != nullptr && reflect::detail::opsOf(t).literal != nullptr;
 }
 
 bool isLongBitSet(const reflect::Type* t) { return isBitSet(t) && t->Len() > wholeBitSetBits; }
 
 std::string bitSetLiteral(const reflect::Value& v) {
   const reflect::Type* t = v.Type();
-  if (!isLongBitSet(t)) return t->Ops().literal(v.UnsafeAddr());
+  if (!isLongBitSet(t)) return reflect::detail::opsOf(t).literal(v.UnsafeAddr());
   return "0b" + bitsOf(v, t->Len() - 1, wholeBitSetBits) + "...";
 }
 

@@ -253,7 +253,7 @@ TEST(CppNotation, ChangesNothingButTheSpelling) {
   EXPECT_TRUE(velk::Equal(x, x, velk::opts::CppNotation()));
   EXPECT_EQ(velk::Diff(x, x, velk::opts::CppNotation()), "");
 
-  struct counter final : velk::reporterIface {
+  struct counter final : velk::ReporterInterface {
     int reports = 0;
     void PushStep(velk::PathStep) override {}
     void Report(velk::Result) override { ++reports; }

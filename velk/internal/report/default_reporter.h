@@ -6,7 +6,7 @@
 // text when no leaf differed.
 //
 //   defaultReporter r;
-//   r.PushStep(root); r.Report(Result{reportUnequal}); r.PopStep();
+//   r.PushStep(root); r.Report(Result{ReportUnequal}); r.PopStep();
 //   std::string report = r.String();  // "  string(\n- \t\"a\",\n+ \t\"b\",\n  )\n"
 #ifndef VELK_INTERNAL_REPORT_DEFAULT_REPORTER_H_
 #define VELK_INTERNAL_REPORT_DEFAULT_REPORTER_H_

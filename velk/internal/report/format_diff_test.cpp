@@ -75,7 +75,7 @@ class walk {
  public:
   walk(const reflect::Type* t, Value x, Value y) {
     set(rootRec_, t, x, y);
-    root = valueNode::pushRootStep(PathStep(&rootRec_));
+    root = valueNode::pushRootStep(vocabulary::stepOf(&rootRec_));
     curr_ = root.get();
   }
   walk& field(std::string_view name, Value x, Value y) {
@@ -88,7 +88,7 @@ class walk {
     return push(entryRec_, x, y);
   }
   // leaf reports the step just pushed and leaves it.
-  walk& leaf(resultFlags f) {
+  walk& leaf(ResultFlags f) {
     curr_->Report(Result{f});
     return pop();
   }
@@ -109,7 +109,7 @@ class walk {
   template <class Rec>
   walk& push(Rec& rec, Value x, Value y) {
     set(rec, x.IsValid() ? x.Type() : y.Type(), x, y);
-    curr_ = curr_->PushStep(PathStep(&rec));
+    curr_ = curr_->PushStep(vocabulary::stepOf(&rec));
     return *this;
   }
 
@@ -131,7 +131,7 @@ std::string format(const valueNode& n, diffMode d) {
 
 // fields walks the fields of two structs of one type, with the outcome of
 // each field given by flags[i].
-walk& fields(walk& w, Value x, Value y, const std::vector<resultFlags>& flags) {
+walk& fields(walk& w, Value x, Value y, const std::vector<ResultFlags>& flags) {
   for (int i = 0; i < x.NumField(); ++i) {
     w.field(x.Type()->Field(i).Name, x.Field(i), y.Field(i)).leaf(flags[static_cast<std::size_t>(i)]);
   }
@@ -141,13 +141,13 @@ walk& fields(walk& w, Value x, Value y, const std::vector<resultFlags>& flags) {
 TEST(CoalesceAdjacentRecords, AlternatesEqualLikeAndDifferentRuns) {
   const int one = 1;
   walk w(TypeOf<std::vector<int>>(), Value(), Value());
-  w.elem(ValueOf(one), ValueOf(one)).leaf(reportByIgnore);
-  w.elem(ValueOf(one), ValueOf(one)).leaf(reportEqual);
-  w.elem(ValueOf(one), Value()).leaf(reportUnequal);
-  w.elem(Value(), ValueOf(one)).leaf(reportUnequal);
-  w.elem(ValueOf(one), ValueOf(one)).leaf(reportUnequal);
-  w.elem(ValueOf(one), ValueOf(one)).leaf(reportEqual);
-  w.elem(ValueOf(one), ValueOf(one)).leaf(reportUnequal);
+  w.elem(ValueOf(one), ValueOf(one)).leaf(ReportByIgnore);
+  w.elem(ValueOf(one), ValueOf(one)).leaf(ReportEqual);
+  w.elem(ValueOf(one), Value()).leaf(ReportUnequal);
+  w.elem(Value(), ValueOf(one)).leaf(ReportUnequal);
+  w.elem(ValueOf(one), ValueOf(one)).leaf(ReportUnequal);
+  w.elem(ValueOf(one), ValueOf(one)).leaf(ReportEqual);
+  w.elem(ValueOf(one), ValueOf(one)).leaf(ReportUnequal);
 
   const std::vector<diffStats> want = {
       {"element", 1, 1, 0, 0, 0},
@@ -162,14 +162,14 @@ TEST(CoalesceAdjacentRecords, AlternatesEqualLikeAndDifferentRuns) {
 TEST(FormatNode, EqualLeafPrintsItsShorterSide) {
   struct Case {
     int x, y;
-    resultFlags flags;
+    ResultFlags flags;
     const char* want;
   };
   const Case cases[] = {
-      {10, 8, reportEqual, "  int(8)\n"},
-      {7, 10, reportEqual, "  int(7)\n"},
-      {7, 8, reportEqual, "  int(8)\n"},  // a tie goes to the y side
-      {7, 8, reportByIgnore, "..."},
+      {10, 8, ReportEqual, "  int(8)\n"},
+      {7, 10, ReportEqual, "  int(7)\n"},
+      {7, 8, ReportEqual, "  int(8)\n"},  // a tie goes to the y side
+      {7, 8, ReportByIgnore, "..."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want);
@@ -183,12 +183,12 @@ TEST(FormatNode, EqualLeafPrintsItsShorterSide) {
 TEST(FormatNode, MisuseAborts) {
   const int one = 1, two = 2;
   walk unequal(TypeOf<int>(), ValueOf(one), ValueOf(two));
-  unequal.leaf(reportUnequal);
+  unequal.leaf(ReportUnequal);
   walk withChild(TypeOf<int>(), ValueOf(one), ValueOf(two));
-  withChild.field("A", ValueOf(one), ValueOf(two)).leaf(reportUnequal).pop();
+  withChild.field("A", ValueOf(one), ValueOf(two)).leaf(ReportUnequal).pop();
   const demo::Eight e;
   walk record(TypeOf<demo::Eight>(), ValueOf(e), ValueOf(e));
-  record.field("A", ValueOf(e.A), ValueOf(e.A)).leaf(reportEqual).pop();
+  record.field("A", ValueOf(e.A), ValueOf(e.A)).leaf(ReportEqual).pop();
 
   pointerReferences ptrs;
   const formatSettings opts;
@@ -209,8 +209,8 @@ TEST(FormatRecordList, OneSidedStructLeavesOutZeroAndIgnoredFields) {
   const demo::Eight x{1, 0, 3, 4, 5, 6, 7, 8}, y{1, 2, 0, 4, 5, 6, 7, 8};
   walk w(TypeOf<demo::Eight>(), ValueOf(x), ValueOf(y));
   fields(w, ValueOf(x), ValueOf(y),
-         {reportEqual, reportUnequal, reportUnequal, reportByIgnore, reportEqual, reportEqual,
-          reportEqual, reportEqual});
+         {ReportEqual, ReportUnequal, ReportUnequal, ReportByIgnore, ReportEqual, ReportEqual,
+          ReportEqual, ReportEqual});
   EXPECT_EQ(format(*w.root, diffRemoved), "  demo.Eight{A: 1, C: 3, E: 5, F: 6, G: 7, H: 8, ...}\n");
   EXPECT_EQ(format(*w.root, diffInserted), "  demo.Eight{A: 1, B: 2, E: 5, F: 6, G: 7, H: 8, ...}\n");
 }
@@ -221,7 +221,7 @@ TEST(FormatRecordList, OneSidedListStopsAtItsLimit) {
   int* f = &x.A;
   for (int i = 0; i < 20; ++i) f[i] = i + 1;
   walk w(TypeOf<demo::Wide>(), ValueOf(x), ValueOf(x));
-  fields(w, ValueOf(x), ValueOf(x), std::vector<resultFlags>(20, reportEqual));
+  fields(w, ValueOf(x), ValueOf(x), std::vector<ResultFlags>(20, ReportEqual));
   EXPECT_EQ(format(*w.root, diffRemoved),
             "  demo.Wide{A: 1, B: 2, C: 3, D: 4, E: 5, F: 6, G: 7, H: 8, I: 9, J: 10, K: 11, L: 12, "
             "M: 13, N: 14, O: 15, P: 16, ...}\n");
@@ -231,16 +231,16 @@ TEST(FormatRecordList, OneSidedListStopsAtItsLimit) {
 TEST(FormatRecordList, OneSidedIgnoredElementsAndEntries) {
   const std::vector<int> s{1, 2, 3};
   walk seq(TypeOf<std::vector<int>>(), ValueOf(s), ValueOf(s));
-  seq.elem(ValueOf(s[0]), ValueOf(s[0])).leaf(reportEqual);
-  seq.elem(ValueOf(s[1]), ValueOf(s[1])).leaf(reportByIgnore);
-  seq.elem(ValueOf(s[2]), ValueOf(s[2])).leaf(reportEqual);
+  seq.elem(ValueOf(s[0]), ValueOf(s[0])).leaf(ReportEqual);
+  seq.elem(ValueOf(s[1]), ValueOf(s[1])).leaf(ReportByIgnore);
+  seq.elem(ValueOf(s[2]), ValueOf(s[2])).leaf(ReportEqual);
   EXPECT_EQ(format(*seq.root, diffRemoved), "  []int{1, ..., 3}\n");
 
   const std::map<std::string, int> m{{"a", 1}, {"b", 2}};
   const std::string a = "a", b = "b";
   walk map(TypeOf<std::map<std::string, int>>(), ValueOf(m), ValueOf(m));
-  map.entry(ValueOf(a), ValueOf(m.at(a)), ValueOf(m.at(a))).leaf(reportByIgnore);
-  map.entry(ValueOf(b), ValueOf(m.at(b)), ValueOf(m.at(b))).leaf(reportEqual);
+  map.entry(ValueOf(a), ValueOf(m.at(a)), ValueOf(m.at(a))).leaf(ReportByIgnore);
+  map.entry(ValueOf(b), ValueOf(m.at(b)), ValueOf(m.at(b))).leaf(ReportEqual);
   EXPECT_EQ(format(*map.root, diffInserted), "  map[string]int{\"b\": 2, ...}\n");
 }
 
@@ -250,8 +250,8 @@ TEST(FormatRecordList, IgnoredRecordsStopTheContext) {
   const demo::Eight x{1, 2, 3, 4, 5, 6, 7, 8}, y{9, 2, 3, 4, 5, 9, 7, 8};
   walk w(TypeOf<demo::Eight>(), ValueOf(x), ValueOf(y));
   fields(w, ValueOf(x), ValueOf(y),
-         {reportUnequal, reportByIgnore, reportEqual, reportEqual, reportEqual, reportUnequal,
-          reportEqual, reportEqual});
+         {ReportUnequal, ReportByIgnore, ReportEqual, ReportEqual, ReportEqual, ReportUnequal,
+          ReportEqual, ReportEqual});
   EXPECT_EQ(format(*w.root, diffUnknown),
             "  demo.Eight{\n"
             "- \tA: 1,\n"

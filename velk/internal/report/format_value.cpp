@@ -59,7 +59,7 @@ std::string_view trimSpace(std::string_view s) {
 // enumerator name) into `text` and gives its prefix, "e" or "s"; null when
 // v has neither or the call threw.
 const char* ownText(const reflect::Value& v, std::string& text) {
-  const reflect::detail::TypeOps& ops = v.Type()->Ops();
+  const reflect::detail::TypeOps& ops = reflect::detail::opsOf(v.Type());
   try {
     if (ops.error) {
       text = ops.error(v.UnsafeAddr());
@@ -88,7 +88,7 @@ const char* ownText(const reflect::Value& v, std::string& text) {
 // cppEnumerator is the qualified enumerator a described enum's value
 // names, empty when it names none.
 std::string cppEnumerator(const reflect::Value& v) {
-  const reflect::detail::TypeOps& ops = v.Type()->Ops();
+  const reflect::detail::TypeOps& ops = reflect::detail::opsOf(v.Type());
   if (ops.enumerator == nullptr) return {};
   const char* name = ops.enumerator(v.UnsafeAddr());
   return name == nullptr ? std::string() : internal::naming::CppTypeName(v.Type()) + "::" + name;
@@ -96,8 +96,8 @@ std::string cppEnumerator(const reflect::Value& v) {
 
 // isEnum: an integer type with a name of its own (durations aside).
 bool isEnum(const reflect::Type* t) {
-  return (reflect::IsSignedInt(t->Kind()) || reflect::IsUnsignedInt(t->Kind())) && t->Ops().unit == nullptr &&
-         !t->Name().empty();
+  return (reflect::IsSignedInt(t->Kind()) || reflect::IsUnsignedInt(t->Kind())) &&
+         reflect::detail::opsOf(t).unit == nullptr && !t->Name().empty();
 }
 
 // cppFloat spells a float or a double as a literal that reads back as the
@@ -144,7 +144,8 @@ class valueFormatter {
       if (const char* prefix = ownText(v, text)) return formatStringValue(opts_, prefix, text);
     }
     bool skipType = false;
-    textNodePtr out = v.Type()->Ops().literal != nullptr ? makeLine(literalOf(v)) : byKind(v, parentKind, skipType);
+    textNodePtr out =
+        reflect::detail::opsOf(v.Type()).literal != nullptr ? makeLine(literalOf(v)) : byKind(v, parentKind, skipType);
     return skipType ? out : formatType(opts_, v.Type(), std::move(out));
   }
 
@@ -154,7 +155,7 @@ class valueFormatter {
   // enum's value by its enumerator, any other enum's as a cast.
   textNodePtr formatCpp(const reflect::Value& v, Kind parentKind) {
     const reflect::Type* t = v.Type();
-    if (t->Ops().literal != nullptr) return formatType(opts_, t, makeLine(literalOf(v)));
+    if (reflect::detail::opsOf(t).literal != nullptr) return formatType(opts_, t, makeLine(literalOf(v)));
     if (isEnum(t)) return makeLine(cppScalar(v, internal::naming::charType::none, parentKind));
     bool skipType = false;
     textNodePtr out = byKindCpp(v, parentKind, skipType);
@@ -178,7 +179,7 @@ class valueFormatter {
         return out;
       }
       case Kind::Ptr:
-        if (v.IsNil()) return makeLine(v.Type()->Ops().byValue ? "std::nullopt" : "nullptr");
+        if (v.IsNil()) return makeLine(reflect::detail::opsOf(v.Type()).byValue ? "std::nullopt" : "nullptr");
         return pointerValue(v, skipType, "");
       case Kind::Interface:
         if (v.IsNil()) return makeLine(v.Type()->IsEmptyInterface() ? "{}" : "std::monostate{}");
@@ -191,7 +192,7 @@ class valueFormatter {
   // literalOf is the literal of a value that prints as one; a long bitset's
   // is cut.
   static std::string literalOf(const reflect::Value& v) {
-    return isBitSet(v.Type()) ? bitSetLiteral(v) : v.Type()->Ops().literal(v.UnsafeAddr());
+    return isBitSet(v.Type()) ? bitSetLiteral(v) : reflect::detail::opsOf(v.Type()).literal(v.UnsafeAddr());
   }
 
   static bool isNilReference(const reflect::Value& v) {
@@ -200,7 +201,7 @@ class valueFormatter {
 
   textNodePtr byKind(const reflect::Value& v, Kind parentKind, bool& skipType) {
     // A number that counts something (a duration's ticks) shows its unit.
-    if (const char* unit = v.Type()->Ops().unit) return makeLine(numberText(v, parentKind) + unit);
+    if (const char* unit = reflect::detail::opsOf(v.Type()).unit) return makeLine(numberText(v, parentKind) + unit);
     switch (v.Kind()) {
       case Kind::Bool: return makeLine(v.Bool() ? "true" : "false");
       case Kind::Int:
@@ -295,7 +296,8 @@ class valueFormatter {
 
   textNodePtr sliceValue(const reflect::Value& v, bool& skipType) {
     // A byte slice of spaces only reads best as a text.
-    if (!opts_.Cpp && v.Type()->Elem() == reflect::TypeOf<unsigned char>() && v.Type()->Ops().contiguous && v.Len() > 0) {
+    if (!opts_.Cpp && v.Type()->Elem() == reflect::TypeOf<unsigned char>() && reflect::detail::opsOf(v.Type()).contiguous &&
+        v.Len() > 0) {
       std::string_view b(static_cast<const char*>(v.Pointer()), static_cast<std::size_t>(v.Len()));
       if (unicode::ValidUTF8(b) &&
           unicode::AllRunes(b, [](char32_t r) { return unicode::IsPrint(r) && unicode::IsSpace(r); })) {
@@ -369,9 +371,9 @@ class valueFormatter {
     // again would miss the entries of keys unequal to themselves (NaNs).
     const reflect::Type* kt = v.Type()->Key();
     const reflect::Type* et = v.Type()->Elem();
-    const std::uint8_t flags = v.Flags() & reflect::Value::flagReadOnly;
+    const std::uint8_t flags = v.Flags() & reflect::Value::FlagReadOnly;
     std::vector<std::pair<const void*, const void*>> entries;
-    v.Type()->Ops().entries(v.UnsafeAddr(), entries);
+    reflect::detail::opsOf(v.Type()).entries(v.UnsafeAddr(), entries);
     std::stable_sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) {
       return internal::value_rules::isLess(reflect::Value(kt, a.first, flags), reflect::Value(kt, b.first, flags));
     });
@@ -453,7 +455,7 @@ textNodePtr formatType(const formatSettings& opts, const reflect::Type* t, textN
     case elideType: return s;
     case autoType:
       // A value that prints as one literal (a bitset) is a scalar here.
-      if (t->Ops().literal != nullptr) return s;
+      if (reflect::detail::opsOf(t).literal != nullptr) return s;
       switch (t->Kind()) {
         case Kind::Struct:
         case Kind::Slice:
@@ -644,7 +646,7 @@ std::string cppScalar(const reflect::Value& v, internal::naming::charType ct, re
         out = cppUint(v.Uint());
       }
   }
-  if (const char* unit = v.Type()->Ops().unit) out += unit;
+  if (const char* unit = reflect::detail::opsOf(v.Type()).unit) out += unit;
   return out;
 }
 

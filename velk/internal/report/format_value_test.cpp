@@ -209,7 +209,7 @@ TEST(FormatValue, OwnTexts) {
       {__LINE__, avoid, ValueOf(boom), "demo.Boom{Code: 7}"},
       {__LINE__, avoid, ValueOf(named), "demo.Named{V: 3}"},
       // A datum that may not be read out as a whole keeps its text to itself.
-      {__LINE__, withType(emitType), ValueOf(named).WithFlags(reflect::Value::flagReadOnly), "demo.Named{V: 3}"},
+      {__LINE__, withType(emitType), ValueOf(named).WithFlags(reflect::Value::FlagReadOnly), "demo.Named{V: 3}"},
       // A text operation that throws is ignored; Error is asked first and
       // String is not tried after it failed.
       {__LINE__, withType(emitType), ValueOf(throws), "demo.Throws{N: 1}"},

@@ -114,20 +114,20 @@ TEST(DefaultReporter, StringNeedsAFinishedWalk) {
   {
     defaultReporter r;
     EXPECT_THAT([&] { (void)r.String(); }, fails);
-    EXPECT_THAT([&] { r.Report(Result{reportEqual}); }, fails);
+    EXPECT_THAT([&] { r.Report(Result{ReportEqual}); }, fails);
     EXPECT_THAT([&] { r.PopStep(); }, fails);
   }
   defaultReporter r;
-  r.PushStep(PathStep(&rootRec));
+  r.PushStep(vocabulary::stepOf(&rootRec));
   EXPECT_THAT([&] { (void)r.String(); }, fails);
 }
 
 TEST(DefaultReporter, NoDifferenceGivesNoReport) {
-  for (resultFlags f : {reportEqual, reportByIgnore}) {
+  for (ResultFlags f : {ReportEqual, ReportByIgnore}) {
     vocabulary::pathStep rootRec;
     rootRec.typ = TypeOf<int>();
     defaultReporter r;
-    r.PushStep(PathStep(&rootRec));
+    r.PushStep(vocabulary::stepOf(&rootRec));
     r.Report(Result{f});
     r.PopStep();
     EXPECT_EQ(r.String(), "");
@@ -141,8 +141,8 @@ TEST(DefaultReporter, OneUnequalLeafIsTheWholeTree) {
   rootRec.vx = ValueOf(x);
   rootRec.vy = ValueOf(y);
   defaultReporter r;
-  r.PushStep(PathStep(&rootRec));
-  r.Report(Result{reportUnequal});
+  r.PushStep(vocabulary::stepOf(&rootRec));
+  r.Report(Result{ReportUnequal});
   r.PopStep();
 
   const valueNode* root = r.root();
@@ -176,7 +176,7 @@ struct listFeed {
     root.typ = TypeOf<std::vector<demo::Inner>>();
     root.vx = ValueOf(x);
     root.vy = ValueOf(y);
-    r.PushStep(PathStep(&root));
+    r.PushStep(vocabulary::stepOf(&root));
     auto record = [&](std::size_t i) {
       vocabulary::sliceIndex step;
       step.typ = TypeOf<demo::Inner>();
@@ -184,8 +184,8 @@ struct listFeed {
       step.vy = ValueOf(y[i]);
       step.xkey = step.ykey = static_cast<std::int64_t>(i);
       step.isSlice = true;
-      r.PushStep(PathStep(&step));
-      r.Report(Result{x[i].Y == y[i].Y ? reportEqual : reportUnequal});
+      r.PushStep(vocabulary::stepOf(&step));
+      r.Report(Result{x[i].Y == y[i].Y ? ReportEqual : ReportUnequal});
       r.PopStep();
     };
     for (std::size_t i = 0; i < x.size();) {
@@ -474,7 +474,7 @@ TEST(Report, TreesKeepOnlyWhatTheReportShows) {
 
 // wholeTree listens to a walk beside the built-in reporter and keeps every
 // node of it; its report is the one of the whole tree.
-class wholeTree final : public reporterIface {
+class wholeTree final : public ReporterInterface {
  public:
   void PushStep(PathStep ps) override {
     if (curr_ == nullptr) {

@@ -26,7 +26,7 @@ std::int64_t elementChunkSize(const reflect::Type* elem) {
 sliceElements::sliceElements(const reflect::Value& v)
     : seq_(v), elem_(v.Type()->Elem()), kind_(elem_->Kind()), size_(v.Len()) {
   if (!isSimpleElementKind(kind_)) internal::assertionFailure();
-  const reflect::detail::TypeOps& ops = v.Type()->Ops();
+  const reflect::detail::TypeOps& ops = reflect::detail::opsOf(v.Type());
   if (ops.contiguous && size_ > 0) {
     bool addressable = false;
     base_ = static_cast<const unsigned char*>(ops.index(v.UnsafeAddr(), 0, &addressable));
@@ -58,7 +58,7 @@ bool sliceElements::equalValues(std::int64_t i, const sliceElements& other, std:
 
 void sliceElements::append(std::string& out, std::int64_t i) const {
   appendNumber(out, i);
-  if (const char* unit = elem_->Ops().unit) out += unit;
+  if (const char* unit = reflect::detail::opsOf(elem_).unit) out += unit;
 }
 
 void sliceElements::appendNumber(std::string& out, std::int64_t i) const {

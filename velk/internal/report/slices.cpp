@@ -64,14 +64,14 @@ operands operandsOf(const valueNode& v) {
 // which reads as text.
 bool isByteSequence(const reflect::Type* t) {
   return t->Kind() == Kind::Slice && t->Elem()->Kind() == Kind::Uint8 && t->Elem()->Name().empty() &&
-         t->Ops().contiguous;
+         reflect::detail::opsOf(t).contiguous;
 }
 
 std::string_view bytesOf(const reflect::Value& v) {
   const std::int64_t n = v.Len();
   if (n == 0) return {};
   bool addressable = false;
-  const void* p = v.Type()->Ops().index(v.UnsafeAddr(), 0, &addressable);
+  const void* p = reflect::detail::opsOf(v.Type()).index(v.UnsafeAddr(), 0, &addressable);
   return {static_cast<const char*>(p), static_cast<std::size_t>(n)};
 }
 
@@ -395,7 +395,9 @@ bool canFormatSliceDiff(const formatSettings& opts, const valueNode& v) {
     case Kind::Array:
     case Kind::Slice:
       // Elements known by names of their own (described enums) show them.
-      if (!isSimpleElementKind(o.t->Elem()->Kind()) || o.t->Elem()->Ops().enumerator != nullptr) return false;
+      if (!isSimpleElementKind(o.t->Elem()->Kind()) || reflect::detail::opsOf(o.t->Elem()).enumerator != nullptr) {
+        return false;
+      }
       if (o.t->Kind() == Kind::Slice && (o.x.Len() == 0 || o.y.Len() == 0)) return false;
       // Mostly different elements read better side by side at any length.
       if (v.NumDiff > v.NumSame) return true;

@@ -121,14 +121,14 @@ void valueNode::releaseChildren() {
 }
 
 nodePtr valueNode::pushRootStep(PathStep ps, nodePool* pool) {
-  check(ps.kind() == stepKind::root);
+  check(vocabulary::kindOf(ps) == stepKind::root);
   return newNode(pool, nullptr, ps);
 }
 
 valueNode* valueNode::PushStep(PathStep ps) {
   nodePtr child = newNode(pool_, this, ps);
   valueNode* out = child.get();
-  switch (ps.kind()) {
+  switch (vocabulary::kindOf(ps)) {
     case stepKind::structField: {
       check(!Value);
       // A struct's fields come one after another: one allocation for all.
@@ -136,7 +136,7 @@ valueNode* valueNode::PushStep(PathStep ps) {
         Records.reserve(static_cast<std::size_t>(Type->NumField()));
       }
       const std::string_view name = ps.As<StructField>().Name();
-      const reflect::Field* f = static_cast<const vocabulary::structField*>(ps.record())->field;
+      const reflect::Field* f = static_cast<const vocabulary::structField*>(vocabulary::recordOf(ps))->field;
       const std::string* text = f != nullptr && std::string_view(f->Name) == name ? &f->Name : nullptr;
       if (text == nullptr) {
         child->ownFieldName = std::make_unique<std::string>(name);

@@ -8,7 +8,7 @@
 //
 //   auto root = valueNode::pushRootStep(rootStep);   // the walk's first step
 //   valueNode* f = root->PushStep(fieldStep);       // a struct field below it
-//   f->Report(Result{reportUnequal});
+//   f->Report(Result{ReportUnequal});
 //   f->PopStep();                                    // root->NumDiff is now 1
 #ifndef VELK_INTERNAL_REPORT_VALUE_NODE_H_
 #define VELK_INTERNAL_REPORT_VALUE_NODE_H_

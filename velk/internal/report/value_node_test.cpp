@@ -39,7 +39,7 @@ PathStep set(Rec& rec, const reflect::Type* t, Value x = {}, Value y = {}) {
   rec.typ = t;
   rec.vx = x;
   rec.vy = y;
-  return PathStep(&rec);
+  return vocabulary::stepOf(&rec);
 }
 
 // negate stands for a transformer: a transform step tells its name and its
@@ -48,6 +48,7 @@ class negateInfo final : public vocabulary::transformInfo {
  public:
   negateInfo() : transformInfo("Neg") {}
   reflect::Value fnc() const override { return reflect::Value(TypeOf<int (*)(int)>(), &fn_); }
+  Option handle() const override { return Option(); }
 
  private:
   int (*fn_)(int) = [](int x) { return -x; };
@@ -63,14 +64,14 @@ TEST(ValueNode, StructFieldsBecomeRecordsKeyedByName) {
   std::string name = "A";
   f.name = name;
   valueNode* a = root->PushStep(set(f, TypeOf<int>(), ValueOf(px.A), ValueOf(py.A)));
-  a->Report(Result{reportEqual});
+  a->Report(Result{ReportEqual});
   EXPECT_EQ(a->PopStep(), root.get());
 
   // The engine rewrites the record and the text its name points at.
   name = "B";
   f.name = name;
   valueNode* b = root->PushStep(set(f, TypeOf<int>(), ValueOf(px.B), ValueOf(py.B)));
-  b->Report(Result{reportUnequal});
+  b->Report(Result{ReportUnequal});
   EXPECT_EQ(b->PopStep(), root.get());
   name = "overwritten";
 
@@ -98,10 +99,10 @@ TEST(ValueNode, ElementsAndEntriesBecomeRecords) {
   vocabulary::sliceIndex elem;
   vocabulary::mapIndex entry;
   auto root = valueNode::pushRootStep(set(rootRec, TypeOf<std::vector<int>>(), ValueOf(x), ValueOf(y)));
-  root->PushStep(set(elem, TypeOf<int>(), ValueOf(x[0]), Value()))->Report(Result{reportUnequal});
+  root->PushStep(set(elem, TypeOf<int>(), ValueOf(x[0]), Value()))->Report(Result{ReportUnequal});
   root->Records.back().Value->PopStep();
   entry.key = ValueOf(key);
-  root->PushStep(set(entry, TypeOf<int>(), Value(), ValueOf(y[0])))->Report(Result{reportUnequal});
+  root->PushStep(set(entry, TypeOf<int>(), Value(), ValueOf(y[0])))->Report(Result{ReportUnequal});
   root->Records.back().Value->PopStep();
 
   ASSERT_EQ(root->Records.size(), 2u);
@@ -132,7 +133,7 @@ TEST(ValueNode, SingleChildStepsFormAChain) {
   n = n->PushStep(set(deref, TypeOf<demo::Pair>(), ValueOf(p), ValueOf(p)));
   valueNode* field = n->PushStep(set(f, TypeOf<int>(), ValueOf(p.A), ValueOf(p.A)));
   valueNode* leaf = field->PushStep(set(trans, TypeOf<int>(), ValueOf(nx), ValueOf(ny)));
-  leaf->Report(Result{reportUnequal});
+  leaf->Report(Result{ReportUnequal});
   for (n = leaf; n != nullptr;) n = n->PopStep();
 
   EXPECT_EQ(field->TransformerName, "Neg");
@@ -153,16 +154,16 @@ TEST(ValueNode, SingleChildStepsFormAChain) {
 
 TEST(ValueNode, ReportCountsOneOutcomeAndPopSumsIt) {
   struct Case {
-    resultFlags flags;
+    ResultFlags flags;
     std::int64_t same, diff, ignored, compared;
   };
   const Case cases[] = {
-      {reportEqual, 1, 0, 0, 0},
-      {reportUnequal, 0, 1, 0, 0},
-      {reportByIgnore, 0, 0, 1, 0},  // Equal() is true for it, yet it is counted as ignored
-      {reportEqual | reportByMethod, 1, 0, 0, 1},
-      {reportUnequal | reportByFunc, 0, 1, 0, 1},
-      {reportEqual | reportByCycle, 1, 0, 0, 0},
+      {ReportEqual, 1, 0, 0, 0},
+      {ReportUnequal, 0, 1, 0, 0},
+      {ReportByIgnore, 0, 0, 1, 0},  // Equal() is true for it, yet it is counted as ignored
+      {ReportEqual | ReportByMethod, 1, 0, 0, 1},
+      {ReportUnequal | ReportByFunc, 0, 1, 0, 1},
+      {ReportEqual | ReportByCycle, 1, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
@@ -211,16 +212,16 @@ TEST(ValueNode, BrokenCallingOrderAborts) {
       {"type assertion beside an element", [&](valueNode& n) { n.PushStep(element); n.PushStep(typeAssert); }},
       {"transform beside an entry", [&](valueNode& n) { n.PushStep(mapEntry); n.PushStep(transform); }},
       {"root step below a node", [&](valueNode& n) { n.PushStep(root); }},
-      {"second result", [&](valueNode& n) { n.Report(Result{reportEqual}); n.Report(Result{reportEqual}); }},
-      {"equal after ignored", [&](valueNode& n) { n.Report(Result{reportByIgnore}); n.Report(Result{reportEqual}); }},
+      {"second result", [&](valueNode& n) { n.Report(Result{ReportEqual}); n.Report(Result{ReportEqual}); }},
+      {"equal after ignored", [&](valueNode& n) { n.Report(Result{ReportByIgnore}); n.Report(Result{ReportEqual}); }},
       {"result for a node with children",
        [&](valueNode& n) {
          valueNode* c = n.PushStep(field);
-         c->Report(Result{reportEqual});
+         c->Report(Result{ReportEqual});
          c->PopStep();
-         n.Report(Result{reportEqual});
+         n.Report(Result{ReportEqual});
        }},
-      {"two special comparisons", [&](valueNode& n) { n.Report(Result{reportEqual | reportByMethod | reportByFunc}); }},
+      {"two special comparisons", [&](valueNode& n) { n.Report(Result{ReportEqual | ReportByMethod | ReportByFunc}); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,7 +239,7 @@ TEST(ValueNode, DeepChainIsCountedAndDroppedWithoutDeepRecursion) {
   auto root = valueNode::pushRootStep(set(rootRec, TypeOf<int*>()));
   valueNode* n = root.get();
   for (std::int64_t i = 0; i < depth; ++i) n = n->PushStep(set(deref, TypeOf<int*>()));
-  n->Report(Result{reportUnequal});
+  n->Report(Result{ReportUnequal});
   while (n != nullptr) n = n->PopStep();
 
   EXPECT_EQ(root->MaxDepth, depth);

@@ -54,7 +54,7 @@ bool less(reflect::Value x, reflect::Value y) {
       case Kind::Ptr:
         // An optional is a value, and maps order it by what it holds: an
         // empty one first, then by the value held.
-        if (x.Type()->Ops().byValue) {
+        if (reflect::detail::opsOf(x.Type()).byValue) {
           reflect::Value hx = x.Elem(), hy = y.Elem();
           if (!hx.IsValid() || !hy.IsValid()) return !hx.IsValid() && hy.IsValid();
           x = hx;

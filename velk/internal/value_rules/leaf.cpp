@@ -21,7 +21,9 @@ bool same(const reflect::Type*, const void* a, const void* b) {
   return x == y;
 }
 
-bool sameText(const reflect::Type* t, const void* a, const void* b) { return t->Ops().str(a) == t->Ops().str(b); }
+bool sameText(const reflect::Type* t, const void* a, const void* b) {
+  return reflect::detail::opsOf(t).str(a) == reflect::detail::opsOf(t).str(b);
+}
 
 // sameString is sameText for std::string, the text type most values hold,
 // compared without reading either through its type's operations.
@@ -29,19 +31,23 @@ bool sameString(const reflect::Type*, const void* a, const void* b) {
   return *static_cast<const std::string*>(a) == *static_cast<const std::string*>(b);
 }
 
-bool bothNil(const reflect::Type* t, const void* a, const void* b) { return t->Ops().isNil(a) && t->Ops().isNil(b); }
+bool bothNil(const reflect::Type* t, const void* a, const void* b) {
+  return reflect::detail::opsOf(t).isNil(a) && reflect::detail::opsOf(t).isNil(b);
+}
 
 }  // namespace
 
 namespace {
 
 // ownEquality: a type compared whole by its own operator== (std::bitset).
-bool ownEquality(const reflect::Type* t, const void* a, const void* b) { return t->Ops().leafEqual(a, b); }
+bool ownEquality(const reflect::Type* t, const void* a, const void* b) {
+  return reflect::detail::opsOf(t).leafEqual(a, b);
+}
 
 }  // namespace
 
 LeafRule LeafRuleOf(const reflect::Type* t) {
-  if (t->Ops().leafEqual != nullptr) return &ownEquality;
+  if (reflect::detail::opsOf(t).leafEqual != nullptr) return &ownEquality;
   switch (t->Kind()) {
     case Kind::Bool: return &same<bool>;
     case Kind::Int: case Kind::Int8: case Kind::Int16: case Kind::Int32: case Kind::Int64:

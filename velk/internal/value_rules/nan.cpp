@@ -27,7 +27,7 @@ bool mayHoldNaN(const reflect::Type* t, int depth) {
     case Kind::Array:
     case Kind::Slice:
     case Kind::Set: return mayHoldNaN(t->Elem(), depth + 1);
-    case Kind::Ptr: return t->Ops().byValue && mayHoldNaN(t->Elem(), depth + 1);
+    case Kind::Ptr: return reflect::detail::opsOf(t).byValue && mayHoldNaN(t->Elem(), depth + 1);
     case Kind::Struct:
       for (int i = 0; i < t->NumField(); ++i) {
         if (mayHoldNaN(t->Field(i).Type, depth + 1)) return true;
@@ -51,7 +51,7 @@ bool HoldsNaN(const reflect::Value& v) {
       return std::isnan(c.real()) || std::isnan(c.imag());
     }
     case Kind::Interface: return !v.IsNil() && HoldsNaN(v.Elem());
-    case Kind::Ptr: return v.Type()->Ops().byValue && !v.IsNil() && HoldsNaN(v.Elem());
+    case Kind::Ptr: return reflect::detail::opsOf(v.Type()).byValue && !v.IsNil() && HoldsNaN(v.Elem());
     case Kind::Array:
     case Kind::Slice:
     case Kind::Set: {

@@ -55,14 +55,14 @@ inline bool reportedFromValues(const reflect::Type* t, const reflect::Value& vx,
   if (t->Kind() != reflect::Kind::Slice && t->Kind() != reflect::Kind::Array) return false;
   // Asked at every element: not of sequences that count their elements to
   // know their length.
-  if (t->Ops().lenWalks) return false;
-  return reflect::IsBoolOrNumber(t->Elem()->Kind()) && t->Elem()->Ops().enumerator == nullptr &&
+  if (reflect::detail::opsOf(t).lenWalks) return false;
+  return reflect::IsBoolOrNumber(t->Elem()->Kind()) && reflect::detail::opsOf(t->Elem()).enumerator == nullptr &&
          vx.Len() >= minDiffSliceLength && vy.Len() >= minDiffSliceLength;
 }
 
 // builtInReporter is the built-in reporter as the engine drives it: the
 // events of the walk, the counted elements, and the finished report.
-class builtInReporter : public reporterIface {
+class builtInReporter : public ReporterInterface {
  public:
   // countElements stands for the walk of further elements of the sequence
   // being walked, past its first keptElements, when it is reported from its

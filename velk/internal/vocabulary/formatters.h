@@ -58,6 +58,10 @@ struct formatter<velk::Path> : formatter<string_view> {
   format_context::iterator format(const velk::Path& p, format_context& ctx) const;
 };
 
+// The engine's own path prints as the Path it is.
+template <>
+struct formatter<velk::internal::vocabulary::walkPath> : formatter<velk::Path> {};
+
 }  // namespace fmt
 
 #endif  // VELK_INTERNAL_VOCABULARY_FORMATTERS_H_

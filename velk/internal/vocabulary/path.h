@@ -20,19 +20,26 @@
 
 namespace velk {
 
+class PathStep;
 class StructField;
 class SliceIndex;
 class MapIndex;
 class Indirect;
 class TypeAssertion;
 class Transform;
+class Path;
+
+namespace internal::vocabulary {
+PathStep stepOf(const pathStep* rec);
+const pathStep* recordOf(const PathStep& s);
+class walkPath;
+}  // namespace internal::vocabulary
 
 // PathStep is a handle to one step record.
 class PathStep {
  public:
   // The empty root-step record: no type, both values invalid.
   PathStep() : rec_(&internal::vocabulary::emptyStep) {}
-  explicit PathStep(const internal::vocabulary::pathStep* rec) : rec_(rec) {}
 
   // String is the step's own text: "{demo.Point}", ".Name", "[2->3]", "*".
   std::string String() const;
@@ -49,6 +56,8 @@ class PathStep {
     return {rec_->vx, rec_->vy};
   }
 
+  // Is tells whether the step is of the kind S (StructField, SliceIndex,
+  // MapIndex, Indirect, TypeAssertion, Transform).
   template <class S>
   bool Is() const {
     return rec_->kind == S::stepKindOf;
@@ -57,27 +66,37 @@ class PathStep {
   template <class S>
   S As() const;
 
-  internal::vocabulary::stepKind kind() const { return rec_->kind; }
-  const internal::vocabulary::pathStep* record() const { return rec_; }
+  // The spellings of earlier releases, for one more release: they show the
+  // engine's own records, which are no part of the API.
+  [[deprecated("use PathStep::Is<S>()")]] internal::vocabulary::stepKind kind() const { return rec_->kind; }
+  [[deprecated("read the step through its kind: As<S>()")]] const internal::vocabulary::pathStep* record() const {
+    return rec_;
+  }
 
  protected:
+  // The engine makes the steps it hands out over its own records (stepOf).
+  explicit PathStep(const internal::vocabulary::pathStep* rec) : rec_(rec) {}
   const internal::vocabulary::pathStep* rec_;
+
+ private:
+  friend PathStep internal::vocabulary::stepOf(const internal::vocabulary::pathStep* rec);
+  friend const internal::vocabulary::pathStep* internal::vocabulary::recordOf(const PathStep& s);
 };
 
 class StructField : public PathStep {
  public:
-  static constexpr internal::vocabulary::stepKind stepKindOf = internal::vocabulary::stepKind::structField;
   using PathStep::PathStep;
   std::string_view Name() const { return rec().name; }
   std::int64_t Index() const { return rec().idx; }
 
  private:
+  friend class PathStep;
+  static constexpr internal::vocabulary::stepKind stepKindOf = internal::vocabulary::stepKind::structField;
   const internal::vocabulary::structField& rec() const { return *static_cast<const internal::vocabulary::structField*>(rec_); }
 };
 
 class SliceIndex : public PathStep {
  public:
-  static constexpr internal::vocabulary::stepKind stepKindOf = internal::vocabulary::stepKind::sliceIndex;
   using PathStep::PathStep;
   // Key is the element's index when both sides have it at the same place,
   // else -1.
@@ -85,37 +104,54 @@ class SliceIndex : public PathStep {
   std::pair<std::int64_t, std::int64_t> SplitKeys() const { return {rec().xkey, rec().ykey}; }
 
  private:
+  friend class PathStep;
+  static constexpr internal::vocabulary::stepKind stepKindOf = internal::vocabulary::stepKind::sliceIndex;
   const internal::vocabulary::sliceIndex& rec() const { return *static_cast<const internal::vocabulary::sliceIndex*>(rec_); }
 };
 
 class MapIndex : public PathStep {
  public:
-  static constexpr internal::vocabulary::stepKind stepKindOf = internal::vocabulary::stepKind::mapIndex;
   using PathStep::PathStep;
   reflect::Value Key() const { return static_cast<const internal::vocabulary::mapIndex*>(rec_)->key; }
+
+ private:
+  friend class PathStep;
+  static constexpr internal::vocabulary::stepKind stepKindOf = internal::vocabulary::stepKind::mapIndex;
 };
 
 class Indirect : public PathStep {
  public:
-  static constexpr internal::vocabulary::stepKind stepKindOf = internal::vocabulary::stepKind::indirect;
   using PathStep::PathStep;
+
+ private:
+  friend class PathStep;
+  static constexpr internal::vocabulary::stepKind stepKindOf = internal::vocabulary::stepKind::indirect;
 };
 
 class TypeAssertion : public PathStep {
  public:
-  static constexpr internal::vocabulary::stepKind stepKindOf = internal::vocabulary::stepKind::typeAssertion;
   using PathStep::PathStep;
+
+ private:
+  friend class PathStep;
+  static constexpr internal::vocabulary::stepKind stepKindOf = internal::vocabulary::stepKind::typeAssertion;
 };
 
 class Transform : public PathStep {
  public:
-  static constexpr internal::vocabulary::stepKind stepKindOf = internal::vocabulary::stepKind::transform;
   using PathStep::PathStep;
   // Name is the transformer's name; Func its function; Option the
-  // transformer itself.
-  const std::string& Name() const { return Option().name(); }
-  reflect::Value Func() const { return Option().fnc(); }
-  const internal::vocabulary::transformInfo& Option() const { return *static_cast<const internal::vocabulary::transform*>(rec_)->trans; }
+  // transformer itself, as an option.
+  const std::string& Name() const { return info().name(); }
+  reflect::Value Func() const { return info().fnc(); }
+  velk::Option Option() const { return info().handle(); }
+
+ private:
+  friend class PathStep;
+  static constexpr internal::vocabulary::stepKind stepKindOf = internal::vocabulary::stepKind::transform;
+  const internal::vocabulary::transformInfo& info() const {
+    return *static_cast<const internal::vocabulary::transform*>(rec_)->trans;
+  }
 };
 
 template <class S>
@@ -124,15 +160,12 @@ S PathStep::As() const {
   return S(rec_);
 }
 
-// Path is the list of steps from the root to the current node.
+// Path is the list of steps from the root to the current node. velk builds
+// the paths it hands out; users read them.
 class Path {
  public:
-  void push(PathStep s) { steps_.push_back(s); }
-  void pop() { steps_.pop_back(); }
-  std::size_t size() const { return steps_.size(); }
-  bool empty() const { return steps_.empty(); }
-  void reserve(std::size_t n) { steps_.reserve(n); }
-
+  // Len is the number of steps, the root step among them.
+  std::size_t Len() const { return steps_.size(); }
   PathStep Last() const { return steps_.empty() ? PathStep() : steps_.back(); }
   // Index counts from the end for negative i (-1 is the last step); outside
   // the path it gives the empty root-step record.
@@ -148,13 +181,52 @@ class Path {
   // GoString is the full form of the route.
   std::string GoString() const;
 
+  // The steps in order, root first, for range-for.
   auto begin() const { return steps_.begin(); }
   auto end() const { return steps_.end(); }
 
+  // The spellings of earlier releases, for one more release.
+  [[deprecated("use Path::Len()")]] std::size_t size() const { return Len(); }
+  [[deprecated("use Path::Len() == 0")]] bool empty() const { return steps_.empty(); }
+  [[deprecated("velk builds the paths it hands out; read them with Last, Index and range-for")]] void push(PathStep s) {
+    steps_.push_back(s);
+  }
+  [[deprecated("velk builds the paths it hands out; read them with Last, Index and range-for")]] void pop() {
+    steps_.pop_back();
+  }
+  [[deprecated("velk builds the paths it hands out; read them with Last, Index and range-for")]] void reserve(
+      std::size_t n) {
+    steps_.reserve(n);
+  }
+
  private:
+  friend class internal::vocabulary::walkPath;
   std::vector<PathStep> steps_;
 };
 
+namespace internal::vocabulary {
+
+// stepOf is the step over the record rec; recordOf the record behind a
+// step, and kindOf its kind. They are for velk's own code: the engine, the
+// options and the built-in reporter.
+inline PathStep stepOf(const pathStep* rec) { return PathStep(rec); }
+inline const pathStep* recordOf(const PathStep& s) { return s.rec_; }
+inline stepKind kindOf(const PathStep& s) { return recordOf(s)->kind; }
+// transformerOf is the transformer that made a transform step.
+inline const transformInfo& transformerOf(const Transform& t) {
+  return *static_cast<const transform*>(recordOf(t))->trans;
+}
+
+// walkPath is the path the engine grows and shrinks as it walks; user code
+// sees it as the Path it is.
+class walkPath : public Path {
+ public:
+  void push(PathStep s) { steps_.push_back(s); }
+  void pop() { steps_.pop_back(); }
+  void reserve(std::size_t n) { steps_.reserve(n); }
+};
+
+}  // namespace internal::vocabulary
 }  // namespace velk
 
 #endif  // VELK_INTERNAL_VOCABULARY_PATH_H_

@@ -6,10 +6,10 @@
 // PathStep views (velk/path.h). The records are the vocabulary the engine
 // and every reporter share, so they belong to neither:
 //
-//   vocabulary::structField rec;          // the engine fills one per struct
+//   vocabulary::structField rec;               // the engine fills one per struct
 //   rec.name = "Age";
-//   velk::PathStep step(&rec);      // what a reporter is handed
-//   step.As<velk::StructField>().Name();  // "Age"
+//   velk::PathStep step = vocabulary::stepOf(&rec);  // what a reporter is handed
+//   step.As<velk::StructField>().Name();       // "Age"
 #ifndef VELK_INTERNAL_VOCABULARY_STEPS_H_
 #define VELK_INTERNAL_VOCABULARY_STEPS_H_
 
@@ -18,6 +18,7 @@
 #include <string_view>
 #include <utility>
 
+#include "velk/internal/core/option.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/value.h"
 
@@ -65,13 +66,14 @@ struct typeAssertion : pathStep {
 };
 
 // transformInfo is what a transform step tells of its transformer: its
-// name and its function.
+// name, its function and a handle to the option it is.
 class transformInfo {
  public:
   explicit transformInfo(std::string name) : name_(std::move(name)) {}
   virtual ~transformInfo() = default;
   const std::string& name() const { return name_; }
   virtual reflect::Value fnc() const = 0;
+  virtual Option handle() const = 0;
 
  private:
   std::string name_;
@@ -94,7 +96,7 @@ inline reflect::Value makeAddressable(const reflect::Value& v) { return v.CanAdd
 // read as if it were public.
 inline reflect::Value retrieveUnexportedField(const reflect::Value& v, const reflect::Field& f, bool addr) {
   void* p = f.Addr(const_cast<void*>(v.UnsafeAddr()));
-  return reflect::Value(f.Type, p, addr ? reflect::Value::flagAddressable : 0);
+  return reflect::Value(f.Type, p, addr ? reflect::Value::FlagAddressable : 0);
 }
 
 }  // namespace velk::internal::vocabulary

@@ -6,7 +6,7 @@
 // (detail/type_builder.h) and the engine and the report call them on the
 // hot path without a virtual call:
 //
-//   const detail::TypeOps& ops = t->Ops();
+//   const detail::TypeOps& ops = detail::opsOf(t);
 //   std::int64_t n = ops.len(vec);
 //   bool own = false;
 //   const void* first = ops.index(vec, 0, &own);

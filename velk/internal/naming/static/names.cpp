@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     try {
       velk::Equal(1, 1, velk::Comparer(c.fn));
     } catch (const velk::Failure& f) {
-      got = f.message();
+      got = f.Message();
     }
     if (got != want) {
       std::fprintf(stderr, "static_names: got \"%s\",\n              want \"%s\"\n", got.c_str(), want.c_str());
