@@ -208,7 +208,11 @@ void validator::apply(state& s, const reflect::Value& vx, const reflect::Value& 
         "an Exporter, AllowUnexported, or velkopts.IgnoreUnexported";
     if (t != nullptr && !t->Name().empty()) {
       name = fmt::format("{}.{}", format::Quote(t->PkgPath()), t->Name());
-      if (t->Ops().error != nullptr) help = "consider using velkopts.EquateErrors to compare error values";
+      if (t->Ops().error != nullptr) {
+        help = "consider using velkopts.EquateErrors to compare error values";
+      } else if (t->Ops().comparable) {
+        help = "consider using velkopts::EquateComparable to compare values of this type by its operator==";
+      }
     } else if (t != nullptr) {
       std::string pkgPath;
       for (int i = 0; i < t->NumField() && pkgPath.empty(); ++i) pkgPath = t->Field(i).PkgPath;
