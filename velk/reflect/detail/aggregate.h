@@ -136,26 +136,19 @@ struct aggregateSpelled {
   static consteval auto get() { return names(std::make_index_sequence<count>()); }
 };
 
-// naturalSize is the size of a struct of members of the types M laid out
-// one after the other, as the members of an aggregate are: another size
-// than the aggregate's own where bit-fields share their storage, or where a
-// member is a reference (M is then the type it refers to).
-template <class... M>
-consteval std::size_t naturalSize() {
-  std::size_t size = 0, align = 1;
-  auto place = [&](std::size_t s, std::size_t a) {
-    size = (size + a - 1) / a * a + s;
-    if (a > align) align = a;
-  };
-  (place(sizeof(M), alignof(M)), ...);
-  (void)place;
-  return (size + align - 1) / align * align;
+// fieldsHaveAddresses is a constant expression only where every field of T
+// has an address in T: a reference member has none of its own (its
+// referent is not in the stand-in object), nor has a bit-field.
+template <class T>
+constexpr bool fieldsHaveAddresses() {
+  auto pointers = aggregateFieldsOf<T>::apply(standInFor<T>.object, [](const auto&... m) {
+    return makeFieldPointers(std::make_index_sequence<sizeof...(m)>(), &m...);
+  });
+  (void)pointers;
+  return true;
 }
-
-template <class T, class L>
-inline constexpr bool naturalLayout = false;
-template <class T, class... M>
-inline constexpr bool naturalLayout<T, fieldTypes<M...>> = naturalSize<M...>() == sizeof(T);
+template <class T>
+concept addressableFields = requires { typename std::bool_constant<fieldsHaveAddresses<T>()>; };
 
 // plainAggregate: a class that is an aggregate (public members only, no
 // constructors of its own, no virtual functions), not a union.
@@ -185,8 +178,8 @@ consteval int plainAggregateRefusal() {
     static_assert(aggregateFieldCount<T>() <= maxAggregateFields,
                   "velk cannot read the fields of this aggregate by itself: it has more than 64 fields." VELK_DESCRIBE_HINT);
     return 1;
-  } else if constexpr (!naturalLayout<T, aggregateFieldTypes<T>>) {
-    static_assert(naturalLayout<T, aggregateFieldTypes<T>>,
+  } else if constexpr (!addressableFields<T>) {
+    static_assert(addressableFields<T>,
                   "velk cannot read the fields of this aggregate by itself: it has a reference or a bit-field member. "
                   "Describe the members to compare: BOOST_DESCRIBE_STRUCT(T, (), (members...)) after the struct, "
                   "without those; #include <boost/describe.hpp>");
