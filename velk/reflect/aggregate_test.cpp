@@ -115,6 +115,7 @@ struct Hidden {
 
 namespace {
 
+using velk::internal::fixtures::ExpectInBothFlavours;
 using velk::internal::fixtures::ExpectSameWithoutShortcuts;
 using velk::internal::fixtures::FailureOf;
 
@@ -155,7 +156,7 @@ TEST(Aggregate, InEveryContainer) {
   ExpectSameWithoutShortcuts(std::map<Keyed, Keyed>{{{1, 2}, {3, 4}}}, std::map<Keyed, Keyed>{{{1, 2}, {3, 5}}});
   ExpectSameWithoutShortcuts(std::set<Keyed>{{1, 2}, {2, 2}}, std::set<Keyed>{{1, 2}, {2, 3}});
   ExpectSameWithoutShortcuts(std::vector<Keyed>{{1, 2}, {2, 2}, {3, 3}}, std::vector<Keyed>{{1, 2}, {3, 3}});
-  EXPECT_EQ(velk::Diff(std::vector<Keyed>{{1, 2}}, std::vector<Keyed>{{1, 3}}),
+  ExpectInBothFlavours([] { return velk::Diff(std::vector<Keyed>{{1, 2}}, std::vector<Keyed>{{1, 3}}); },
             "  []demo.Keyed{\n"
             "  \t{\n"
             "  \t\tA: 1,\n"
@@ -166,7 +167,7 @@ TEST(Aggregate, InEveryContainer) {
 }
 
 TEST(Aggregate, NamesItsFieldsWhateverItsNamespace) {
-  EXPECT_EQ(velk::Diff(Hidden{1}, Hidden{2}), "  Hidden{\n- \tshown: 1,\n+ \tshown: 2,\n  }\n");
+  ExpectInBothFlavours([] { return velk::Diff(Hidden{1}, Hidden{2}); }, "  Hidden{\n- \tshown: 1,\n+ \tshown: 2,\n  }\n");
   struct Local {
     int q;
   };
@@ -182,7 +183,7 @@ TEST(Aggregate, UpToSixtyFourFields) {
   EXPECT_EQ(t->Field(63).Name, "f63");
   demo::Wide x{}, y{};
   y.f63 = 1;
-  EXPECT_THAT(velk::Diff(x, y), ::testing::HasSubstr("+ \tf63: 1,"));
+  EXPECT_THAT(ExpectSameWithoutShortcuts(x, y).report, ::testing::HasSubstr("+ \tf63: 1,"));
   EXPECT_FALSE(velk::Equal(x, y));
 }
 
@@ -206,6 +207,61 @@ TEST(Comparable, UnexportedFieldOfAComparableClassNamesTheOption) {
             "cannot handle unexported field at {demo.Vault}.secret_:\n\t\"demo\".Vault\n"
             "consider using velkopts::EquateComparable to compare values of this type by its operator==");
   EXPECT_FALSE(velk::Equal(demo::Vault(1), demo::Vault(2), velk::opts::EquateComparable<demo::Vault>()));
+}
+
+}  // namespace
+
+namespace demo {
+enum class Phase { Idle, Run = 5, Done };
+enum Grade : unsigned char { Low = 1, High = 200 };
+enum class Perm : unsigned { None = 0, Read = 1, Write = 2, Exec = 4 };
+enum class Mode { On = 1 };
+inline Mode operator|(Mode a, Mode b) { return static_cast<Mode>(static_cast<int>(a) | static_cast<int>(b)); }
+enum class Code { Far = 1000 };
+enum class Near { Far = 1000 };
+struct Settings {
+  Phase P = Phase::Idle;
+  Grade G = Low;
+  Perm Q = Perm::None;
+  Mode M = Mode::On;
+  Code C = Code::Far;
+  Near N = Near::Far;
+};
+}  // namespace demo
+
+template <>
+struct velk::EnumRange<demo::Code> {
+  static constexpr long long min = 0, max = 1000;
+};
+
+namespace {
+
+TEST(Enum, NamedFromTheScannedRangeWithoutADescription) {
+  // Named values by name, others and flags by number, a value beyond the
+  // range by number unless the range is widened for its enum.
+  const demo::Settings x{};
+  const demo::Settings y{static_cast<demo::Phase>(7), demo::High, demo::Perm::Write, static_cast<demo::Mode>(3),
+                         static_cast<demo::Code>(3), static_cast<demo::Near>(3)};
+  EXPECT_EQ(ExpectSameWithoutShortcuts(x, y).report,
+            "  demo.Settings{\n"
+            "- \tP: s\"Idle\",\n"
+            "+ \tP: 7,\n"
+            "- \tG: s\"Low\",\n"
+            "+ \tG: s\"High\",\n"
+            "- \tQ: 0,\n"
+            "+ \tQ: 2,\n"
+            "- \tM: 1,\n"
+            "+ \tM: 3,\n"
+            "- \tC: s\"Far\",\n"
+            "+ \tC: 3,\n"
+            "- \tN: 1000,\n"
+            "+ \tN: 3,\n"
+            "  }\n");
+  EXPECT_EQ(velk::Diff(demo::Phase::Run, demo::Phase::Done, velk::opts::CppNotation()),
+            velk::internal::fixtures::WithoutShortcuts(
+                [] { return velk::Diff(demo::Phase::Run, demo::Phase::Done, velk::opts::CppNotation()); }));
+  EXPECT_THAT(velk::Diff(demo::Phase::Run, demo::Phase::Done, velk::opts::CppNotation()),
+              ::testing::HasSubstr("demo::Phase::Done"));
 }
 
 }  // namespace

@@ -55,6 +55,7 @@
 
 #include "velk/reflect/callable.h"
 #include "velk/reflect/detail/aggregate.h"
+#include "velk/reflect/detail/enum_names.h"
 #include "velk/internal/naming/demangle.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/value.h"
@@ -519,7 +520,13 @@ struct TypeBuilder {
       typeFiller::scalar(t, scalarKind<T>());
     } else if constexpr (std::is_enum_v<T>) {
       typeFiller::named(t, scalarKind<canonical_t<std::underlying_type_t<T>>>(), typeid(T));
-      if constexpr (boost::describe::has_describe_enumerators<T>::value) fillEnumerators(ops);
+      if constexpr (boost::describe::has_describe_enumerators<T>::value) {
+        fillEnumerators(ops);
+      } else if constexpr (!flagEnum<T>) {
+        if constexpr (EnumNames<T>::count > 0) {
+          ops.enumerator = [](const void* p) { return EnumNames<T>::Name(static_cast<long long>(at<T>(p))); };
+        }
+      }
     } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
       typeFiller::text(t);
       ops.str = [](const void* p) { return std::string_view(at<T>(p)); };
