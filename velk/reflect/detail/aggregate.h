@@ -155,6 +155,13 @@ concept addressableFields = requires { typename std::bool_constant<fieldsHaveAdd
 template <class T>
 concept plainAggregate = std::is_class_v<T> && std::is_aggregate_v<T>;
 
+// readableAggregate: a plain aggregate whose fields velk reads by itself
+// (plainAggregateRefusal refuses the others), asked without refusing.
+template <class T>
+concept readableAggregate = plainAggregate<T> && !unnamedType<T>() && !hasAggregateBase<T> &&
+                            (aggregateFieldCount<T>() != 0 || std::is_empty_v<T>) &&
+                            aggregateFieldCount<T>() <= maxAggregateFields && addressableFields<T>;
+
 // The refusals, each the only error of its case: nothing that needs the
 // fields is instantiated after one.
 #define VELK_DESCRIBE_HINT                                                                                   \
