@@ -26,8 +26,11 @@
 //   list, span, a user's container)      slice      []T
 //   ranges whose elements are of their
 //   own type (selfRange)                 refused
-//   enums                                named integer kinds
+//   enums                                named integer kinds (enumerator
+//                                        names: detail/enum_names.h)
 //   classes described with Boost.Describe  struct   pkg.Name
+//   plain aggregates (detail/aggregate.h)  struct   pkg.Name
+//   other classes with an operator==     struct, one leaf
 //
 // The standard library's maps, sets, sequences, smart pointers,
 // std::function, std::complex and the other standard types above are
