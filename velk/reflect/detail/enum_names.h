@@ -15,7 +15,6 @@
 
 #include <array>
 #include <cstddef>
-#include <limits>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -31,25 +30,30 @@ consteval const char* spelledValues() {
 
 // enumScan is the range of values of E that are read: EnumRange<E>, within
 // what its underlying type holds.
+// underlyingMin and underlyingMax are the least and the greatest value of
+// E's underlying type, as long long (the greatest of a 64-bit unsigned type
+// is more: it is cut to the greatest long long, which no range reaches).
+template <class E>
+consteval long long underlyingMin() {
+  using U = std::underlying_type_t<E>;
+  if constexpr (std::is_unsigned_v<U>) return 0;
+  else return -static_cast<long long>(static_cast<unsigned long long>(1) << (sizeof(U) * 8 - 1) >> 1) * 2;
+}
+template <class E>
+consteval long long underlyingMax() {
+  using U = std::underlying_type_t<E>;
+  if constexpr (std::is_same_v<U, bool>) return 1;
+  else if constexpr (sizeof(U) == sizeof(long long)) return static_cast<long long>(~0ull >> 1);
+  else if constexpr (std::is_unsigned_v<U>) return static_cast<long long>((1ull << (sizeof(U) * 8)) - 1);
+  else return static_cast<long long>((1ull << (sizeof(U) * 8 - 1)) - 1);
+}
 template <class E>
 consteval long long scanLo() {
-  using U = std::underlying_type_t<E>;
-  long long lo = EnumRange<E>::min;
-  if constexpr (std::is_unsigned_v<U>) {
-    if (lo < 0) lo = 0;
-  } else if (lo < static_cast<long long>(std::numeric_limits<U>::min())) {
-    lo = static_cast<long long>(std::numeric_limits<U>::min());
-  }
-  return lo;
+  return EnumRange<E>::min < underlyingMin<E>() ? underlyingMin<E>() : EnumRange<E>::min;
 }
 template <class E>
 consteval long long scanHi() {
-  using U = std::underlying_type_t<E>;
-  long long hi = EnumRange<E>::max;
-  if constexpr (sizeof(U) < sizeof(long long) || std::is_signed_v<U>) {
-    if (hi > static_cast<long long>(std::numeric_limits<U>::max())) hi = static_cast<long long>(std::numeric_limits<U>::max());
-  }
-  return hi;
+  return EnumRange<E>::max > underlyingMax<E>() ? underlyingMax<E>() : EnumRange<E>::max;
 }
 template <class E>
 struct enumScan {
