@@ -102,10 +102,22 @@ consteval std::size_t namesSize(const std::array<std::string_view, N>& spelled) 
   return size;
 }
 
+// The parsing is checked on a struct of known names, once, where names are
+// first read (namesSpelledRight<true>).
+struct spellingProbe {
+  int first;
+  int second_field;
+};
+template <bool>
+inline constexpr bool namesSpelledRight =
+    VELK_SPELLED_FIELD_AT(&standInFor<spellingProbe>.object.first) == "first" &&
+    VELK_SPELLED_FIELD_AT(&standInFor<spellingProbe>.object.second_field) == "second_field";
+
 // AggregateFieldNames<Spelled>: the names that Spelled::get() reads, kept as
 // one text; Name(i) is field i's.
 template <class Spelled>
 struct AggregateFieldNames {
+  static_assert(namesSpelledRight<sizeof(Spelled) != 0>, "velk cannot read the names of fields with this compiler");
   static constexpr auto spelled = Spelled::get();
   static constexpr std::size_t count = spelled.size();
   static constexpr auto text = namesText<namesSize(spelled)>(spelled);
@@ -117,14 +129,7 @@ struct AggregateFieldNames {
   static const char* Name(std::size_t i) { return text.data() + starts[i]; }
 };
 
-// The parsing is checked once, on a struct of known names.
-struct spellingProbe {
-  int first;
-  int second_field;
-};
-static_assert(VELK_SPELLED_FIELD_AT(&standInFor<spellingProbe>.object.first) == "first" &&
-                  VELK_SPELLED_FIELD_AT(&standInFor<spellingProbe>.object.second_field) == "second_field",
-              "velk cannot read the names of fields with this compiler");
+
 
 // A type without a name (struct { int a; } x;) has no name to show either.
 template <class T>
