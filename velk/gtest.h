@@ -33,6 +33,7 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -43,18 +44,28 @@
 #include "velk/internal/matching/verdict.h"
 #include "velk/internal/matching/want.h"
 #include "velk/options.h"
+#include "velk/opts.h"
 
 namespace velk::internal::matching {
+
+// cppNotationFor is the value, matched on this thread by a matcher with
+// CppNotation, that gtest is about to print; the printer below spells that
+// one value in C++, and forgets it.
+inline thread_local const void* cppNotationFor = nullptr;
 
 // gtestMatcher is an EqualsMatcher as the matcher of values of type T (T
 // may be a reference): its wanted value converted to T once.
 template <class T, class W>
 class gtestMatcher final : public ::testing::MatcherInterface<T> {
  public:
-  explicit gtestMatcher(const match::EqualsMatcher<W>& m) : want_(access::want(m)), opts_(access::options(m)) {}
+  explicit gtestMatcher(const match::EqualsMatcher<W>& m)
+      : want_(access::want(m)), opts_(access::options(m)), cpp_(internal::choosesCppNotation(opts_)) {}
 
   bool MatchAndExplain(T got, ::testing::MatchResultListener* listener) const override {
     const bool explain = listener->IsInterested();
+    // gtest prints the value it matched right after this (Actual:): in C++
+    // where the options say so.
+    if (explain && cpp_) cppNotationFor = std::addressof(got);
     const auto v = want_.visit([&](const auto& want) { return matching::decide(want, got, opts_, explain); });
     // The stream takes the report as it is: gtest escapes nothing it is
     // given there.
@@ -66,11 +77,12 @@ class gtestMatcher final : public ::testing::MatcherInterface<T> {
 
  private:
   std::string describeAs(std::string_view verb) const {
-    return want_.visit([&](const auto& want) { return matching::describe(verb, want); });
+    return want_.visit([&](const auto& want) { return matching::describe(verb, want, opts_); });
   }
 
   wantFor<T, W> want_;
   Option opts_;
+  bool cpp_ = false;
 };
 
 template <class T>
@@ -92,7 +104,15 @@ template <class T>
   requires ::velk::internal::matching::PrintedByVelk<T>
 class UniversalPrinter<T> {
  public:
-  static void Print(const T& value, ::std::ostream* os) { *os << ::velk::Format(value); }
+  static void Print(const T& value, ::std::ostream* os) {
+    auto& cpp = ::velk::internal::matching::cppNotationFor;
+    if (cpp == static_cast<const void*>(std::addressof(value))) {
+      cpp = nullptr;
+      *os << ::velk::internal::formatOneAs(::velk::reflect::ValueOf(value), ::velk::opts::CppNotation());
+    } else {
+      *os << ::velk::Format(value);
+    }
+  }
 };
 
 }  // namespace testing::internal

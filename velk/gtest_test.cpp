@@ -118,6 +118,11 @@ TEST(Printer, ValuesVelkCanPrintWithNothingWritten) {
   const plain::Crate d{"box", {1, 3}};
   EXPECT_NONFATAL_FAILURE(EXPECT_THAT(d, Equals(c)), "  Actual: plain.Crate{Label: \"box\", Sizes: []int{1, 3}} (of type plain::Crate)");
   EXPECT_NONFATAL_FAILURE(EXPECT_EQ(plain::Size::Small, plain::Size::Large), "Which is: s\"Small\"");
+  // Both lines in C++ where the matcher spells its report so.
+  EXPECT_NONFATAL_FAILURE(EXPECT_THAT(d, Equals(c, velk::opts::CppNotation())),
+                          "Expected: equals plain::Crate{.Label = \"box\", .Sizes = std::vector<int>{1, 2}}\n"
+                          "  Actual: plain::Crate{.Label = \"box\", .Sizes = std::vector<int>{1, 3}} (of type plain::Crate)");
+  EXPECT_EQ(::testing::PrintToString(d), "plain.Crate{Label: \"box\", Sizes: []int{1, 3}}");
 }
 
 TEST(Equals, InsideOtherMatchers) {
@@ -181,6 +186,11 @@ TEST(Equals, ReportsInTheNotationItsOptionsChoose) {
   EXPECT_EQ(explain(dearPen, pen, velk::opts::CppNotation()),
             "mismatch: differs (-want +got):\n" + Diff(pen, dearPen, velk::opts::CppNotation()));
   EXPECT_THAT(explain(dearPen, pen, velk::opts::CppNotation()), HasSubstr("shop::Item{"));
+  // The wanted value in the Expected: line too.
+  ::testing::Matcher<const shop::Item&> m = Equals(pen, velk::opts::CppNotation());
+  EXPECT_EQ(::testing::DescribeMatcher<const shop::Item&>(m), "equals shop::Item{.Name = \"pen\", .Price = 2}");
+  EXPECT_EQ(::testing::DescribeMatcher<const shop::Item&>(Equals(pen, velk::Options{velk::opts::CppNotation()})),
+            "equals shop::Item{.Name = \"pen\", .Price = 2}");
 }
 
 TEST(Equals, ReportsAnAbortAsTheMismatch) {

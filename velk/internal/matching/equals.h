@@ -94,7 +94,7 @@ class EqualsMatcher {
     const internal::matching::wantFor<G, W> want(want_);
     return want.visit([&](const auto& w) {
       auto v = internal::matching::decide(w, got, opts_, /*explain=*/true);
-      return internal::matching::judgement{v.equal, internal::matching::describe("equals", w), std::move(v.explanation)};
+      return internal::matching::judgement{v.equal, internal::matching::describe("equals", w, opts_), std::move(v.explanation)};
     });
   }
 
