@@ -105,6 +105,13 @@ struct Wide {
 
 struct Empty {};
 
+// An aggregate described with some of its members: the description wins.
+struct Partial {
+  int Kept = 0;
+  int Left = 0;
+};
+BOOST_DESCRIBE_STRUCT(Partial, (), (Kept))
+
 }  // namespace demo
 
 namespace {
@@ -174,6 +181,11 @@ TEST(Aggregate, NamesItsFieldsWhateverItsNamespace) {
   EXPECT_EQ(velk::reflect::TypeOf<Local>()->Field(0).Name, "q");
   EXPECT_TRUE(velk::Equal(demo::Empty{}, demo::Empty{}));
   EXPECT_EQ(velk::reflect::TypeOf<demo::Empty>()->NumField(), 0);
+}
+
+TEST(Aggregate, ADescriptionWins) {
+  EXPECT_EQ(velk::reflect::TypeOf<demo::Partial>()->NumField(), 1);
+  EXPECT_TRUE(velk::Equal(demo::Partial{1, 2}, demo::Partial{1, 3}));
 }
 
 TEST(Aggregate, UpToSixtyFourFields) {
