@@ -105,6 +105,16 @@ struct Wide {
 
 struct Empty {};
 
+// A class local to a function is named after the function.
+struct Job {
+  const velk::reflect::Type* run() const {
+    struct Local {
+      int q;
+    };
+    return velk::reflect::TypeOf<Local>();
+  }
+};
+
 // An aggregate described with some of its members: the description wins.
 struct Partial {
   int Kept = 0;
@@ -179,6 +189,8 @@ TEST(Aggregate, NamesItsFieldsWhateverItsNamespace) {
     int q;
   };
   EXPECT_EQ(velk::reflect::TypeOf<Local>()->Field(0).Name, "q");
+  EXPECT_EQ(demo::Job().run()->String(), "run.Local");
+  EXPECT_EQ(demo::Job().run()->PkgPath(), "demo::Job::run");
   EXPECT_TRUE(velk::Equal(demo::Empty{}, demo::Empty{}));
   EXPECT_EQ(velk::reflect::TypeOf<demo::Empty>()->NumField(), 0);
 }
