@@ -36,7 +36,7 @@ namespace Catch {
 template <class T>
   requires ::velk::internal::matching::PrintedByVelk<T>
 struct StringMaker<T, void> {
-  static std::string convert(const T& value) { return ::velk::Format(value); }
+  static std::string convert(const T& value) { return ::velk::internal::matching::Printed(value); }
 };
 
 }  // namespace Catch

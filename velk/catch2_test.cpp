@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "velk/internal/variation/variation.h"
+#include "velk/opts.h"
 #include "velk/internal/fixtures/child.h"
 #include "velk/internal/fixtures/shop.h"
 
@@ -57,6 +58,12 @@ TEST_CASE("Values velk can print show with nothing written") {
   const demo_plain::Crate c{"box", {1, 2}};
   CHECK(std::string(Catch::Detail::stringify(c)) == "demo_plain.Crate{Label: \"box\", Sizes: []int{1, 2}}");
   CHECK(std::string(Catch::Detail::stringify(demo_plain::Serial(3))) == "demo_plain.Serial{\u27EAnot shown\u27EB}");
+  // The value a matcher with CppNotation matched, in C++.
+  const demo_plain::Crate d{"box", {1, 3}};
+  auto m = Equals(c, velk::opts::CppNotation());
+  CHECK_FALSE(m.match(d));
+  CHECK(Catch::Detail::stringify(d) == "demo_plain::Crate{.Label = \"box\", .Sizes = std::vector<int>{1, 3}}");
+  CHECK(Catch::Detail::stringify(d) == "demo_plain.Crate{Label: \"box\", Sizes: []int{1, 3}}");
 }
 
 TEST_CASE("Equals converts want and passes its options") {

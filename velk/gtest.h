@@ -48,11 +48,6 @@
 
 namespace velk::internal::matching {
 
-// cppNotationFor is the value, matched on this thread by a matcher with
-// CppNotation, that gtest is about to print; the printer below spells that
-// one value in C++, and forgets it.
-inline thread_local const void* cppNotationFor = nullptr;
-
 // gtestMatcher is an EqualsMatcher as the matcher of values of type T (T
 // may be a reference): its wanted value converted to T once.
 template <class T, class W>
@@ -104,15 +99,7 @@ template <class T>
   requires ::velk::internal::matching::PrintedByVelk<T>
 class UniversalPrinter<T> {
  public:
-  static void Print(const T& value, ::std::ostream* os) {
-    auto& cpp = ::velk::internal::matching::cppNotationFor;
-    if (cpp == static_cast<const void*>(std::addressof(value))) {
-      cpp = nullptr;
-      *os << ::velk::internal::formatOneAs(::velk::reflect::ValueOf(value), ::velk::opts::CppNotation());
-    } else {
-      *os << ::velk::Format(value);
-    }
-  }
+  static void Print(const T& value, ::std::ostream* os) { *os << ::velk::internal::matching::Printed(value); }
 };
 
 }  // namespace testing::internal

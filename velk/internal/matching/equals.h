@@ -15,9 +15,11 @@
 #define VELK_INTERNAL_MATCHING_EQUALS_H_
 
 #include <concepts>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "velk/internal/matching/printable.h"
 #include "velk/internal/matching/verdict.h"
 #include "velk/internal/matching/want.h"
 #include "velk/options.h"
@@ -70,6 +72,9 @@ class EqualsMatcher {
   template <class G>
   bool match(const G& got) const {
     auto j = judge(got);
+    // Catch2 prints the value it matched next: in C++ where the options
+    // say so (internal/matching/printable.h).
+    if (!j.equal && internal::choosesCppNotation(opts_)) internal::matching::cppNotationFor = std::addressof(got);
     description_ = std::move(j.description);
     explanation_ = std::move(j.explanation);
     return j.equal;

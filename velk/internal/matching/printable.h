@@ -20,7 +20,12 @@
 #include <string_view>
 #include <type_traits>
 
+#include <memory>
+#include <string>
+
+#include "velk/format.h"
 #include "velk/internal/naming/demangle.h"
+#include "velk/opts.h"
 #include "velk/reflect/type_of.h"
 
 namespace velk::internal::matching {
@@ -45,6 +50,21 @@ concept PrintedByVelk =
     std::is_same_v<T, std::remove_cv_t<T>> && !printsItself<T> &&
     (std::is_enum_v<T> ||
      (std::is_class_v<T> && !std::is_union_v<T> && !naming::InStandardLibrary<T>() && !std::ranges::range<const T> && velkSeesInto<T>));
+
+// cppNotationFor is the value that a matcher with CppNotation matched on
+// this thread, and that the framework prints next, as the value it
+// matched (gtest's Actual:, Catch2's expansion): Printed spells that one
+// value in C++, once.
+inline thread_local const void* cppNotationFor = nullptr;
+
+template <class T>
+std::string Printed(const T& value) {
+  if (cppNotationFor != nullptr && cppNotationFor == static_cast<const void*>(std::addressof(value))) {
+    cppNotationFor = nullptr;
+    return formatOneAs(reflect::ValueOf(value), opts::CppNotation());
+  }
+  return velk::Format(value);
+}
 
 }  // namespace velk::internal::matching
 
