@@ -29,6 +29,14 @@ BOOST_DESCRIBE_STRUCT(Row, (), (X, Y, Name))
 // The hand-written baseline: what a user would write for Row.
 inline bool operator==(const Row& a, const Row& b) { return a.X == b.X && a.Y == b.Y && a.Name == b.Name; }
 
+// PlainRow is Row with no description: a plain aggregate, whose fields
+// velk reads by itself.
+struct PlainRow {
+  std::int64_t X = 0;
+  std::int64_t Y = 0;
+  std::string Name;
+};
+
 }  // namespace benchdata
 
 namespace bench {
@@ -54,6 +62,14 @@ inline std::vector<std::int64_t> Int64s(std::size_t n) {
 
 inline std::vector<benchdata::Row> Rows(std::size_t n) {
   std::vector<benchdata::Row> v(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    v[i] = {Scramble(i), static_cast<std::int64_t>(i), label("row", i)};
+  }
+  return v;
+}
+
+inline std::vector<benchdata::PlainRow> PlainRows(std::size_t n) {
+  std::vector<benchdata::PlainRow> v(n);
   for (std::size_t i = 0; i < n; ++i) {
     v[i] = {Scramble(i), static_cast<std::int64_t>(i), label("row", i)};
   }

@@ -34,6 +34,11 @@ const Pair<std::vector<benchdata::Row>>& rowPair() {
   return p;
 }
 
+const Pair<std::vector<benchdata::PlainRow>>& plainRowPair() {
+  static const Pair<std::vector<benchdata::PlainRow>> p{bench::PlainRows(kRows), bench::PlainRows(kRows)};
+  return p;
+}
+
 const Pair<std::map<int, std::string>>& mapPair() {
   static const Pair<std::map<int, std::string>> p{bench::IntMap(kMapLen), bench::IntMap(kMapLen)};
   return p;
@@ -76,6 +81,10 @@ void BM_RowVector_Diff(benchmark::State& s) { diffEqual(s, rowPair(), kRows); }
 void BM_RowVector_Equal(benchmark::State& s) { equalEqual(s, rowPair(), kRows); }
 void BM_RowVector_OperatorEq(benchmark::State& s) { operatorEqual(s, rowPair(), kRows); }
 
+// The same rows as a plain aggregate: as fast as the described ones.
+void BM_PlainRowVector_Diff(benchmark::State& s) { diffEqual(s, plainRowPair(), kRows); }
+void BM_PlainRowVector_Equal(benchmark::State& s) { equalEqual(s, plainRowPair(), kRows); }
+
 void BM_IntStringMap_Diff(benchmark::State& s) { diffEqual(s, mapPair(), kMapLen); }
 void BM_IntStringMap_Equal(benchmark::State& s) { equalEqual(s, mapPair(), kMapLen); }
 void BM_IntStringMap_OperatorEq(benchmark::State& s) { operatorEqual(s, mapPair(), kMapLen); }
@@ -88,6 +97,8 @@ BENCHMARK(BM_Int64Vector_OperatorEq)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RowVector_Diff)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RowVector_Equal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RowVector_OperatorEq)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRowVector_Diff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRowVector_Equal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IntStringMap_Diff)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IntStringMap_Equal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IntStringMap_OperatorEq)->Unit(benchmark::kMillisecond);

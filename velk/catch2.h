@@ -22,7 +22,24 @@
 
 #include <catch2/catch.hpp>
 
+#include <string>
+
+#include "velk/format.h"
 #include "velk/internal/matching/equals.h"
+#include "velk/internal/matching/printable.h"
+
+// Catch2 shows a value it cannot stream as {?}; the values velk can print
+// and nothing else prints are shown as velk::Format shows them, one line
+// (see velk/internal/matching/printable.h).
+namespace Catch {
+
+template <class T>
+  requires ::velk::internal::matching::PrintedByVelk<T>
+struct StringMaker<T, void> {
+  static std::string convert(const T& value) { return ::velk::internal::matching::Printed(value); }
+};
+
+}  // namespace Catch
 
 namespace velk {
 

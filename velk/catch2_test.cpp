@@ -8,12 +8,28 @@
 #include <vector>
 
 #include "velk/internal/variation/variation.h"
+#include "velk/opts.h"
 #include "velk/internal/fixtures/child.h"
 #include "velk/internal/fixtures/shop.h"
 
 // As a user's file may: velk's names beside Catch's change neither.
 using namespace velk;
 using namespace Catch;
+
+namespace demo_plain {
+struct Crate {
+  std::string Label;
+  std::vector<int> Sizes;
+};
+class Serial {
+ public:
+  explicit Serial(int n) : n_(n) {}
+  bool operator==(const Serial&) const = default;
+
+ private:
+  int n_;
+};
+}  // namespace demo_plain
 
 namespace {
 
@@ -36,6 +52,18 @@ TEST_CASE("Equals explains a mismatch by the report") {
   auto mismatch = Equals(pen);
   CHECK_FALSE(mismatch.match(dearPen));
   CHECK(mismatch.toString() == "equals shop.Item{Name: \"pen\", Price: 2}, but differs (-want +got):\n" + penReport);
+}
+
+TEST_CASE("Values velk can print show with nothing written") {
+  const demo_plain::Crate c{"box", {1, 2}};
+  CHECK(std::string(Catch::Detail::stringify(c)) == "demo_plain.Crate{Label: \"box\", Sizes: []int{1, 2}}");
+  CHECK(std::string(Catch::Detail::stringify(demo_plain::Serial(3))) == "demo_plain.Serial{\u27EAnot shown\u27EB}");
+  // The value a matcher with CppNotation matched, in C++.
+  const demo_plain::Crate d{"box", {1, 3}};
+  auto m = Equals(c, velk::opts::CppNotation());
+  CHECK_FALSE(m.match(d));
+  CHECK(Catch::Detail::stringify(d) == "demo_plain::Crate{.Label = \"box\", .Sizes = std::vector<int>{1, 3}}");
+  CHECK(Catch::Detail::stringify(d) == "demo_plain.Crate{Label: \"box\", Sizes: []int{1, 3}}");
 }
 
 TEST_CASE("Equals converts want and passes its options") {
@@ -74,15 +102,17 @@ TEST_CASE("A failing CHECK_THAT prints the report") {
   CHECK(run.status != 0);
   const std::string out = plainMarkers(run.output);
   INFO(run.output);
-  // Catch2 indents the expansion by two spaces.
-  CHECK_THAT(out, Catch::Matchers::Contains("equals shop.Item{Name: \"pen\", Price: 2}, but differs (-want +got):\n"
+  // Catch2 indents the expansion by two spaces, and shows the value as
+  // velk does, where it has no printer of its own.
+  CHECK_THAT(out, Catch::Matchers::Contains("  shop.Item{Name: \"pen\", Price: 3} equals shop.Item{Name: \"pen\", Price: 2}, but\n"
+                                            "  differs (-want +got):\n"
                                             "    shop.Item{\n"
                                             "    \tName:  \"pen\",\n"
                                             "  - \tPrice: 2,\n"
                                             "  + \tPrice: 3,\n"
                                             "    }\n"));
   // It wraps lines at its console width too.
-  CHECK_THAT(out, Catch::Matchers::Contains("but velk aborted the comparison: cannot\n  handle unexported field"));
+  CHECK_THAT(out, Catch::Matchers::Contains("but velk aborted the\n  comparison: cannot handle unexported field"));
 }
 
 }  // namespace

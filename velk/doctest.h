@@ -29,7 +29,25 @@
 #include <string>
 #include <utility>
 
+#include "velk/format.h"
 #include "velk/internal/matching/equals.h"
+#include "velk/internal/matching/printable.h"
+
+// doctest shows a value it cannot stream as {?}; the values velk can print
+// and nothing else prints are shown as velk::Format shows them, one line
+// (see velk/internal/matching/printable.h).
+namespace doctest {
+
+template <class T>
+  requires ::velk::internal::matching::PrintedByVelk<T>
+struct StringMaker<T> {
+  static String convert(const T& value) {
+    const std::string text = ::velk::Format(value);
+    return String(text.c_str(), static_cast<unsigned>(text.size()));
+  }
+};
+
+}  // namespace doctest
 
 namespace velk::match {
 

@@ -15,6 +15,21 @@
 using namespace velk;
 using namespace doctest;
 
+namespace demo_plain {
+struct Crate {
+  std::string Label;
+  std::vector<int> Sizes;
+};
+class Serial {
+ public:
+  explicit Serial(int n) : n_(n) {}
+  bool operator==(const Serial&) const = default;
+
+ private:
+  int n_;
+};
+}  // namespace demo_plain
+
 namespace {
 
 using match::Equals;
@@ -42,6 +57,12 @@ TEST_CASE("Equals explains a mismatch by the report") {
   const auto mismatch = That(dearPen, Equals(pen));
   CHECK_FALSE(mismatch);
   CHECK(printed(mismatch) == "equals shop.Item{Name: \"pen\", Price: 2}, but differs (-want +got):\n" + penReport);
+}
+
+TEST_CASE("Values velk can print show with nothing written") {
+  const demo_plain::Crate c{"box", {1, 2}};
+  CHECK(std::string(doctest::toString(c).c_str()) == "demo_plain.Crate{Label: \"box\", Sizes: []int{1, 2}}");
+  CHECK(std::string(doctest::toString(demo_plain::Serial(3)).c_str()) == "demo_plain.Serial{\u27EAnot shown\u27EB}");
 }
 
 TEST_CASE("Equals converts want and passes its options") {

@@ -22,6 +22,10 @@ namespace velk {
 
 namespace internal {
 std::string formatOne(const reflect::Value& v);
+// formatOneAs is formatOne in the notation `options` choose (CppNotation).
+std::string formatOneAs(const reflect::Value& v, const Option& options);
+// choosesCppNotation: the options spell reports in C++.
+bool choosesCppNotation(const Option& options);
 }  // namespace internal
 
 // Format returns x in the report notation, on one line. Pass nullptr for an

@@ -18,23 +18,33 @@
 // are. velk::testing::Equals, the spelling of earlier releases, still
 // compiles and is deprecated.
 //
-// gtest prints a value it cannot print otherwise as its bytes; written in
-// the namespace of a described type, VELK_GTEST_PRINTER(Type) makes it
-// print that type in velk's notation instead (see velk/format.h).
+// gtest prints a value it cannot print otherwise as its bytes. With this
+// header, the values velk can print and nothing else prints (described
+// classes, plain aggregates, classes with an operator==, scoped enums, and
+// the containers of them, whose elements gtest prints one by one) print as
+// velk::Format prints them, in the Expected:, Actual: and Which is: lines:
+// one line in velk's notation, cut where it is long. A type with an
+// operator<< or a PrintTo of its own is printed by it, as before.
+// VELK_GTEST_PRINTER(Type), written in the namespace of a type, defines
+// such a PrintTo, printing in velk's notation: it makes that printing part
+// of the type, for tests that do not include this header.
 #ifndef VELK_GTEST_H_
 #define VELK_GTEST_H_
 
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "velk/format.h"
 #include "velk/internal/matching/equals.h"
+#include "velk/internal/matching/printable.h"
 #include "velk/internal/matching/verdict.h"
 #include "velk/internal/matching/want.h"
 #include "velk/options.h"
+#include "velk/opts.h"
 
 namespace velk::internal::matching {
 
@@ -43,10 +53,14 @@ namespace velk::internal::matching {
 template <class T, class W>
 class gtestMatcher final : public ::testing::MatcherInterface<T> {
  public:
-  explicit gtestMatcher(const match::EqualsMatcher<W>& m) : want_(access::want(m)), opts_(access::options(m)) {}
+  explicit gtestMatcher(const match::EqualsMatcher<W>& m)
+      : want_(access::want(m)), opts_(access::options(m)), cpp_(internal::choosesCppNotation(opts_)) {}
 
   bool MatchAndExplain(T got, ::testing::MatchResultListener* listener) const override {
     const bool explain = listener->IsInterested();
+    // gtest prints the value it matched right after this (Actual:): in C++
+    // where the options say so.
+    if (explain && cpp_) cppNotationFor = std::addressof(got);
     const auto v = want_.visit([&](const auto& want) { return matching::decide(want, got, opts_, explain); });
     // The stream takes the report as it is: gtest escapes nothing it is
     // given there.
@@ -58,11 +72,12 @@ class gtestMatcher final : public ::testing::MatcherInterface<T> {
 
  private:
   std::string describeAs(std::string_view verb) const {
-    return want_.visit([&](const auto& want) { return matching::describe(verb, want); });
+    return want_.visit([&](const auto& want) { return matching::describe(verb, want, opts_); });
   }
 
   wantFor<T, W> want_;
   Option opts_;
+  bool cpp_ = false;
 };
 
 template <class T>
@@ -74,6 +89,20 @@ struct frameworkMatcher<::testing::Matcher<T>> {
 };
 
 }  // namespace velk::internal::matching
+
+// gtest's printer chain ends in its universal printer, which it
+// specialises for the types it knows; the types it would print as bytes
+// get this one, constrained so that it never meets one of gtest's own.
+namespace testing::internal {
+
+template <class T>
+  requires ::velk::internal::matching::PrintedByVelk<T>
+class UniversalPrinter<T> {
+ public:
+  static void Print(const T& value, ::std::ostream* os) { *os << ::velk::internal::matching::Printed(value); }
+};
+
+}  // namespace testing::internal
 
 // The spelling of earlier releases, velk::testing::Equals, for one more
 // release. velk::testing names gtest's own namespace, so that under

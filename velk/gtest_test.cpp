@@ -77,6 +77,54 @@ struct Shelf {
   std::optional<long> count;
 };
 
+}  // namespace
+}  // namespace velk
+
+// Types nothing was written for: gtest's lines show them as velk does.
+namespace plain {
+struct Crate {
+  std::string Label;
+  std::vector<int> Sizes;
+};
+enum class Size { Small, Large };
+class Serial {
+ public:
+  explicit Serial(int n) : n_(n) {}
+  bool operator==(const Serial&) const = default;
+
+ private:
+  int n_;
+};
+struct Own {
+  int A = 0;
+};
+inline std::ostream& operator<<(std::ostream& os, const Own&) { return os << "own"; }
+}  // namespace plain
+
+namespace velk {
+namespace {
+
+TEST(Printer, ValuesVelkCanPrintWithNothingWritten) {
+  const plain::Crate c{"box", {1, 2}};
+  EXPECT_EQ(::testing::PrintToString(c), "plain.Crate{Label: \"box\", Sizes: []int{1, 2}}");
+  EXPECT_EQ(::testing::PrintToString(plain::Size::Large), "s\"Large\"");
+  EXPECT_EQ(::testing::PrintToString(plain::Serial(3)), "plain.Serial{\u27EAnot shown\u27EB}");
+  // Inside gtest's own containers, element by element; and a type that
+  // prints itself keeps its printing.
+  EXPECT_EQ(::testing::PrintToString(std::vector<plain::Crate>{c}), "{ plain.Crate{Label: \"box\", Sizes: []int{1, 2}} }");
+  EXPECT_EQ(::testing::PrintToString(std::optional<plain::Size>(plain::Size::Small)), "(s\"Small\")");
+  EXPECT_EQ(::testing::PrintToString(plain::Own{}), "own");
+  // EXPECT_THAT's lines and EXPECT_EQ's.
+  const plain::Crate d{"box", {1, 3}};
+  EXPECT_NONFATAL_FAILURE(EXPECT_THAT(d, Equals(c)), "  Actual: plain.Crate{Label: \"box\", Sizes: []int{1, 3}} (of type plain::Crate)");
+  EXPECT_NONFATAL_FAILURE(EXPECT_EQ(plain::Size::Small, plain::Size::Large), "Which is: s\"Small\"");
+  // Both lines in C++ where the matcher spells its report so.
+  EXPECT_NONFATAL_FAILURE(EXPECT_THAT(d, Equals(c, velk::opts::CppNotation())),
+                          "Expected: equals plain::Crate{.Label = \"box\", .Sizes = std::vector<int>{1, 2}}\n"
+                          "  Actual: plain::Crate{.Label = \"box\", .Sizes = std::vector<int>{1, 3}} (of type plain::Crate)");
+  EXPECT_EQ(::testing::PrintToString(d), "plain.Crate{Label: \"box\", Sizes: []int{1, 3}}");
+}
+
 TEST(Equals, InsideOtherMatchers) {
   const std::vector<shop::Item> items = {pen, dearPen};
   EXPECT_THAT(items, ElementsAre(Equals(pen), Equals(dearPen)));
@@ -138,6 +186,11 @@ TEST(Equals, ReportsInTheNotationItsOptionsChoose) {
   EXPECT_EQ(explain(dearPen, pen, velk::opts::CppNotation()),
             "mismatch: differs (-want +got):\n" + Diff(pen, dearPen, velk::opts::CppNotation()));
   EXPECT_THAT(explain(dearPen, pen, velk::opts::CppNotation()), HasSubstr("shop::Item{"));
+  // The wanted value in the Expected: line too.
+  ::testing::Matcher<const shop::Item&> m = Equals(pen, velk::opts::CppNotation());
+  EXPECT_EQ(::testing::DescribeMatcher<const shop::Item&>(m), "equals shop::Item{.Name = \"pen\", .Price = 2}");
+  EXPECT_EQ(::testing::DescribeMatcher<const shop::Item&>(Equals(pen, velk::Options{velk::opts::CppNotation()})),
+            "equals shop::Item{.Name = \"pen\", .Price = 2}");
 }
 
 TEST(Equals, ReportsAnAbortAsTheMismatch) {

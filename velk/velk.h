@@ -6,13 +6,14 @@
 // removed ("-", the first value) and inserted ("+", the second).
 //
 //   struct Point { int X, Y; };
-//   BOOST_DESCRIBE_STRUCT(Point, (), (X, Y))
 //
 //   std::string report = velk::Diff(want, got);
 //   if (!report.empty()) std::cout << "mismatch (-want +got):\n" << report;
 //
-// Structs and classes are described with Boost.Describe (public members are
-// compared directly; protected and private ones need an Exporter). Options
+// Plain aggregates compare by their fields with nothing written; other
+// structs and classes are described with Boost.Describe (public members are
+// compared directly; protected and private ones need an Exporter), or
+// compared as one value by their operator==. Options
 // (Transformer, Exporter, Reporter, and lists of them in Options{...}) adjust
 // the comparison. Misuse aborts the call with a velk::Failure.
 #ifndef VELK_VELK_H_

@@ -1,11 +1,16 @@
-// Must not compile: the matcher is asked to compare a class nobody described.
+// Must not compile: the matcher is asked to compare a class nobody described
+// and that has no operator== either.
 #include <gmock/gmock.h>
 
 #include "velk/gtest.h"
 
 namespace demo {
-struct Hidden {
-  int A = 0;
+class Hidden {
+ public:
+  Hidden() = default;
+
+ private:
+  int a_ = 0;
 };
 }  // namespace demo
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <memory>
 #include <mutex>
+#include <sstream>
 
 #include "velk/internal/format/quote.h"
 #include "velk/internal/naming/demangle.h"
@@ -244,6 +245,19 @@ std::pair<std::string, std::string> thrown(const std::exception_ptr& p) {
 const std::exception_ptr& exceptionAt(const void* p) { return *static_cast<const std::exception_ptr*>(p); }
 
 }  // namespace
+
+std::string typeFiller::streamed(void (*write)(std::ostream&, const void*), const void* p) {
+  std::ostringstream os;
+  write(os, p);
+  std::string text = std::move(os).str();
+  // A text that would not read as one value on a line of the report is
+  // quoted.
+  bool plain = !text.empty();
+  for (char c : text) plain = plain && static_cast<unsigned char>(c) >= 0x20 && c != 0x7f;
+  return plain ? text : internal::format::Quote(text);
+}
+
+std::string typeFiller::notShown(const Type* t) { return t->String() + "{\u27EAnot shown\u27EB}"; }
 
 void typeFiller::exceptionPtr(Type& t) {
   // A leaf, equal when both hold the same exception object (or none);

@@ -152,14 +152,15 @@ TEST(StdTypes, DescribedEnumsShowTheirNames) {
                          "- \ts\"Red\",\n"
                          "+ \ts\"Blue\",\n"
                          "  )\n");
-  // A value without a name is its number; undescribed enums are numbers.
+  // A value without a name is its number; undescribed enums are named
+  // alike, from the values the compiler names.
   ExpectInBothDirections(demo::Paint{demo::Color::Green, demo::Bare::A},
                          demo::Paint{static_cast<demo::Color>(7), demo::Bare::B},
                          "  demo.Paint{\n"
                          "- \tC: s\"Green\",\n"
                          "+ \tC: 7,\n"
-                         "- \tB: 0,\n"
-                         "+ \tB: 1,\n"
+                         "- \tB: s\"A\",\n"
+                         "+ \tB: s\"B\",\n"
                          "  }\n");
   ExpectInBothDirections(demo::Low, demo::High, "  demo.Level(\n- \ts\"Low\",\n+ \ts\"High\",\n  )\n");
   // Sequences of them show the names too, not rows of numbers.
@@ -168,7 +169,7 @@ TEST(StdTypes, DescribedEnumsShowTheirNames) {
   EXPECT_THAT(d, HasSubstr("- \ts\"Red\",\n"));
   EXPECT_THAT(d, HasSubstr("+ \ts\"Blue\",\n"));
   EXPECT_THAT(ReportOf(std::vector<demo::Bare>(70, demo::Bare::A), std::vector<demo::Bare>(70, demo::Bare::B), true),
-              HasSubstr("0, 0, 0, 0"));
+              HasSubstr("- \ts\"A\",\n+ \ts\"B\",\n"));
 }
 
 TEST(StdTypes, DurationsShowTheirUnit) {

@@ -15,9 +15,11 @@
 #define VELK_INTERNAL_MATCHING_EQUALS_H_
 
 #include <concepts>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "velk/internal/matching/printable.h"
 #include "velk/internal/matching/verdict.h"
 #include "velk/internal/matching/want.h"
 #include "velk/options.h"
@@ -70,6 +72,9 @@ class EqualsMatcher {
   template <class G>
   bool match(const G& got) const {
     auto j = judge(got);
+    // Catch2 prints the value it matched next: in C++ where the options
+    // say so (internal/matching/printable.h).
+    if (!j.equal && internal::choosesCppNotation(opts_)) internal::matching::cppNotationFor = std::addressof(got);
     description_ = std::move(j.description);
     explanation_ = std::move(j.explanation);
     return j.equal;
@@ -94,7 +99,7 @@ class EqualsMatcher {
     const internal::matching::wantFor<G, W> want(want_);
     return want.visit([&](const auto& w) {
       auto v = internal::matching::decide(w, got, opts_, /*explain=*/true);
-      return internal::matching::judgement{v.equal, internal::matching::describe("equals", w), std::move(v.explanation)};
+      return internal::matching::judgement{v.equal, internal::matching::describe("equals", w, opts_), std::move(v.explanation)};
     });
   }
 

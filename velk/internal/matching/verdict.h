@@ -50,13 +50,15 @@ verdict decide(const X& want, const Y& got, const Option& opts, bool explain) {
   }
 }
 
-// describe is `verb`, a space and want in the report notation.
+// describe is `verb`, a space and want in the notation of the report that
+// the options make (CppNotation spells it in C++).
 template <class W>
-std::string describe(std::string_view verb, const W& want) {
+std::string describe(std::string_view verb, const W& want, const Option& opts) {
   std::string out(verb);
   out += ' ';
   try {
-    out += velk::Format(want);
+    std::string text;
+    out += internal::formatOneAs(internal::operand(want, text), opts);
   } catch (const Failure& f) {
     out += "a value velk cannot show (";
     out += f.what();

@@ -38,6 +38,18 @@ void SplitQualifiedName(std::string_view q, std::string& pkgPath, std::string& n
   pkgPath.clear();
   for (std::string_view p : parts) {
     if (p == "(anonymous namespace)" || p.empty()) continue;
+    // A class local to a function is named after the function: "run" of
+    // "run() const", without its parameters and qualifiers (a parenthesis
+    // outside template arguments).
+    int angles = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      if (p[i] == '<') ++angles;
+      if (p[i] == '>') --angles;
+      if (p[i] == '(' && angles == 0 && i > 0) {
+        p = p.substr(0, i);
+        break;
+      }
+    }
     if (!pkgPath.empty()) pkgPath += "::";
     pkgPath += p;
   }

@@ -14,7 +14,9 @@ std::string Demangle(const char* mangled);
 
 // SplitQualifiedName splits "a::b::Point<int>" into the package path "a::b"
 // and the name "Point<int>". Anonymous namespaces are dropped, so a type
-// in one reads as if declared in the enclosing namespace.
+// in one reads as if declared in the enclosing namespace; a function that
+// holds a local class is a component without its parameters ("run" of
+// "demo::Job::run() const::Local").
 void SplitQualifiedName(std::string_view qualified, std::string& pkgPath, std::string& name);
 
 // PackageName is the last component of a package path ("b" of "a::b").

@@ -210,6 +210,8 @@ void validator::apply(state& s, const reflect::Value& vx, const reflect::Value& 
       name = fmt::format("{}.{}", format::Quote(t->PkgPath()), t->Name());
       if (reflect::detail::opsOf(t).error != nullptr) {
         help = "consider using velkopts.EquateErrors to compare error values";
+      } else if (reflect::detail::opsOf(t).comparable) {
+        help = "consider using velkopts::EquateComparable to compare values of this type by its operator==";
       }
     } else if (t != nullptr) {
       std::string pkgPath;

@@ -114,7 +114,7 @@ TEST(CppNotation, Leaves) {
       {"described enum", [&] { return velk::Diff(cfg::Level::Debug, cfg::Level::Warn, cpp); },
        "  cfg::Level(\n- \tcfg::Level::Debug,\n+ \tcfg::Level::Warn,\n  )\n"},
       {"other enum", [&] { return velk::Diff(cfg::Mode::A, static_cast<cfg::Mode>(3), cpp); },
-       "  cfg::Mode(\n- \tstatic_cast<cfg::Mode>(1),\n+ \tstatic_cast<cfg::Mode>(3),\n  )\n"},
+       "  cfg::Mode(\n- \tcfg::Mode::A,\n+ \tstatic_cast<cfg::Mode>(3),\n  )\n"},
       {"float", [&] { return velk::Diff(0.1f, 3.0f, cpp); }, "  float(\n- \t0.1f,\n+ \t3.0f,\n  )\n"},
       {"double", [&] { return velk::Diff(0.1, 1e100, cpp); }, "  double(\n- \t0.1,\n+ \t1e+100,\n  )\n"},
       {"int64", [&] { return velk::Diff(std::int64_t{-1}, INT64_MIN, cpp); },

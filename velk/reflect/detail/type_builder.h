@@ -26,8 +26,11 @@
 //   list, span, a user's container)      slice      []T
 //   ranges whose elements are of their
 //   own type (selfRange)                 refused
-//   enums                                named integer kinds
+//   enums                                named integer kinds (enumerator
+//                                        names: detail/enum_names.h)
 //   classes described with Boost.Describe  struct   pkg.Name
+//   plain aggregates (detail/aggregate.h)  struct   pkg.Name
+//   other classes with an operator==     struct, one leaf
 //
 // The standard library's maps, sets, sequences, smart pointers,
 // std::function, std::complex and the other standard types above are
@@ -43,6 +46,7 @@
 #include <concepts>
 #include <cstddef>
 #include <exception>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +57,8 @@
 #include <vector>
 
 #include "velk/reflect/callable.h"
+#include "velk/reflect/detail/aggregate.h"
+#include "velk/reflect/detail/enum_names.h"
 #include "velk/internal/naming/demangle.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/value.h"
@@ -463,7 +469,16 @@ struct typeFiller {
   // _0, _1, ...
   static void record(Type& t, const char* kind, const Type* const* parts, void* (*const* addrs)(void*), std::size_t n);
   static void method(Type& t, const char* name, const Type* fn);
+  // streamed is the text `write` puts on a stream for the value at p (a
+  // type's operator<<); notShown the text of a value of t whose inside is
+  // not shown.
+  static std::string streamed(void (*write)(std::ostream&, const void*), const void* p);
+  static std::string notShown(const Type* t);
 };
+
+// streamable: T has an operator<< that writes it on a std::ostream.
+template <class T>
+concept streamable = requires(std::ostream& os, const T& v) { os << v; };
 
 // TypeBuilder<T> makes and fills the one descriptor of the canonical type T.
 template <class T>
@@ -487,6 +502,7 @@ struct TypeBuilder {
 
   static void fillMethods(Type& t) {
     TypeOps& ops = typeFiller::ops(t);
+    ops.comparable = std::equality_comparable<T>;
     if constexpr (hasEqualMethod<T>) {
       ops.equal = [](const void* a, const void* b) { return at<T>(a).Equal(at<T>(b)); };
       typeFiller::method(t, "Equal", TypeOf<bool (*)(T, T)>());
@@ -507,7 +523,13 @@ struct TypeBuilder {
       typeFiller::scalar(t, scalarKind<T>());
     } else if constexpr (std::is_enum_v<T>) {
       typeFiller::named(t, scalarKind<canonical_t<std::underlying_type_t<T>>>(), typeid(T));
-      if constexpr (boost::describe::has_describe_enumerators<T>::value) fillEnumerators(ops);
+      if constexpr (boost::describe::has_describe_enumerators<T>::value) {
+        fillEnumerators(ops);
+      } else if constexpr (!flagEnum<T>) {
+        if constexpr (EnumNames<T>::count > 0) {
+          ops.enumerator = [](const void* p) { return EnumNames<T>::Name(static_cast<long long>(at<T>(p))); };
+        }
+      }
     } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
       typeFiller::text(t);
       ops.str = [](const void* p) { return std::string_view(at<T>(p)); };
@@ -576,11 +598,16 @@ struct TypeBuilder {
         fillStruct(t);
       } else if constexpr (internal::naming::InStandardLibrary<T>()) {
         static_assert(described<T>, "velk does not support this standard library type yet; see docs/types.md");
+      } else if constexpr (plainAggregate<T>) {
+        if constexpr (plainAggregateRefusal<T>() == 0) fillAggregate(t);
+      } else if constexpr (std::equality_comparable<T>) {
+        fillComparable(t, ops);
       } else {
         static_assert(described<T>,
                       "velk cannot see the members of this class. Describe it: BOOST_DESCRIBE_STRUCT(T, (Bases...), "
                       "(members...)) after a struct with public members, or BOOST_DESCRIBE_CLASS(T, (Bases...), "
-                      "(public...), (protected...), (private...)) inside a class; #include <boost/describe.hpp>");
+                      "(public...), (protected...), (private...)) inside a class; #include <boost/describe.hpp>. "
+                      "Or give it an operator==, to compare it as one value");
       }
     } else {
       static_assert(sizeof(T) == 0, "velk has no mapping for this type; see docs/types.md");
@@ -699,6 +726,37 @@ struct TypeBuilder {
     } else {
       typeFiller::duration(t, TypeOf<R>(), T::period::num, T::period::den);
     }
+  }
+
+  // fillComparable makes a class velk cannot see into a leaf, equal by its
+  // own operator==, shown by its operator<< or, without one, by its name
+  // and a mark that its inside is not shown.
+  template <class = void>
+  static void fillComparable(Type& t, TypeOps& ops) {
+    typeFiller::named(t, Kind::Struct, typeid(T));
+    ops.leafEqual = [](const void* a, const void* b) -> bool { return at<T>(a) == at<T>(b); };
+    if constexpr (streamable<T>) {
+      ops.literal = [](const void* p) {
+        return typeFiller::streamed([](std::ostream& os, const void* q) { os << at<T>(q); }, p);
+      };
+    } else {
+      ops.literal = [](const void*) { return typeFiller::notShown(TypeOf<T>()); };
+    }
+  }
+
+  // fillAggregate gives a plain aggregate its fields, in order, all public,
+  // named as the compiler names them (detail/aggregate.h).
+  template <class = void>
+  static void fillAggregate(Type& t) {
+    typeFiller::named(t, Kind::Struct, typeid(T));
+    using names = AggregateFieldNames<aggregateSpelled<T>>;
+    addAggregateFields(t, aggregateFieldTypes<T>(), names(), std::make_index_sequence<names::count>());
+  }
+  template <class... M, class Names, std::size_t... I>
+  static void addAggregateFields(Type& t, fieldTypes<M...>, Names, std::index_sequence<I...>) {
+    (typeFiller::field(t, Names::Name(I), TypeOf<std::remove_cv_t<M>>(), &typeid(std::remove_cv_t<M>), true, false,
+                       &aggregateField<T, I>),
+     ...);
   }
 
   template <std::size_t... I>

@@ -89,6 +89,9 @@ struct TypeOps {
   // value prints as (0b0101).
   bool (*leafEqual)(const void*, const void*) = nullptr;
   std::string (*literal)(const void*) = nullptr;
+  // comparable: the type has an operator== of its own, by which
+  // EquateComparable can compare it as one value.
+  bool comparable = false;
   // unit: what a number of this type counts (std::chrono durations and time
   // points: "ms", ...), shown after it; null for plain numbers.
   const char* unit = nullptr;
