@@ -91,7 +91,7 @@ bool mayBeAbsentOrEmpty(const reflect::Type* t) {
 
 class absentAndEmpty final : public velk::internal::options::placeTest {
  public:
-  absentAndEmpty() : placeTest({{{velk::internal::engine::typeClause::where(mayBeAbsentOrEmpty)}}}, false) {}
+  absentAndEmpty() : placeTest({velk::internal::engine::scope::ofTypes({velk::internal::engine::typeClause::where(mayBeAbsentOrEmpty)})}, false) {}
   bool accepts(const place& p) const override {
     if (!mayBeAbsentOrEmpty(p.type) || !p.vx.IsValid() || !p.vy.IsValid()) return false;
     if (!p.vx.CanInterface() || !p.vy.CanInterface()) return false;

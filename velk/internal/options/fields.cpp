@@ -89,11 +89,7 @@ std::vector<engine::scope> reachOf(const std::vector<fieldRoute>& routes) {
     const engine::fieldRef last{r.links.back().owner, r.links.back().index};
     auto same = std::find_if(out.begin(), out.end(), [&](const engine::scope& s) { return s.fields[0] == last; });
     if (same == out.end()) {
-      engine::scope s;
-      s.types.push_back(engine::typeClause::exactly(r.leaf));
-      s.someFields = true;
-      s.fields.push_back(last);
-      same = out.insert(out.end(), std::move(s));
+      same = out.insert(out.end(), engine::scope::ofFields(r.leaf, {last}));
     }
     same->spelled = same->spelled || r.links.size() == 1;
   }

@@ -19,7 +19,7 @@ bool anyAssignable(const reflect::Type* t, const std::vector<const reflect::Type
 
 std::vector<engine::scope> assignableTo(const std::vector<const reflect::Type*>& types) {
   std::vector<engine::scope> out;
-  for (const reflect::Type* t : types) out.push_back({{engine::typeClause::assignableTo(t)}});
+  for (const reflect::Type* t : types) out.push_back(engine::scope::ofTypes({engine::typeClause::assignableTo(t)}));
   return out;
 }
 
@@ -41,7 +41,7 @@ std::vector<engine::scope> unexportedFields(const std::vector<const reflect::Typ
       if (o->Field(i).IsExported()) continue;
       const reflect::Type* ft = o->Field(i).Type;
       auto same = std::find_if(out.begin(), out.end(), [ft](const engine::scope& s) { return s.types[0].type == ft; });
-      if (same == out.end()) same = out.insert(out.end(), engine::scope{{engine::typeClause::exactly(ft)}, true});
+      if (same == out.end()) same = out.insert(out.end(), engine::scope::ofFields(ft, {}));
       same->fields.push_back({o, i});
     }
   }
@@ -75,7 +75,7 @@ bool holdsOnEitherSide(const place& p, F pred) {
 class elementsTest final : public placeTest {
  public:
   elementsTest(const reflect::Type* elem, std::unique_ptr<const elementTest> pred)
-      : placeTest({{{engine::typeClause::assignableTo(elem)}}}, true), elem_(elem), pred_(std::move(pred)) {}
+      : placeTest({engine::scope::ofTypes({engine::typeClause::assignableTo(elem)})}, true), elem_(elem), pred_(std::move(pred)) {}
   bool accepts(const place& p) const override {
     if (!p.path.Last().Is<SliceIndex>() || !p.type->AssignableTo(elem_)) return false;
     return holdsOnEitherSide(p, [&](const reflect::Value& v) {
@@ -91,7 +91,7 @@ class elementsTest final : public placeTest {
 class entriesTest final : public placeTest {
  public:
   entriesTest(const reflect::Type* key, const reflect::Type* value, std::unique_ptr<const entryTest> pred)
-      : placeTest({{{engine::typeClause::assignableTo(value)}}}, true), key_(key), value_(value), pred_(std::move(pred)) {}
+      : placeTest({engine::scope::ofTypes({engine::typeClause::assignableTo(value)})}, true), key_(key), value_(value), pred_(std::move(pred)) {}
   bool accepts(const place& p) const override {
     const PathStep last = p.path.Last();
     if (!last.Is<MapIndex>() || !p.type->AssignableTo(value_)) return false;

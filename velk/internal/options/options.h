@@ -185,8 +185,7 @@ class valuesFilter final : public option {
 
  private:
   static optionRecord recordOf(const reflect::Type* t, const pairPredicate* pred, const option& opt) {
-    scope ofType;
-    ofType.types.push_back(typeClause::assignableTo(t));
+    scope ofType = scope::ofTypes({typeClause::assignableTo(t)});
     ofType.spelled = true;
     const leafChain::guard g{nullptr, pred};
     return opt.record().restricted({ofType}, false, &g);
@@ -237,10 +236,7 @@ class oneFieldFilter final : public option {
  private:
   // At its field's nodes the element's step is the struct's.
   static optionRecord recordOf(const reflect::Type* structType, int field, const option& opt) {
-    scope theField;
-    theField.types.push_back(typeClause::exactly(structType->Field(field).Type));
-    theField.someFields = true;
-    theField.fields.push_back({structType, field});
+    scope theField = scope::ofFields(structType->Field(field).Type, {{structType, field}});
     theField.spelled = true;
     return opt.record().restricted({theField}, true);
   }

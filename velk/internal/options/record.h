@@ -16,6 +16,7 @@
 #define VELK_INTERNAL_OPTIONS_RECORD_H_
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "velk/internal/options/user_functions.h"
@@ -80,6 +81,20 @@ struct scope {
   std::vector<fieldRef> fields;
   bool spelled = false;
   leafChain chain;
+
+  // ofTypes: the nodes of the types that meet every clause, at any field.
+  static scope ofTypes(std::vector<typeClause> types) {
+    scope s;
+    s.types = std::move(types);
+    return s;
+  }
+  // ofFields: the nodes of type t, at a field only those of fields.
+  static scope ofFields(const reflect::Type* t, std::vector<fieldRef> fields) {
+    scope s = ofTypes({typeClause::exactly(t)});
+    s.someFields = true;
+    s.fields = std::move(fields);
+    return s;
+  }
 
   bool admitsType(const reflect::Type* t) const;
   // admitsField: the node of field `field` of struct type owner, whose type

@@ -38,7 +38,7 @@ void mergeSort(std::vector<const void*>& items, const lessThan& less) {
 class sortable final : public placeTest {
  public:
   sortable(const reflect::Type* key, const reflect::Type* elem)
-      : placeTest({{{key == nullptr ? engine::typeClause::slicesOf(elem) : engine::typeClause::mapsOf(key, elem)}}},
+      : placeTest({engine::scope::ofTypes({key == nullptr ? engine::typeClause::slicesOf(elem) : engine::typeClause::mapsOf(key, elem)})},
                   false) {}
   bool accepts(const place& p) const override {
     return reach()[0].admitsType(p.type) && p.vx.IsValid() && p.vy.IsValid() && p.vx.CanInterface() &&
