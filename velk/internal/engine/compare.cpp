@@ -77,8 +77,17 @@ state::~state() {
   }
 }
 
+namespace {
+
+const validator& theValidator() {
+  static const validator* v = new validator;
+  return *v;
+}
+
+}  // namespace
+
 state::state(std::span<const Option> given)
-    : shortcuts_(variation::Shortcuts()), checksRecords_(variation::RecordChecks()) {
+    : validator_(theValidator()), shortcuts_(variation::Shortcuts()), checksRecords_(variation::RecordChecks()) {
   if (spareScripts* spare = vocabulary::threadSpare<spareScripts>(); spare != nullptr && spare->held) {
     // A comparison made inside this one (by a function of the user's)
     // finds none and makes its own.
@@ -88,7 +97,7 @@ state::state(std::span<const Option> given)
     spare->held = false;
   }
   if (!variation::Checks()) dyn.Off();  // a comparison made inside a check's call (checker::callTwice)
-  opts.append(optionPtr(optionPtr(), &validator_));
+  consulted.push_back(&validator_);
   curPath.reserve(64);
   for (const Option& o : given) processOption(optionOf(o));
   // Without shortcuts, nothing is taken as unreachable by the options:
@@ -121,7 +130,7 @@ void state::processOption(const optionPtr& opt) {
   if (!rec.core) fail(fmt::format("unknown option {}", opt->typeName()));
   if (rec.unfiltered) fail(fmt::format("cannot use an unfiltered option: {}", opt->String()));
   held_.push_back(opt);
-  opts.append(opt);
+  consulted.push_back(opt.get());
   userOptions_.push_back(opt.get());
   onlyValidator_ = false;
   // What each option may do, its record says (an option of a kind unknown
@@ -575,7 +584,7 @@ bool state::tryOptions(const reflect::Type* t, const Value& vx, const Value& vy,
   if (!optionsHere) {
     o = validator::applies(vx, vy) ? &validator_ : nullptr;
   } else {
-    o = opts.filter(*this, t, vx, vy);
+    o = chooseOption(*this, consulted, t, vx, vy);
   }
   if (o == nullptr) return false;
   o->apply(*this, vx, vy);

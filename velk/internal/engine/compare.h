@@ -160,7 +160,9 @@ class state {
   recChecker recursion;
   dynChecker dyn;
   std::vector<const exporter*> exporters;
-  optionList opts{{}};  // the core options, validator first; its filter applies the precedence rule
+  // consulted: the core options, validator first, which chooseOption
+  // asks by the precedence rule.
+  std::vector<const option*> consulted;
   reflect::detail::Arena arena;
   std::int64_t transforms = 0;  // Transform steps on curPath
 
@@ -385,7 +387,9 @@ class state {
   // entered in curPtrs until the caller pops it.
   bool enterReference(const reflect::Value& vx, const reflect::Value& vy);
 
-  validator validator_;
+  // validator_: the one validator of every walk, made once and never
+  // destroyed (comparisons may run in static destructors).
+  const validator& validator_;
   // shortcuts_: the walk may take its shortcuts; where it may not (a
   // variation::ScopedShortcuts(false) was in force on the thread that made
   // the state), every node is walked the plain way. Read once, when the

@@ -34,15 +34,6 @@ optionRecord optionList::recordOf(const std::vector<optionPtr>& elems) {
   return optionRecord::anyOf(records);
 }
 
-void optionList::append(optionPtr o) {
-  if (o) {
-    optionRecord r = optionRecord::anyOf({&record_, &o->record()});
-    r.kind = optionKind::list;
-    record_ = std::move(r);
-  }
-  elems_.push_back(std::move(o));
-}
-
 std::string option::typeName() const { return dottedTypeName(internal::naming::Demangle(typeid(*this).name())); }
 
 namespace {

@@ -60,9 +60,8 @@ class option {
   // typeName is the name of its dynamic type, as messages print it.
   std::string typeName() const;
 
- protected:
-  // An option whose record grows with it (optionList::append) says so here.
-  optionRecord record_;
+ private:
+  const optionRecord record_;
 };
 
 using optionPtr = std::shared_ptr<const option>;
@@ -76,7 +75,6 @@ class optionList final : public option {
   void apply(state& s, const reflect::Value& vx, const reflect::Value& vy) const override;
   std::string String() const override;
   const std::vector<optionPtr>& elems() const { return elems_; }
-  void append(optionPtr o);
 
  private:
   static optionRecord recordOf(const std::vector<optionPtr>& elems);
