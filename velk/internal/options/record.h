@@ -116,8 +116,9 @@ struct optionRecord {
   // restricted by a filter to be used.
   bool core = false;
   bool unfiltered = false;
-  // readsPath: its choice at a node may depend on the path to it (beyond
-  // the node's own step), not only on the node's type and values.
+  // readsPath: its choice at a node may depend on the path to it, not
+  // only on the node's type and values. One that says it does not may
+  // still tell a transformer's own results by the steps that lead to them.
   bool readsPath = true;
   // transforms: it may compare other values in place of the pair;
   // transformsIntoReferences: those values may hold references (a result
