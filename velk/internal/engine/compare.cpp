@@ -578,12 +578,12 @@ bool state::enterElement(const Value& vx, const Value& vy) {
 void state::failKind(const reflect::Type* t) { fail(fmt::format("{} kind not handled", t->Kind())); }
 
 bool state::tryOptions(const reflect::Type* t, const Value& vx, const Value& vy, bool optionsHere) {
-  if (checksRecords_) [[unlikely]] checkRecords(t, vx, vy);
   // Where no user option can apply to the type, only the validator may.
   const option* o;
   if (!optionsHere) {
     o = validator::applies(vx, vy) ? &validator_ : nullptr;
   } else {
+    if (checksRecords_) [[unlikely]] checkRecords(t, vx, vy);
     o = chooseOption(*this, consulted, t, vx, vy);
   }
   if (o == nullptr) return false;

@@ -278,8 +278,9 @@ class state {
   [[noreturn, gnu::noinline, gnu::cold]] void failKind(const reflect::Type* t);
   bool tryOptions(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy, bool optionsHere);
   // checkRecords is the debug check of the options' records, at every node
-  // whose options the walk consults while a variation::ScopedRecordChecks
-  // is in force (checksRecords_): each user option's filter is asked
+  // where the walk consults the user's options while a
+  // variation::ScopedRecordChecks is in force (checksRecords_): along the
+  // plain walk, every node it visits. Each user option's filter is asked
   // apart, its calls of user functions made off the checks' schedule and
   // the schedule left as it was, and the walk fails where what the option
   // does there is not what its record allows (see record_check.cpp). It
