@@ -341,11 +341,22 @@ class ScopedFastOnly {
   bool previous_;
 };
 
+// recordChecksOff: FUZZ_RECORD_CHECK=0 makes twice skip its third call,
+// the plain walk with the options' records checked.
+inline bool recordChecksOff() {
+  const char* v = std::getenv("FUZZ_RECORD_CHECK");
+  return v != nullptr && std::string_view(v) == "0";
+}
+
 // twice makes the call f(outcome) with the engine's shortcuts and again
 // with the plain walk alone (in the search direction and spacing in force),
 // as run does each, and stops on any difference in failing, verdict,
-// report, reporter events or calls of user functions. It gives the outcome
-// with the shortcuts. `what` names the call for the message.
+// report, reporter events or calls of user functions. A third call walks
+// the plain way with variation::ScopedRecordChecks on, which holds every
+// option's record to what the option does at each node: it must give what
+// the plain walk gave (its calls aside: it asks the filters apart too). It
+// gives the outcome with the shortcuts. `what` names the call for the
+// message.
 template <class F, class Known>
 Outcome twice(const char* what, F&& f, Known known) {
   (void)callLog().take();
@@ -358,6 +369,19 @@ Outcome twice(const char* what, F&& f, Known known) {
     plain = run(f, known);
   }
   plain.calls = callLog().take();
+  if (!recordChecksOff()) {
+    Outcome checked;
+    {
+      velk::internal::variation::ScopedShortcuts off(false);
+      velk::internal::variation::ScopedRecordChecks on(true);
+      checked = run(f, known);
+    }
+    (void)callLog().take();
+    checked.calls = plain.calls;
+    if (std::string d = disagreement(checked, plain); !d.empty()) {
+      violated("an option's record does not hold", std::string(what) + ":\n" + d);
+    }
+  }
   switch (callCheck()) {
     case CallCheck::none: fast.calls.clear(), plain.calls.clear(); break;
     case CallCheck::first: fast.calls = firstCalls(fast.calls), plain.calls = firstCalls(plain.calls); break;

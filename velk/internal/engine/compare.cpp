@@ -77,7 +77,17 @@ state::~state() {
   }
 }
 
-state::state(std::span<const Option> given) : shortcuts_(variation::Shortcuts()) {
+namespace {
+
+const validator& theValidator() {
+  static const validator* v = new validator;
+  return *v;
+}
+
+}  // namespace
+
+state::state(std::span<const Option> given)
+    : validator_(theValidator()), shortcuts_(variation::Shortcuts()), checksRecords_(variation::RecordChecks()) {
   if (spareScripts* spare = vocabulary::threadSpare<spareScripts>(); spare != nullptr && spare->held) {
     // A comparison made inside this one (by a function of the user's)
     // finds none and makes its own.
@@ -87,7 +97,7 @@ state::state(std::span<const Option> given) : shortcuts_(variation::Shortcuts())
     spare->held = false;
   }
   if (!variation::Checks()) dyn.Off();  // a comparison made inside a check's call (checker::callTwice)
-  opts.append(optionPtr(optionPtr(), &validator_));
+  consulted.push_back(&validator_);
   curPath.reserve(64);
   for (const Option& o : given) processOption(optionOf(o));
   // Without shortcuts, nothing is taken as unreachable by the options:
@@ -116,20 +126,21 @@ void state::processOption(const optionPtr& opt) {
       return;
     default: break;
   }
-  if (!opt->isCore()) fail(fmt::format("unknown option {}", opt->typeName()));
-  if (opt->canSayFiltered() && !opt->isFiltered()) fail(fmt::format("cannot use an unfiltered option: {}", opt->String()));
+  const optionRecord& rec = opt->record();
+  if (!rec.core) fail(fmt::format("unknown option {}", opt->typeName()));
+  if (rec.unfiltered) fail(fmt::format("cannot use an unfiltered option: {}", opt->String()));
   held_.push_back(opt);
-  opts.append(opt);
+  consulted.push_back(opt.get());
   userOptions_.push_back(opt.get());
   onlyValidator_ = false;
-  // What each option may do, it says itself (an option of a kind unknown
+  // What each option may do, its record says (an option of a kind unknown
   // to the engine says it may do anything).
   // An option that chooses by the path may choose otherwise, or ask the
   // user's predicate, at the path of a lone element: the ignore pre-pass
   // asks it there.
-  if (opt->mayIgnore() || opt->dependsOnPath()) ignoring_.push_back(opt.get());
-  if (opt->dependsOnPath()) pathDependent_ = true;
-  if (opt->mayTransformIntoReferences()) transformsIntoReferences_ = true;
+  if (rec.ignores || rec.readsPath) ignoring_.push_back(opt.get());
+  if (rec.readsPath) pathDependent_ = true;
+  if (rec.transformsIntoReferences) transformsIntoReferences_ = true;
 }
 
 bool state::mayBeIgnored(const reflect::Type* t) const {
@@ -137,7 +148,7 @@ bool state::mayBeIgnored(const reflect::Type* t) const {
   // ignore pre-pass.
   if (!shortcuts_) return true;
   for (const option* o : ignoring_) {
-    if (o->mayApplyTo(t)) return true;
+    if (o->record().mayApplyTo(t)) return true;
   }
   return false;
 }
@@ -170,11 +181,11 @@ const state::typeFacts& state::hereOf(const reflect::Type* t) {
   if (facts.hereKnown) return facts;
   facts.hereKnown = true;
   for (const option* o : userOptions_) {
-    if (!o->mayApplyTo(t)) continue;
+    if (!o->record().mayApplyTo(t)) continue;
     facts.here = true;
     // Only where some option may make references does a transformer make
     // a cycle possible below a value that holds none.
-    facts.hereTransforms = facts.hereTransforms || (transformsIntoReferences_ && o->mayTransform());
+    facts.hereTransforms = facts.hereTransforms || (transformsIntoReferences_ && o->record().transforms);
   }
   return facts;
 }
@@ -247,13 +258,14 @@ value_rules::LeafRule kindRuleOf(const reflect::Type* t) {
 bool state::ignoredAtEveryNode(const reflect::Type* t, int field) const {
   // The options are asked in order after the validator, and an ignore
   // that one chooses wins at once, over the validator and earlier choices
-  // too: no later option is asked. Those before it must call nothing.
+  // too: no later option is asked. Those before it must call nothing: by
+  // their records they cannot apply at the field.
   for (const option* o : userOptions_) {
-    if (const option* chosen = o->fieldChoice(t, field)) {
-      if (chosen->kind() == optionKind::ignore) return true;
-    } else if (!o->choosesNothingAtField(t, field)) {
-      return false;
-    }
+    const optionRecord& rec = o->record();
+    if (!rec.mayApplyToField(t, field)) continue;
+    const leafChain* chain = rec.chainAt(t, field);
+    return chain != nullptr && chain->guards.empty() && chain->decides != nullptr &&
+           chain->decides->kind() == optionKind::ignore;
   }
   return false;
 }
@@ -267,7 +279,7 @@ const state::typeFacts& state::directFields(const reflect::Type* t) {
     const reflect::Type* ft = f.Type;
     typeFacts::field& fact = facts.fields[static_cast<std::size_t>(i)];
     if (!onlyValidator_) {
-      for (const option* o : userOptions_) fact.here = fact.here || o->mayApplyToField(t, i);
+      for (const option* o : userOptions_) fact.here = fact.here || o->record().mayApplyToField(t, i);
       fact.reach = fact.here || belowOf(ft).first;
     }
     if (!f.IsExported() || f.Name == "_") continue;
@@ -314,11 +326,16 @@ const state::mixedPlan* state::mixedFields(const reflect::Type* t, const void* s
         field.offset = offset;
         field.equal = value_rules::LeafRuleOf(f.Type);
         for (const option* o : userOptions_) {
-          field.transforms = field.transforms || (o->mayTransform() && o->mayApplyToField(t, i));
-          if (!o->choosesNothingAtField(t, i)) field.options.push_back(o->atField(*this, t, i));
+          // By its record, an option that cannot apply at the field chooses
+          // nothing there and calls nothing.
+          if (!o->record().mayApplyToField(t, i)) continue;
+          field.transforms = field.transforms || o->record().transforms;
+          field.options.push_back(o);
         }
-        if (field.options.size() == 1 && field.options[0]->chainAtField(t, i, field.chain)) {
+        const leafChain* chain = field.options.size() == 1 ? field.options[0]->record().chainAt(t, i) : nullptr;
+        if (chain != nullptr) {
           using decider = mixedPlan::optionField::decider;
+          field.chain = *chain;
           field.chained = true;
           if (const option* d = field.chain.decides; dynamic_cast<const comparer*>(d) != nullptr) {
             field.how = decider::comparer;
@@ -566,7 +583,8 @@ bool state::tryOptions(const reflect::Type* t, const Value& vx, const Value& vy,
   if (!optionsHere) {
     o = validator::applies(vx, vy) ? &validator_ : nullptr;
   } else {
-    o = opts.filter(*this, t, vx, vy);
+    if (checksRecords_) [[unlikely]] checkRecords(t, vx, vy);
+    o = chooseOption(*this, consulted, t, vx, vy);
   }
   if (o == nullptr) return false;
   o->apply(*this, vx, vy);

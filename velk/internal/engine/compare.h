@@ -119,7 +119,8 @@ struct recChecker {
 // the search found leave out the calls of the replayed pairs where nobody
 // listens, as the search's verdicts are theirs). That the options are not
 // asked where none may choose calls nothing less: a filter that calls code
-// of the user's asks option::mayChooseAtNode first. They are:
+// of the user's asks option::mayChooseAtNode first. What the shortcuts know
+// of the options, each option's record says (options/record.h). They are:
 //   - option reach: facts of each type (hereOf, reachOf, directFields) and
 //     untouched_, so that nodes no option can reach ask only the validator,
 //     and the ignore pre-pass skipped where no option may ignore an
@@ -159,7 +160,9 @@ class state {
   recChecker recursion;
   dynChecker dyn;
   std::vector<const exporter*> exporters;
-  optionList opts{{}};  // the core options, validator first; its filter applies the precedence rule
+  // consulted: the core options, validator first, which chooseOption
+  // asks by the precedence rule.
+  std::vector<const option*> consulted;
   reflect::detail::Arena arena;
   std::int64_t transforms = 0;  // Transform steps on curPath
 
@@ -199,13 +202,17 @@ class state {
   bool onlyValidator() const { return onlyValidator_; }
   // optionsCannotApply: no user option can apply anywhere in the subtree
   // of a node of type t (or of the node being decided, with no type), by
-  // what the options say of themselves (option::mayApplyTo), so that their
+  // what the options' records say (optionRecord::mayApplyTo), so that their
   // filters there would choose nothing and call nothing: the walk of such
   // a subtree as without options is the plain one. Never, without
   // shortcuts.
   bool optionsCannotApply(const reflect::Type* t) {
     return onlyValidator_ || untouched_ || (t != nullptr && !reachOf(t).reach);
   }
+  // gatedByRecords: a filter skips the nodes its record rules out
+  // (option::mayChooseAtNode); not while checkRecords asks a filter what
+  // its own tests would choose there.
+  bool gatedByRecords() const { return gated_; }
   // style is the spelling the options chose for the built-in report.
   const vocabulary::reportStyle& style() const { return style_; }
   // lendSearchBuffers lends r the edit scripts of the outermost searches
@@ -270,6 +277,20 @@ class state {
   [[gnu::noinline]] bool enterElement(const reflect::Value& vx, const reflect::Value& vy);
   [[noreturn, gnu::noinline, gnu::cold]] void failKind(const reflect::Type* t);
   bool tryOptions(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy, bool optionsHere);
+  // checkRecords is the debug check of the options' records, at every node
+  // where the walk consults the user's options while a
+  // variation::ScopedRecordChecks is in force (checksRecords_): along the
+  // plain walk, every node it visits. Each user option's filter is asked
+  // apart, its calls of user functions made off the checks' schedule and
+  // the schedule left as it was, and the walk fails where what the option
+  // does there is not what its record allows (see record_check.cpp). It
+  // reports nothing and decides nothing; a record that holds leaves the
+  // verdict and report as they are, the user's functions called more.
+  [[gnu::noinline, gnu::cold]] void checkRecords(const reflect::Type* t, const reflect::Value& vx,
+                                                 const reflect::Value& vy);
+  const option* probeFilter(const option& o, const reflect::Type* t, const reflect::Value& vx,
+                            const reflect::Value& vy, bool gated, std::int64_t& calls);
+  [[noreturn]] void failRecord(const option& o, const std::string& what);
   bool tryMethod(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   void compareStruct(const reflect::Type* t, const reflect::Value& vx, const reflect::Value& vy);
   // The parts of compareStruct that only some fields need, out of its
@@ -367,17 +388,23 @@ class state {
   // entered in curPtrs until the caller pops it.
   bool enterReference(const reflect::Value& vx, const reflect::Value& vy);
 
-  validator validator_;
+  // validator_: the one validator of every walk, made once and never
+  // destroyed (comparisons may run in static destructors).
+  const validator& validator_;
   // shortcuts_: the walk may take its shortcuts; where it may not (a
   // variation::ScopedShortcuts(false) was in force on the thread that made
   // the state), every node is walked the plain way. Read once, when the
   // state is made: no node asks the variation again.
   const bool shortcuts_;
+  // checksRecords_: a variation::ScopedRecordChecks(true) was in force when
+  // the state was made (checkRecords); gated_: see gatedByRecords.
+  const bool checksRecords_;
+  bool gated_ = true;
   std::vector<optionPtr> held_;
   vocabulary::reportStyle style_;
   bool onlyValidator_ = true;  // no user core options: the filter is the validator's test
   bool pathDependent_ = false; // some option chooses by the path
-  bool transformsIntoReferences_ = false;  // some option may (mayTransformIntoReferences)
+  bool transformsIntoReferences_ = false;  // some option may (optionRecord::transformsIntoReferences)
   // The user's core options.
   std::vector<const option*> userOptions_;
   // ignoring_: those that may ignore, or choose by the path; mayBeIgnored
@@ -411,7 +438,7 @@ class state {
     // public leaf that the options ignore at every node of it (skipped
     // where nobody listens: its ignore counts nothing, calls nothing), or
     // walked; whether an option may apply at the field's node (here, which
-    // an option may narrow by the field, mayApplyToField) or in its
+    // an option may narrow by the field, optionRecord::mayApplyToField) or in its
     // subtree (reach).
     enum fieldWay : std::uint8_t { walked, direct, optionLeaf, ignored };
     struct field {
@@ -444,10 +471,11 @@ class state {
       std::ptrdiff_t offset = 0;
       value_rules::LeafRule equal = nullptr;
       bool transforms = false;  // an option that may transform may apply at the field
-      // The user's options as the field's nodes see them (option::atField),
-      // without those that choose nothing there, calling nothing.
+      // The user's options that may apply at the field, by their records:
+      // the others choose nothing there, calling nothing.
       std::vector<const option*> options;
-      // chain: the one option of options spelled out (chained), with how
+      // chain: the one option of options spelled out by its record
+      // (chained, optionRecord::chainAt), with how
       // the option it chooses decides: a comparer's verdict, a transformer
       // applied in place where its results are leaves, or its apply.
       enum class decider : std::uint8_t { apply, comparer, transformer };

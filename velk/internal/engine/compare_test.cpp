@@ -330,13 +330,12 @@ class recorder : public ReporterInterface {
 // ignoreWhere is an ignore restricted by a predicate on the path.
 class ignoreWhere final : public option {
  public:
-  explicit ignoreWhere(std::function<bool(const Path&)> where) : where_(std::move(where)) {}
-  optionKind kind() const override { return optionKind::ignore; }
+  explicit ignoreWhere(std::function<bool(const Path&)> where)
+      : option(optionRecord::anything(optionKind::ignore, true)), where_(std::move(where)) {}
   const option* filter(state& s, const reflect::Type*, const reflect::Value&, const reflect::Value&) const override {
     return where_(s.curPath) ? this : nullptr;
   }
   void apply(state& s, const reflect::Value&, const reflect::Value&) const override { s.report(true, ReportByIgnore); }
-  bool isCore() const override { return true; }
   std::string String() const override { return "Ignore()"; }
 
  private:
@@ -708,7 +707,8 @@ TEST(Options, Refused) {
             "cannot use an unfiltered option: Ignore()");
 
   class custom final : public option {
-    optionKind kind() const override { return optionKind::other; }
+   public:
+    custom() : option(optionRecord::anything(optionKind::other, false)) {}
     const option* filter(state&, const reflect::Type*, const reflect::Value&, const reflect::Value&) const override {
       return nullptr;
     }
@@ -733,12 +733,12 @@ TEST(Options, UnknownKindsMayYieldAnIgnore) {
   // An option of a kind the engine does not know may decide by an ignore,
   // which the sequence rule's ignore pre-pass has to see.
   class secondIgnored final : public option {
-    optionKind kind() const override { return optionKind::other; }
+   public:
+    secondIgnored() : option(optionRecord::anything(optionKind::other, true)) {}
     const option* filter(state& s, const reflect::Type*, const reflect::Value&, const reflect::Value&) const override {
       PathStep last = s.curPath.Last();
       return last.Is<SliceIndex>() && last.As<SliceIndex>().SplitKeys().first == 1 ? &ignore_ : nullptr;
     }
-    bool isCore() const override { return true; }
     ignore ignore_;
   };
   EXPECT_THAT(eventsOf(std::vector<int>{1, 9, 3}, std::vector<int>{1, 3}, asOption(std::make_shared<secondIgnored>())),

@@ -85,25 +85,30 @@ bool canBeEmpty(const reflect::Type* t) {
 
 // absentAndEmpty accepts a pair of one nil reference and one that leads to
 // an empty value; pairs of two nils or two empties are equal without it.
+bool mayBeAbsentOrEmpty(const reflect::Type* t) {
+  return (t->Kind() == reflect::Kind::Ptr && canBeEmpty(t)) || t->Kind() == reflect::Kind::Interface;
+}
+
 class absentAndEmpty final : public velk::internal::options::placeTest {
  public:
-  bool mayReach(const reflect::Type* t) const override {
-    return (t->Kind() == reflect::Kind::Ptr && canBeEmpty(t)) || t->Kind() == reflect::Kind::Interface;
-  }
+  absentAndEmpty() : placeTest({velk::internal::engine::scope::ofTypes({velk::internal::engine::typeClause::where(mayBeAbsentOrEmpty)})}, false) {}
   bool accepts(const place& p) const override {
-    if (!mayReach(p.type) || !p.vx.IsValid() || !p.vy.IsValid()) return false;
+    if (!mayBeAbsentOrEmpty(p.type) || !p.vx.IsValid() || !p.vy.IsValid()) return false;
     if (!p.vx.CanInterface() || !p.vy.CanInterface()) return false;
     return p.vx.IsNil() != p.vy.IsNil() && isEmpty(p.vx) && isEmpty(p.vy);
   }
-  bool byPath() const override { return false; }
 };
 
 // errorTexts decides two errors by what they mean: by the type's own
 // sense of that where it has one (an error code's condition, an
 // exception's type and message), else by their texts.
+bool isError(const reflect::Type* t) { return reflect::detail::opsOf(t).error != nullptr; }
+
 class errorTexts final : public velk::internal::engine::option {
  public:
-  velk::internal::engine::optionKind kind() const override { return velk::internal::engine::optionKind::comparer; }
+  errorTexts()
+      : option(velk::internal::engine::optionRecord::decider(velk::internal::engine::optionKind::comparer, this,
+                                                             {velk::internal::engine::typeClause::where(isError)})) {}
   const option* filter(velk::internal::engine::state&, const reflect::Type* t, const reflect::Value& vx,
                        const reflect::Value& vy) const override {
     if (t == nullptr || reflect::detail::opsOf(t).error == nullptr) return nullptr;
@@ -116,11 +121,6 @@ class errorTexts final : public velk::internal::engine::option {
                                                : ops.error(vx.UnsafeAddr()) == ops.error(vy.UnsafeAddr());
     s.report(same, velk::ReportByFunc);
   }
-  bool isCore() const override { return true; }
-  bool mayApplyTo(const reflect::Type* t) const override { return reflect::detail::opsOf(t).error != nullptr; }
-  bool dependsOnPath() const override { return false; }
-  bool mayTransform() const override { return false; }
-  bool mayIgnore() const override { return false; }
   std::string String() const override { return "velkopts.EquateErrors()"; }
 };
 

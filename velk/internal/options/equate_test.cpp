@@ -299,7 +299,7 @@ TEST(Equate, ReachOnlyTheirTypes) {
       {__LINE__, velk::opts::EquateComparable<demo::Ticket>(), TypeOf<std::string>(), false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(velk::internal::engine::optionOf(c.opt)->mayApplyTo(c.type), c.reaches) << "line " << c.line;
+    EXPECT_EQ(velk::internal::engine::optionOf(c.opt)->record().mayApplyTo(c.type), c.reaches) << "line " << c.line;
   }
 }
 

@@ -80,30 +80,29 @@ bool routeEnds(const Path& path, const fieldRoute& r) {
   return true;
 }
 
+// reachOf is where the routes may end: at the node of each one's last
+// field, of its type; a route of one name ends at every node of its field,
+// calling nothing (spelled).
+std::vector<engine::scope> reachOf(const std::vector<fieldRoute>& routes) {
+  std::vector<engine::scope> out;
+  for (const fieldRoute& r : routes) {
+    const engine::fieldRef last{r.links.back().owner, r.links.back().index};
+    auto same = std::find_if(out.begin(), out.end(), [&](const engine::scope& s) { return s.fields[0] == last; });
+    if (same == out.end()) {
+      same = out.insert(out.end(), engine::scope::ofFields(r.leaf, {last}));
+    }
+    same->spelled = same->spelled || r.links.size() == 1;
+  }
+  return out;
+}
+
 class fieldsTest final : public placeTest {
  public:
-  explicit fieldsTest(std::vector<fieldRoute> routes) : routes_(std::move(routes)) {}
-  bool mayReach(const reflect::Type* t) const override {
-    return std::any_of(routes_.begin(), routes_.end(), [t](const fieldRoute& r) { return r.leaf == t; });
-  }
-  bool mayReachField(const reflect::Type* owner, int field) const override {
-    return std::any_of(routes_.begin(), routes_.end(), [&](const fieldRoute& r) {
-      return r.links.back().owner == owner && r.links.back().index == field;
-    });
-  }
+  explicit fieldsTest(std::vector<fieldRoute> routes) : placeTest(reachOf(routes), true), routes_(std::move(routes)) {}
   bool accepts(const place& p) const override {
     return std::any_of(routes_.begin(), routes_.end(),
                        [&](const fieldRoute& r) { return r.leaf == p.type && routeEnds(p.path, r); });
   }
-  // A route of one name ends at every node of its field.
-  bool acceptsField(const reflect::Type* owner, int field) const override {
-    return std::any_of(routes_.begin(), routes_.end(), [&](const fieldRoute& r) {
-      return r.links.size() == 1 && r.links[0].owner == owner && r.links[0].index == field;
-    });
-  }
-  // No route ends at a field mayReachField rules out, and the routes call
-  // nothing.
-  bool rejectsField(const reflect::Type* owner, int field) const override { return !mayReachField(owner, field); }
 
  private:
   std::vector<fieldRoute> routes_;

@@ -17,8 +17,10 @@ using engine::optionPtr;
 // whose test sees the whole place.
 class placeFilter final : public option {
  public:
-  placeFilter(std::unique_ptr<const placeTest> test, optionPtr opt) : test_(std::move(test)), opt_(std::move(opt)) {}
-  engine::optionKind kind() const override { return engine::optionKind::other; }
+  placeFilter(std::unique_ptr<const placeTest> test, optionPtr opt)
+      : option(opt->record().restricted(test->reach(), test->readsPath())),
+        test_(std::move(test)),
+        opt_(std::move(opt)) {}
   const option* filter(engine::state& s, const reflect::Type* t, const reflect::Value& vx,
                        const reflect::Value& vy) const override {
     // The test may call code of the user's: asked only where the option
@@ -28,30 +30,6 @@ class placeFilter final : public option {
     }
     return opt_->filter(s, t, vx, vy);
   }
-  bool isCore() const override { return true; }
-  bool canSayFiltered() const override { return true; }
-  bool mayApplyTo(const reflect::Type* t) const override { return test_->mayReach(t) && opt_->mayApplyTo(t); }
-  bool mayApplyToField(const reflect::Type* owner, int field) const override {
-    return test_->mayReachField(owner, field) && opt_->mayApplyToField(owner, field);
-  }
-  const option* fieldChoice(const reflect::Type* owner, int field) const override {
-    return test_->acceptsField(owner, field) ? opt_->fieldChoice(owner, field) : nullptr;
-  }
-  bool choosesNothingAtField(const reflect::Type* owner, int field) const override {
-    return test_->rejectsField(owner, field);
-  }
-  // Where the test holds at every node of the field, calling nothing, the
-  // option is what this one is there.
-  const option* atField(engine::state& s, const reflect::Type* owner, int field) const override {
-    return test_->acceptsField(owner, field) ? opt_->atField(s, owner, field) : this;
-  }
-  bool chainAtField(const reflect::Type* owner, int field, engine::leafChain& out) const override {
-    return test_->acceptsField(owner, field) && opt_->chainAtField(owner, field, out);
-  }
-  bool dependsOnPath() const override { return test_->byPath() || opt_->dependsOnPath(); }
-  bool mayTransform() const override { return opt_->mayTransform(); }
-  bool mayTransformIntoReferences() const override { return opt_->mayTransformIntoReferences(); }
-  bool mayIgnore() const override { return opt_->mayIgnore(); }
   std::string String() const override { return opt_->String(); }
 
  private:
@@ -62,8 +40,7 @@ class placeFilter final : public option {
 // decided is equateAlways's option: a comparer whose answer is always yes.
 class decided final : public option {
  public:
-  explicit decided(std::string name) : name_(std::move(name)) {}
-  engine::optionKind kind() const override { return engine::optionKind::comparer; }
+  explicit decided(std::string name) : option(recordOf(this)), name_(std::move(name)) {}
   const option* filter(engine::state&, const reflect::Type*, const reflect::Value&,
                        const reflect::Value&) const override {
     return this;
@@ -71,18 +48,14 @@ class decided final : public option {
   void apply(engine::state& s, const reflect::Value&, const reflect::Value&) const override {
     s.report(true, ReportByFunc);
   }
-  bool chainAtField(const reflect::Type* owner, int field, engine::leafChain& out) const override {
-    return decidesAtField(owner, field, out);
-  }
-  bool isCore() const override { return true; }
-  bool canSayFiltered() const override { return true; }
-  bool isFiltered() const override { return false; }
-  bool dependsOnPath() const override { return false; }
-  bool mayTransform() const override { return false; }
-  bool mayIgnore() const override { return false; }
   std::string String() const override { return name_; }
 
  private:
+  static engine::optionRecord recordOf(const option* self) {
+    engine::optionRecord r = engine::optionRecord::decider(engine::optionKind::comparer, self, {});
+    r.unfiltered = true;
+    return r;
+  }
   std::string name_;
 };
 
@@ -90,8 +63,7 @@ class decided final : public option {
 // the transformer's own.
 class outsideOwnResults final : public placeTest {
  public:
-  explicit outsideOwnResults(const vocabulary::transformInfo* self) : self_(self) {}
-  bool mayReach(const reflect::Type*) const override { return true; }
+  explicit outsideOwnResults(const vocabulary::transformInfo* self) : placeTest({engine::scope{}}, true), self_(self) {}
   bool accepts(const place& p) const override {
     if (p.transforms == 0) return true;
     for (const PathStep& s : p.path) {

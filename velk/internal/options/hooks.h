@@ -3,9 +3,10 @@
 //
 // Each ready-made option is a core option restricted to the places it is
 // meant for by a placeTest, which also says from the node's type alone where
-// it can never apply, so that the engine keeps its fast paths there:
+// it can never apply (its reach), so that the engine keeps its fast paths
+// there:
 //
-//   Option o = restrictTo(new typesTest({TypeOf<Secret>()}), newIgnore());
+//   Option o = restrictTo(new typesTest({TypeOf<Secret>()}), newIgnore());  // reach: {assignableTo(Secret)}
 //
 // The templates of velk/opts/*.h turn the user's functions into the
 // type-erased predicates below; everything else is compiled once, in
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "velk/internal/core/option.h"
+#include "velk/internal/options/record.h"
 #include "velk/internal/options/user_functions.h"
 #include "velk/internal/vocabulary/path.h"
 #include "velk/reflect/type.h"
@@ -45,28 +47,24 @@ struct place {
   engine::dynChecker& checks;
 };
 
-// placeTest restricts an option to some places of the walk.
+// placeTest restricts an option to some places of the walk. What it says
+// of where it can hold, it says once, when it is made: the scopes of its
+// reach (a scope spelled where the test holds at every node of the fields
+// it admits, whatever the steps above the struct and the values are,
+// calling no code of the user's), and whether its answer depends on more
+// than the node's type and values (readsPath: on the kind of its step, its
+// parent, the steps above).
 class placeTest {
  public:
+  placeTest(std::vector<engine::scope> reach, bool readsPath) : reach_(std::move(reach)), readsPath_(readsPath) {}
   virtual ~placeTest() = default;
-  // mayReach: whether accepts can hold at a node of type t, answered from
-  // the type alone (true where it cannot tell).
-  virtual bool mayReach(const reflect::Type* t) const = 0;
-  // mayReachField: the same for the node of field `field` of a struct of
-  // type owner; never wider than mayReach of the field's type.
-  virtual bool mayReachField(const reflect::Type* owner, int field) const { return mayReach(owner->Field(field).Type); }
   virtual bool accepts(const place& p) const = 0;
-  // acceptsField: whether accepts holds at every node of field `field` of
-  // a struct of type owner, whatever the steps above the struct and the
-  // values are, calling no code of the user's (false where it cannot
-  // tell).
-  virtual bool acceptsField(const reflect::Type*, int) const { return false; }
-  // rejectsField: whether accepts fails at every node of field `field` of
-  // a struct of type owner, calling no code of the user's there.
-  virtual bool rejectsField(const reflect::Type*, int) const { return false; }
-  // byPath: whether the answer depends on more than the node's type and
-  // values (on the kind of its step, its parent, the steps above).
-  virtual bool byPath() const { return true; }
+  const std::vector<engine::scope>& reach() const { return reach_; }
+  bool readsPath() const { return readsPath_; }
+
+ private:
+  std::vector<engine::scope> reach_;
+  bool readsPath_;
 };
 
 // restrictTo limits opt to the places test accepts; it takes ownership of

@@ -17,32 +17,41 @@ bool anyAssignable(const reflect::Type* t, const std::vector<const reflect::Type
   return std::any_of(types.begin(), types.end(), [t](const reflect::Type* u) { return t->AssignableTo(u); });
 }
 
+std::vector<engine::scope> assignableTo(const std::vector<const reflect::Type*>& types) {
+  std::vector<engine::scope> out;
+  for (const reflect::Type* t : types) out.push_back(engine::scope::ofTypes({engine::typeClause::assignableTo(t)}));
+  return out;
+}
+
 class typesTest final : public placeTest {
  public:
-  explicit typesTest(std::vector<const reflect::Type*> types) : types_(std::move(types)) {}
-  bool mayReach(const reflect::Type* t) const override { return anyAssignable(t, types_); }
+  explicit typesTest(std::vector<const reflect::Type*> types) : placeTest(assignableTo(types), false), types_(std::move(types)) {}
   bool accepts(const place& p) const override { return anyAssignable(p.type, types_); }
-  bool byPath() const override { return false; }
 
  private:
   std::vector<const reflect::Type*> types_;
 };
 
-class unexportedTest final : public placeTest {
- public:
-  explicit unexportedTest(std::vector<const reflect::Type*> owners) : owners_(std::move(owners)) {
-    for (const reflect::Type* o : owners_) {
-      for (int i = 0; i < o->NumField(); ++i) {
-        if (!o->Field(i).IsExported()) fieldTypes_.push_back(o->Field(i).Type);
-      }
+// unexportedFields: the nodes of the unexported fields of the owners, one
+// scope for each type of such a field.
+std::vector<engine::scope> unexportedFields(const std::vector<const reflect::Type*>& owners) {
+  std::vector<engine::scope> out;
+  for (const reflect::Type* o : owners) {
+    for (int i = 0; i < o->NumField(); ++i) {
+      if (o->Field(i).IsExported()) continue;
+      const reflect::Type* ft = o->Field(i).Type;
+      auto same = std::find_if(out.begin(), out.end(), [ft](const engine::scope& s) { return s.types[0].type == ft; });
+      if (same == out.end()) same = out.insert(out.end(), engine::scope::ofFields(ft, {}));
+      same->fields.push_back({o, i});
     }
   }
-  bool mayReach(const reflect::Type* t) const override {
-    return std::find(fieldTypes_.begin(), fieldTypes_.end(), t) != fieldTypes_.end();
-  }
-  bool mayReachField(const reflect::Type* owner, int field) const override {
-    return std::find(owners_.begin(), owners_.end(), owner) != owners_.end() && !owner->Field(field).IsExported();
-  }
+  return out;
+}
+
+class unexportedTest final : public placeTest {
+ public:
+  explicit unexportedTest(std::vector<const reflect::Type*> owners)
+      : placeTest(unexportedFields(owners), true), owners_(std::move(owners)) {}
   bool accepts(const place& p) const override {
     const PathStep last = p.path.Last();
     if (!last.Is<StructField>()) return false;
@@ -53,7 +62,6 @@ class unexportedTest final : public placeTest {
 
  private:
   std::vector<const reflect::Type*> owners_;
-  std::vector<const reflect::Type*> fieldTypes_;
 };
 
 // holdsOnEitherSide: pred holds for a value of one side that is there and
@@ -67,8 +75,7 @@ bool holdsOnEitherSide(const place& p, F pred) {
 class elementsTest final : public placeTest {
  public:
   elementsTest(const reflect::Type* elem, std::unique_ptr<const elementTest> pred)
-      : elem_(elem), pred_(std::move(pred)) {}
-  bool mayReach(const reflect::Type* t) const override { return t->AssignableTo(elem_); }
+      : placeTest({engine::scope::ofTypes({engine::typeClause::assignableTo(elem)})}, true), elem_(elem), pred_(std::move(pred)) {}
   bool accepts(const place& p) const override {
     if (!p.path.Last().Is<SliceIndex>() || !p.type->AssignableTo(elem_)) return false;
     return holdsOnEitherSide(p, [&](const reflect::Value& v) {
@@ -84,8 +91,7 @@ class elementsTest final : public placeTest {
 class entriesTest final : public placeTest {
  public:
   entriesTest(const reflect::Type* key, const reflect::Type* value, std::unique_ptr<const entryTest> pred)
-      : key_(key), value_(value), pred_(std::move(pred)) {}
-  bool mayReach(const reflect::Type* t) const override { return t->AssignableTo(value_); }
+      : placeTest({engine::scope::ofTypes({engine::typeClause::assignableTo(value)})}, true), key_(key), value_(value), pred_(std::move(pred)) {}
   bool accepts(const place& p) const override {
     const PathStep last = p.path.Last();
     if (!last.Is<MapIndex>() || !p.type->AssignableTo(value_)) return false;

@@ -223,14 +223,14 @@ TEST(Ignore, ReachOnlyTheirTypes) {
       {__LINE__, temporary, TypeOf<std::string>(), false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(velk::internal::engine::optionOf(c.opt)->mayApplyTo(c.type), c.reaches) << "line " << c.line;
+    EXPECT_EQ(velk::internal::engine::optionOf(c.opt)->record().mayApplyTo(c.type), c.reaches) << "line " << c.line;
   }
   // A named field is reached only as that field: Meta's other long, and
   // fields of its type elsewhere, keep the fast paths.
   const auto created = velk::internal::engine::optionOf(velk::opts::IgnoreFields<demo::Order>("Info.CreatedAt"));
-  EXPECT_TRUE(created->mayApplyToField(TypeOf<demo::Meta>(), 1));
-  EXPECT_FALSE(created->mayApplyToField(TypeOf<demo::Meta>(), 0));
-  EXPECT_FALSE(created->mayApplyToField(TypeOf<demo::Order>(), 0));
+  EXPECT_TRUE(created->record().mayApplyToField(TypeOf<demo::Meta>(), 1));
+  EXPECT_FALSE(created->record().mayApplyToField(TypeOf<demo::Meta>(), 0));
+  EXPECT_FALSE(created->record().mayApplyToField(TypeOf<demo::Order>(), 0));
 }
 
 }  // namespace

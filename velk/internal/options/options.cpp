@@ -17,106 +17,21 @@ void option::apply(state&, const reflect::Value&, const reflect::Value&) const {
 
 std::string option::String() const { return "{}"; }
 
-bool option::mayApplyTo(const reflect::Type*) const { return true; }
-
-bool option::mayApplyToField(const reflect::Type* structType, int field) const {
-  return mayApplyTo(structType->Field(field).Type);
-}
-
-const option* option::fieldChoice(const reflect::Type*, int) const { return nullptr; }
-
 bool option::mayChooseAtNode(const state& s, const reflect::Type* t) const {
-  if (t != nullptr && !mayApplyTo(t)) return false;
+  if (!s.gatedByRecords()) return true;
+  if (t != nullptr && !record_.mayApplyTo(t)) return false;
   if (s.curPath.Len() < 2) return true;
   const vocabulary::pathStep* last = vocabulary::recordOf(s.curPath.Last());
   if (last->kind != vocabulary::stepKind::structField) return true;
-  return mayApplyToField(s.curPath.Index(-2).Type(), static_cast<const vocabulary::structField*>(last)->idx);
+  return record_.mayApplyToField(s.curPath.Index(-2).Type(), static_cast<const vocabulary::structField*>(last)->idx);
 }
 
-bool optionList::mayApplyToField(const reflect::Type* structType, int field) const {
-  for (const optionPtr& e : elems_) {
-    if (e && e->mayApplyToField(structType, field)) return true;
+optionRecord optionList::recordOf(const std::vector<optionPtr>& elems) {
+  std::vector<const optionRecord*> records;
+  for (const optionPtr& e : elems) {
+    if (e) records.push_back(&e->record());
   }
-  return false;
-}
-
-bool optionList::appliesEverywhere() const {
-  for (const optionPtr& e : elems_) {
-    if (e && e->appliesEverywhere()) return true;
-  }
-  return false;
-}
-
-bool optionList::choosesNothingAtField(const reflect::Type* structType, int field) const {
-  for (const optionPtr& e : elems_) {
-    if (e && !e->choosesNothingAtField(structType, field)) return false;
-  }
-  return true;
-}
-
-const option* optionList::atField(state& s, const reflect::Type* structType, int field) const {
-  // The precedence rule keeps what the one element that may choose there
-  // chooses, as it is; the elements that choose nothing, calling nothing,
-  // change nothing.
-  std::vector<optionPtr> kept;
-  bool same = true;
-  for (const optionPtr& e : elems_) {
-    if (!e || e->choosesNothingAtField(structType, field)) {
-      same = false;
-      continue;
-    }
-    const option* at = e->atField(s, structType, field);
-    same = same && at == e.get();
-    kept.push_back(optionPtr(optionPtr(), at));  // owned by this list or by s
-  }
-  if (same) return this;
-  if (kept.size() == 1) return kept[0].get();
-  return s.keep(std::make_shared<optionList>(std::move(kept)));
-}
-
-bool optionList::chainAtField(const reflect::Type* structType, int field, leafChain& out) const {
-  const option* only = nullptr;
-  for (const optionPtr& e : elems_) {
-    if (!e || e->choosesNothingAtField(structType, field)) continue;
-    if (only != nullptr) return false;
-    only = e.get();
-  }
-  return only != nullptr && only->chainAtField(structType, field, out);
-}
-
-bool optionList::mayTransformIntoReferences() const {
-  for (const optionPtr& e : elems_) {
-    if (e && e->mayTransformIntoReferences()) return true;
-  }
-  return false;
-}
-
-bool optionList::mayApplyTo(const reflect::Type* t) const {
-  for (const optionPtr& e : elems_) {
-    if (e && e->mayApplyTo(t)) return true;
-  }
-  return false;
-}
-
-bool optionList::dependsOnPath() const {
-  for (const optionPtr& e : elems_) {
-    if (e && e->dependsOnPath()) return true;
-  }
-  return false;
-}
-
-bool optionList::mayIgnore() const {
-  for (const optionPtr& e : elems_) {
-    if (e && e->mayIgnore()) return true;
-  }
-  return false;
-}
-
-bool optionList::mayTransform() const {
-  for (const optionPtr& e : elems_) {
-    if (e && e->mayTransform()) return true;
-  }
-  return false;
+  return optionRecord::anyOf(records);
 }
 
 std::string option::typeName() const { return dottedTypeName(internal::naming::Demangle(typeid(*this).name())); }
@@ -280,12 +195,6 @@ const option* pathFilter::filter(state& s, const reflect::Type* t, const reflect
   return opt_->filter(s, t, vx, vy);
 }
 
-const option* pathFilter::atField(state& s, const reflect::Type* structType, int field) const {
-  const option* inner = opt_->atField(s, structType, field);
-  if (inner == opt_.get()) return this;
-  return s.keep(std::make_shared<pathFilter>(pred_, optionPtr(optionPtr(), inner)));
-}
-
 std::string pathFilter::String() const {
   return fmt::format("FilterPath({}, {})", naming::NameOfSymbol(pred_->symbol()), opt_->String());
 }
@@ -320,13 +229,13 @@ std::vector<const option*>& flattenOptions(std::vector<const option*>& dst, cons
       if (e == nullptr) continue;
       if (e->kind() == optionKind::list) {
         flattenOptions(dst, e.get());
-      } else if (e->isCore()) {
+      } else if (e->record().core) {
         dst.push_back(e.get());
       } else {
         fail(fmt::format("invalid option type: {}", e->typeName()));
       }
     }
-  } else if (src->isCore()) {
+  } else if (src->record().core) {
     dst.push_back(src);
   } else {
     fail(fmt::format("invalid option type: {}", src->typeName()));

@@ -1,9 +1,10 @@
 // velk/internal/options/options.h: the option kinds as the engine knows them.
 // internal; include velk/options.h
 //
-// Every option is an `option`: the engine asks each, at every node, whether
-// it applies there (filter) and lets the one the precedence rule keeps
-// decide (apply). A velk::Option is a counted handle to one (optionBox).
+// Every option is an `option`: the engine asks each, at every node where its
+// record (record.h) says it may apply, whether it applies there (filter),
+// and lets the one the precedence rule keeps decide (apply). A velk::Option
+// is a counted handle to one (optionBox).
 //
 //   Option o = asOption(std::make_shared<ignore>());
 //   const option* impl = optionOf(o).get();  // impl->kind() == optionKind::ignore
@@ -20,6 +21,7 @@
 
 #include "velk/internal/vocabulary/steps.h"
 #include "velk/internal/core/option.h"
+#include "velk/internal/options/record.h"
 #include "velk/internal/options/user_functions.h"
 #include "velk/reflect/detail/arena.h"
 #include "velk/reflect/type.h"
@@ -30,107 +32,36 @@ namespace velk::internal::engine {
 
 class state;
 
-enum class optionKind { list, ignore, validator, transformer, comparer, exporter, reporter, notation, other };
-
-class option;
-
-// leafChain is what an option does at every node of one struct field whose
-// two values are valid and readable, spelled out so that the walk can run
-// it without asking the filters one inside the other: the user's
-// predicates that must hold, in the order the filters call them, then the
-// option that decides the pair (null: none, once they hold).
-struct leafChain {
-  struct guard {
-    const pathPredicate* path = nullptr;  // a path filter's test, or
-    const pairPredicate* values = nullptr;  // a values filter's
-  };
-  std::vector<guard> guards;
-  const option* decides = nullptr;
-};
-
-// option is the base of every option kind.
+// option is the base of every option kind. What the walk may take for
+// granted of it, it says once, in its record; the virtual functions do its
+// work.
 class option {
  public:
+  explicit option(optionRecord record) : record_(std::move(record)) {}
+  option(const option&) = delete;
+  option& operator=(const option&) = delete;
   virtual ~option() = default;
-  virtual optionKind kind() const = 0;
+  optionKind kind() const { return record_.kind; }
+  const optionRecord& record() const { return record_; }
   // filter says which option, if any, applies to the pair (vx, vy) of type t
   // at the current path of s.
   virtual const option* filter(state& s, const reflect::Type* t, const reflect::Value& vx,
                                const reflect::Value& vy) const = 0;
   // apply decides the pair: it reports to s or walks further.
   virtual void apply(state& s, const reflect::Value& vx, const reflect::Value& vy) const;
-  // isCore marks the fundamental kinds (ignore, validator, comparer,
-  // transformer).
-  virtual bool isCore() const { return false; }
-  // canSayFiltered / isFiltered: whether the option is restricted to some
-  // values, for the options that can say.
-  virtual bool canSayFiltered() const { return false; }
-  virtual bool isFiltered() const { return true; }
-  // What the option may do, decided once per walk from the options: the
-  // engine keeps its fast paths where no option can reach.
-  // mayApplyTo: whether filter can ever choose an option at a node of type t
-  // (an answer from the type alone, so true where it cannot tell).
-  virtual bool mayApplyTo(const reflect::Type* t) const;
-  // mayApplyToField: whether filter can ever choose an option at the node
-  // of field `field` of struct type `structType`. It may be narrower than
-  // mayApplyTo of the field's type (a filter that knows the field), never
-  // wider: true here implies mayApplyTo(structType->Field(field).Type).
-  virtual bool mayApplyToField(const reflect::Type* structType, int field) const;
-  // fieldChoice: the option that filter chooses at every node of field
-  // `field` of struct type `structType` whose two values are valid and
-  // readable, whatever the path above the struct and the values are, and
-  // without calling code of the user's; null where it cannot tell so.
-  virtual const option* fieldChoice(const reflect::Type* structType, int field) const;
-  // choosesNothingAtField: filter chooses no option at any node of field
-  // `field` of struct type `structType`, and calls no code of the user's
-  // there.
-  virtual bool choosesNothingAtField(const reflect::Type*, int) const { return false; }
-  // atField is an option whose filter chooses, at every node of field
-  // `field` of struct type `structType`, what this one's filter chooses
-  // there, calling the same code of the user's in the same order: this
-  // one, or one made without the parts that choose nothing there, kept by
-  // s for its walk.
-  virtual const option* atField(state&, const reflect::Type*, int) const { return this; }
-  // chainAtField spells out into `out` what filter does at every node of
-  // field `field` of struct type `structType` whose two values are valid
-  // and readable (a leaf field, walked in place): false where this option
-  // cannot say so. Only the guards' predicates may call code of the user's.
-  virtual bool chainAtField(const reflect::Type*, int, leafChain&) const { return false; }
   // mayChooseAtNode: whether filter may choose at the node s is deciding,
-  // of type t, by what the option says of itself (mayApplyTo, and at a
-  // struct's field mayApplyToField). A filter that calls code of the
-  // user's asks it first: the walk skips the options at the nodes where
-  // none may choose, and so skips no call of the user's that the filters
-  // would make.
+  // of type t, by the record (mayApplyTo, and at a struct's field
+  // mayApplyToField). A filter that calls code of the user's asks it
+  // first: the walk skips the options at the nodes where none may choose,
+  // and so skips no call of the user's that the filters would make.
   bool mayChooseAtNode(const state& s, const reflect::Type* t) const;
-  // appliesEverywhere: mayApplyTo and mayApplyToField hold for every type
-  // and field (an ignore), so that mayChooseAtNode is always true.
-  virtual bool appliesEverywhere() const { return false; }
-  // dependsOnPath: whether what it chooses depends on the path to the node,
-  // not only on the two values.
-  virtual bool dependsOnPath() const { return true; }
-  // mayTransform: whether it may compare other values in place of the pair.
-  virtual bool mayTransform() const { return true; }
-  // mayTransformIntoReferences: whether a value it compares in place of
-  // the pair may hold references (a transformer whose results are of a
-  // type that is not leafy). Where no option may, a leafy value leads to
-  // no reference however it is transformed.
-  virtual bool mayTransformIntoReferences() const { return mayTransform(); }
-  // mayIgnore: whether what it chooses may be an ignore.
-  virtual bool mayIgnore() const { return true; }
   // String is the option's text in messages.
   virtual std::string String() const;
   // typeName is the name of its dynamic type, as messages print it.
   std::string typeName() const;
 
- protected:
-  // decidesAtField is chainAtField of an option that decides the pairs it
-  // applies to itself, with no test of its own beyond their type.
-  bool decidesAtField(const reflect::Type* structType, int field, leafChain& out) const {
-    if (!mayApplyTo(structType->Field(field).Type)) return false;
-    out.decides = this;
-    return true;
-  }
+ private:
+  const optionRecord record_;
 };
 
 using optionPtr = std::shared_ptr<const option>;
@@ -138,58 +69,42 @@ using optionPtr = std::shared_ptr<const option>;
 // optionList is a sequence of options (the Options kind).
 class optionList final : public option {
  public:
-  explicit optionList(std::vector<optionPtr> elems) : elems_(std::move(elems)) {}
-  optionKind kind() const override { return optionKind::list; }
+  explicit optionList(std::vector<optionPtr> elems) : option(recordOf(elems)), elems_(std::move(elems)) {}
   const option* filter(state& s, const reflect::Type* t, const reflect::Value& vx,
                        const reflect::Value& vy) const override;
   void apply(state& s, const reflect::Value& vx, const reflect::Value& vy) const override;
   std::string String() const override;
-  bool mayApplyTo(const reflect::Type* t) const override;
-  bool mayApplyToField(const reflect::Type* structType, int field) const override;
-  bool appliesEverywhere() const override;
-  bool choosesNothingAtField(const reflect::Type* structType, int field) const override;
-  const option* atField(state& s, const reflect::Type* structType, int field) const override;
-  bool dependsOnPath() const override;
-  bool mayTransform() const override;
-  bool mayTransformIntoReferences() const override;
-  bool mayIgnore() const override;
-  // One element that may choose at the field is the list's choice there.
-  bool chainAtField(const reflect::Type* structType, int field, leafChain& out) const override;
   const std::vector<optionPtr>& elems() const { return elems_; }
-  void append(optionPtr o) { elems_.push_back(std::move(o)); }
 
  private:
+  static optionRecord recordOf(const std::vector<optionPtr>& elems);
   std::vector<optionPtr> elems_;
 };
 
 class ignore final : public option {
  public:
-  optionKind kind() const override { return optionKind::ignore; }
+  ignore() : option(recordOf(this)) {}
   const option* filter(state&, const reflect::Type*, const reflect::Value&, const reflect::Value&) const override {
     return this;
   }
   void apply(state& s, const reflect::Value& vx, const reflect::Value& vy) const override;
-  bool isCore() const override { return true; }
-  bool canSayFiltered() const override { return true; }
-  bool isFiltered() const override { return false; }
-  bool mayApplyTo(const reflect::Type*) const override { return true; }
-  bool appliesEverywhere() const override { return true; }
-  const option* fieldChoice(const reflect::Type*, int) const override { return this; }
-  bool chainAtField(const reflect::Type* structType, int field, leafChain& out) const override {
-    return decidesAtField(structType, field, out);
-  }
-  bool dependsOnPath() const override { return false; }
-  bool mayTransform() const override { return false; }
   std::string String() const override { return "Ignore()"; }
+
+ private:
+  static optionRecord recordOf(const option* self) {
+    optionRecord r = optionRecord::decider(optionKind::ignore, self, {});
+    r.ignores = true;
+    r.unfiltered = true;
+    return r;
+  }
 };
 
 class validator final : public option {
  public:
-  optionKind kind() const override { return optionKind::validator; }
+  validator() : option(optionRecord::anything(optionKind::validator, true)) {}
   const option* filter(state& s, const reflect::Type* t, const reflect::Value& vx,
                        const reflect::Value& vy) const override;
   void apply(state& s, const reflect::Value& vx, const reflect::Value& vy) const override;
-  bool isCore() const override { return true; }
   std::string String() const override { return "{}"; }
   // applies is the filter's test, for the engine's fast path.
   static bool applies(const reflect::Value& vx, const reflect::Value& vy) {
@@ -198,32 +113,18 @@ class validator final : public option {
 };
 
 // transformer compares the results of a function of the values instead of
-// the values.
+// the values. At a field's node it is a decider: the node's step is the
+// field's, never one of its own results.
 class transformer final : public option,
                           public vocabulary::transformInfo,
                           public std::enable_shared_from_this<transformer> {
  public:
   transformer(std::string name, const reflect::Type* in, const reflect::Type* out,
               std::unique_ptr<const transformFunc> fn)
-      : transformInfo(std::move(name)), typ_(in), out_(out), fn_(std::move(fn)) {}
-  optionKind kind() const override { return optionKind::transformer; }
+      : option(recordOf(this, in, out)), transformInfo(std::move(name)), typ_(in), out_(out), fn_(std::move(fn)) {}
   const option* filter(state& s, const reflect::Type* t, const reflect::Value& vx,
                        const reflect::Value& vy) const override;
   void apply(state& s, const reflect::Value& vx, const reflect::Value& vy) const override;
-  bool isCore() const override { return true; }
-  bool canSayFiltered() const override { return true; }
-  bool isFiltered() const override { return typ_ != nullptr; }
-  bool mayApplyTo(const reflect::Type* t) const override { return typ_ == nullptr || t->AssignableTo(typ_); }
-  bool choosesNothingAtField(const reflect::Type* structType, int field) const override {
-    return !mayApplyTo(structType->Field(field).Type);
-  }
-  // A field's node is no result of its own: its step is the field's.
-  bool chainAtField(const reflect::Type* structType, int field, leafChain& out) const override {
-    return decidesAtField(structType, field, out);
-  }
-  bool dependsOnPath() const override { return false; }
-  bool mayTransformIntoReferences() const override { return out_ == nullptr || !out_->Leafy(); }
-  bool mayIgnore() const override { return false; }
   std::string String() const override;
 
   const reflect::Type* inType() const { return typ_; }
@@ -240,6 +141,15 @@ class transformer final : public option,
   }
 
  private:
+  static optionRecord recordOf(const option* self, const reflect::Type* in, const reflect::Type* out) {
+    std::vector<typeClause> types;
+    if (in != nullptr) types.push_back(typeClause::assignableTo(in));
+    optionRecord r = optionRecord::decider(optionKind::transformer, self, std::move(types));
+    r.transforms = true;
+    r.transformsIntoReferences = out == nullptr || !out->Leafy();
+    r.unfiltered = in == nullptr;
+    return r;
+  }
   const reflect::Type* typ_;
   const reflect::Type* out_;
   std::unique_ptr<const transformFunc> fn_;
@@ -248,25 +158,13 @@ class transformer final : public option,
 // comparer decides the pairs of values of its type by a user function.
 class comparer final : public option {
  public:
-  comparer(const reflect::Type* t, std::unique_ptr<const pairPredicate> eq) : typ_(t), eq_(std::move(eq)) {}
-  optionKind kind() const override { return optionKind::comparer; }
+  comparer(const reflect::Type* t, std::unique_ptr<const pairPredicate> eq)
+      : option(optionRecord::decider(optionKind::comparer, this, {typeClause::assignableTo(t)})),
+        typ_(t),
+        eq_(std::move(eq)) {}
   const option* filter(state& s, const reflect::Type* t, const reflect::Value& vx,
                        const reflect::Value& vy) const override;
   void apply(state& s, const reflect::Value& vx, const reflect::Value& vy) const override;
-  bool isCore() const override { return true; }
-  bool mayApplyTo(const reflect::Type* t) const override { return t->AssignableTo(typ_); }
-  const option* fieldChoice(const reflect::Type* structType, int field) const override {
-    return mayApplyTo(structType->Field(field).Type) ? this : nullptr;
-  }
-  bool choosesNothingAtField(const reflect::Type* structType, int field) const override {
-    return !mayApplyTo(structType->Field(field).Type);
-  }
-  bool chainAtField(const reflect::Type* structType, int field, leafChain& out) const override {
-    return decidesAtField(structType, field, out);
-  }
-  bool dependsOnPath() const override { return false; }
-  bool mayTransform() const override { return false; }
-  bool mayIgnore() const override { return false; }
   std::string String() const override;
   // equal is apply's verdict of the pair, without its report.
   const pairPredicate& equal() const { return *eq_; }
@@ -277,36 +175,23 @@ class comparer final : public option {
 };
 
 // valuesFilter restricts an option to the pairs of values of its type that
-// a user predicate accepts.
+// a user predicate accepts; the predicate is asked only of values of its
+// type.
 class valuesFilter final : public option {
  public:
   valuesFilter(const reflect::Type* t, std::unique_ptr<const pairPredicate> pred, optionPtr opt)
-      : typ_(t), pred_(std::move(pred)), opt_(std::move(opt)) {}
-  optionKind kind() const override { return optionKind::other; }
+      : option(recordOf(t, pred.get(), *opt)), typ_(t), pred_(std::move(pred)), opt_(std::move(opt)) {}
   const option* filter(state& s, const reflect::Type* t, const reflect::Value& vx,
                        const reflect::Value& vy) const override;
-  bool isCore() const override { return true; }
-  bool canSayFiltered() const override { return true; }
-  bool mayApplyTo(const reflect::Type* t) const override { return t->AssignableTo(typ_) && opt_->mayApplyTo(t); }
-  bool mayApplyToField(const reflect::Type* structType, int field) const override {
-    return structType->Field(field).Type->AssignableTo(typ_) && opt_->mayApplyToField(structType, field);
-  }
-  // Its predicate is asked only of values of its type.
-  bool choosesNothingAtField(const reflect::Type* structType, int field) const override {
-    return !structType->Field(field).Type->AssignableTo(typ_);
-  }
-  bool chainAtField(const reflect::Type* structType, int field, leafChain& out) const override {
-    if (!structType->Field(field).Type->AssignableTo(typ_)) return false;
-    out.guards.push_back({nullptr, pred_.get()});
-    return opt_->chainAtField(structType, field, out);
-  }
-  bool dependsOnPath() const override { return opt_->dependsOnPath(); }
-  bool mayTransform() const override { return opt_->mayTransform(); }
-  bool mayTransformIntoReferences() const override { return opt_->mayTransformIntoReferences(); }
-  bool mayIgnore() const override { return opt_->mayIgnore(); }
   std::string String() const override;
 
  private:
+  static optionRecord recordOf(const reflect::Type* t, const pairPredicate* pred, const option& opt) {
+    scope ofType = scope::ofTypes({typeClause::assignableTo(t)});
+    ofType.spelled = true;
+    const leafChain::guard g{nullptr, pred};
+    return opt.record().restricted({ofType}, false, &g);
+  }
   const reflect::Type* typ_;
   std::unique_ptr<const pairPredicate> pred_;
   optionPtr opt_;
@@ -317,70 +202,46 @@ class valuesFilter final : public option {
 class pathFilter final : public option {
  public:
   pathFilter(std::shared_ptr<const pathPredicate> pred, optionPtr opt)
-      : pred_(std::move(pred)), opt_(std::move(opt)), everywhere_(opt_->appliesEverywhere()) {}
-  optionKind kind() const override { return optionKind::other; }
+      : option(recordOf(pred.get(), *opt)),
+        pred_(std::move(pred)),
+        opt_(std::move(opt)),
+        everywhere_(record().everywhere()) {}
   const option* filter(state& s, const reflect::Type* t, const reflect::Value& vx,
                        const reflect::Value& vy) const override;
-  bool isCore() const override { return true; }
-  bool canSayFiltered() const override { return true; }
-  bool mayApplyTo(const reflect::Type* t) const override { return opt_->mayApplyTo(t); }
-  bool mayApplyToField(const reflect::Type* structType, int field) const override {
-    return opt_->mayApplyToField(structType, field);
-  }
-  const option* atField(state& s, const reflect::Type* structType, int field) const override;
-  bool chainAtField(const reflect::Type* structType, int field, leafChain& out) const override {
-    out.guards.push_back({pred_.get(), nullptr});
-    return opt_->chainAtField(structType, field, out);
-  }
-  bool appliesEverywhere() const override { return everywhere_; }
-  bool mayTransform() const override { return opt_->mayTransform(); }
-  bool mayTransformIntoReferences() const override { return opt_->mayTransformIntoReferences(); }
-  bool mayIgnore() const override { return opt_->mayIgnore(); }
   std::string String() const override;
 
  private:
-  std::shared_ptr<const pathPredicate> pred_;  // shared with those atField makes
+  static optionRecord recordOf(const pathPredicate* pred, const option& opt) {
+    scope anywhere;
+    anywhere.spelled = true;
+    const leafChain::guard g{pred, nullptr};
+    return opt.record().restricted({anywhere}, true, &g);
+  }
+  std::shared_ptr<const pathPredicate> pred_;
   optionPtr opt_;
-  bool everywhere_;  // opt_->appliesEverywhere(), asked once
+  bool everywhere_;  // record().everywhere(), asked once
 };
 
 // oneFieldFilter restricts an option to the nodes of one field of one
-// struct type, and says so precisely (mayApplyToField), so that the other
-// fields keep their fast paths. An internal filter for the tests and the
-// benchmarks:
+// struct type, and says so precisely, so that the other fields keep their
+// fast paths. An internal filter for the tests and the benchmarks:
 //
 //   asOption(std::make_shared<oneFieldFilter>(reflect::TypeOf<S>(), 0, optionOf(Ignore())))
 class oneFieldFilter final : public option {
  public:
   oneFieldFilter(const reflect::Type* structType, int field, optionPtr opt)
-      : struct_(structType), field_(field), opt_(std::move(opt)) {}
-  optionKind kind() const override { return optionKind::other; }
+      : option(recordOf(structType, field, *opt)), struct_(structType), field_(field), opt_(std::move(opt)) {}
   const option* filter(state& s, const reflect::Type* t, const reflect::Value& vx,
                        const reflect::Value& vy) const override;
-  bool isCore() const override { return true; }
-  bool canSayFiltered() const override { return true; }
-  bool mayApplyTo(const reflect::Type* t) const override {
-    return t == struct_->Field(field_).Type && opt_->mayApplyTo(t);
-  }
-  bool mayApplyToField(const reflect::Type* structType, int field) const override {
-    return structType == struct_ && field == field_ && opt_->mayApplyToField(structType, field);
-  }
-  const option* fieldChoice(const reflect::Type* structType, int field) const override {
-    return structType == struct_ && field == field_ ? opt_->fieldChoice(structType, field) : nullptr;
-  }
-  bool choosesNothingAtField(const reflect::Type* structType, int field) const override {
-    return structType != struct_ || field != field_ || opt_->choosesNothingAtField(structType, field);
-  }
-  // At its field's nodes the element's step is the struct's.
-  bool chainAtField(const reflect::Type* structType, int field, leafChain& out) const override {
-    return structType == struct_ && field == field_ && opt_->chainAtField(structType, field, out);
-  }
-  bool mayTransform() const override { return opt_->mayTransform(); }
-  bool mayTransformIntoReferences() const override { return opt_->mayTransformIntoReferences(); }
-  bool mayIgnore() const override { return opt_->mayIgnore(); }
   std::string String() const override;
 
  private:
+  // At its field's nodes the element's step is the struct's.
+  static optionRecord recordOf(const reflect::Type* structType, int field, const option& opt) {
+    scope theField = scope::ofFields(structType->Field(field).Type, {{structType, field}});
+    theField.spelled = true;
+    return opt.record().restricted({theField}, true);
+  }
   const reflect::Type* struct_;
   int field_;
   optionPtr opt_;
@@ -388,8 +249,8 @@ class oneFieldFilter final : public option {
 
 class exporter final : public option {
  public:
-  explicit exporter(std::unique_ptr<const typePredicate> f) : f_(std::move(f)) {}
-  optionKind kind() const override { return optionKind::exporter; }
+  explicit exporter(std::unique_ptr<const typePredicate> f)
+      : option(optionRecord::nowhere(optionKind::exporter)), f_(std::move(f)) {}
   const option* filter(state&, const reflect::Type*, const reflect::Value&, const reflect::Value&) const override;
   // test is the user's predicate of struct types (state::callTypePredicate).
   const typePredicate& test() const { return *f_; }
@@ -400,8 +261,7 @@ class exporter final : public option {
 
 class reporter final : public option {
  public:
-  explicit reporter(ReporterInterface& r) : r_(&r) {}
-  optionKind kind() const override { return optionKind::reporter; }
+  explicit reporter(ReporterInterface& r) : option(optionRecord::nowhere(optionKind::reporter)), r_(&r) {}
   const option* filter(state&, const reflect::Type*, const reflect::Value&, const reflect::Value&) const override;
   ReporterInterface& get() const { return *r_; }
 
@@ -413,8 +273,7 @@ class reporter final : public option {
 // no part in the comparison: it applies nowhere.
 class notation final : public option {
  public:
-  explicit notation(bool cpp) : cpp_(cpp) {}
-  optionKind kind() const override { return optionKind::notation; }
+  explicit notation(bool cpp) : option(optionRecord::nowhere(optionKind::notation)), cpp_(cpp) {}
   const option* filter(state&, const reflect::Type*, const reflect::Value&, const reflect::Value&) const override {
     return nullptr;
   }

@@ -37,19 +37,13 @@ void mergeSort(std::vector<const void*>& items, const lessThan& less) {
 // elem, where both sides are there to be read.
 class sortable final : public placeTest {
  public:
-  sortable(const reflect::Type* key, const reflect::Type* elem) : key_(key), elem_(elem) {}
-  bool mayReach(const reflect::Type* t) const override {
-    if (key_ == nullptr) return t->Kind() == Kind::Slice && t->Elem() == elem_;
-    return t->Kind() == Kind::Map && t->Key() == key_ && t->Elem() == elem_;
-  }
+  sortable(const reflect::Type* key, const reflect::Type* elem)
+      : placeTest({engine::scope::ofTypes({key == nullptr ? engine::typeClause::slicesOf(elem) : engine::typeClause::mapsOf(key, elem)})},
+                  false) {}
   bool accepts(const place& p) const override {
-    return mayReach(p.type) && p.vx.IsValid() && p.vy.IsValid() && p.vx.CanInterface() && p.vy.CanInterface();
+    return reach()[0].admitsType(p.type) && p.vx.IsValid() && p.vy.IsValid() && p.vx.CanInterface() &&
+           p.vy.CanInterface();
   }
-  bool byPath() const override { return false; }
-
- private:
-  const reflect::Type* key_;
-  const reflect::Type* elem_;
 };
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST(Sort, ReachOnlyTheirTypes) {
       {__LINE__, maps, TypeOf<std::vector<std::pair<std::string, int>>>(), false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(velk::internal::engine::optionOf(c.opt)->mayApplyTo(c.type), c.reaches) << "line " << c.line;
+    EXPECT_EQ(velk::internal::engine::optionOf(c.opt)->record().mayApplyTo(c.type), c.reaches) << "line " << c.line;
   }
 }
 

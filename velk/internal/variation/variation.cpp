@@ -38,6 +38,7 @@ bool ForwardFirst() { return inForce(overrides.forwardFirst, Drawn().forwardFirs
 bool OrdinarySpaces() { return inForce(overrides.ordinarySpaces, Drawn().ordinarySpaces); }
 
 bool Shortcuts() { return overrides.shortcuts != 0; }
+bool RecordChecks() { return overrides.recordChecks == 1; }
 
 bool Checks() { return overrides.checks != 0; }
 
@@ -54,6 +55,7 @@ ScopedOverride<Field>::~ScopedOverride() {
 template class ScopedOverride<&Overrides::forwardFirst>;
 template class ScopedOverride<&Overrides::ordinarySpaces>;
 template class ScopedOverride<&Overrides::shortcuts>;
+template class ScopedOverride<&Overrides::recordChecks>;
 template class ScopedOverride<&Overrides::checks>;
 
 Overrides CurrentOverrides() { return overrides; }

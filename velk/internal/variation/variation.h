@@ -13,6 +13,11 @@
 // The shortcuts are on unless a test turns them off, and whatever they do
 // must give what the plain walk gives.
 //
+// Another switch for tests turns on a debug check of the options' records:
+// the walk holds what each option says of where it applies to what it
+// does at every node it visits (engine::state::checkRecords). Off unless a
+// test turns it on.
+//
 // A fourth is whether comparisons check the user's functions for
 // determinism: on, but off inside the calls of a check (engine/checker.h),
 // whose comparisons are part of the call being checked.
@@ -53,6 +58,9 @@ bool Shortcuts();
 // Checks: comparisons on the calling thread check the user's functions
 // (true unless a ScopedChecks turns them off).
 bool Checks();
+// RecordChecks: comparisons on the calling thread check the options'
+// records (false unless a ScopedRecordChecks turns it on).
+bool RecordChecks();
 
 // Overrides are the overrides in force on a thread, each -1 (none), 0 or 1.
 struct Overrides {
@@ -60,6 +68,7 @@ struct Overrides {
   std::int8_t ordinarySpaces = -1;
   std::int8_t shortcuts = -1;
   std::int8_t checks = -1;
+  std::int8_t recordChecks = -1;
 };
 
 // ScopedOverride<&Overrides::x> overrides variation x on the current thread
@@ -82,6 +91,9 @@ using ScopedSpacingFlavour = ScopedOverride<&Overrides::ordinarySpaces>;
 // way: the oracle that the shortcuts are held to.
 using ScopedShortcuts = ScopedOverride<&Overrides::shortcuts>;
 using ScopedChecks = ScopedOverride<&Overrides::checks>;
+// ScopedRecordChecks(true) makes every comparison on the thread hold the
+// options' records to what the options do, failing where one understates.
+using ScopedRecordChecks = ScopedOverride<&Overrides::recordChecks>;
 
 // CurrentOverrides are the overrides in force on the current thread.
 Overrides CurrentOverrides();
