@@ -1,5 +1,6 @@
 // The options of velk/opts/equate.h and velk/opts/chrono.h that are
-// not templates.
+// not templates. Their functions are declared in velk::opts::internal,
+// where messages name them ("velkopts.internal.approxEqual").
 #include <fmt/core.h>
 
 #include <algorithm>
