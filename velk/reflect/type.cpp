@@ -46,13 +46,10 @@ Type& typeFiller::make() {
   return *t;
 }
 
-bool isFilled(const std::int8_t& state) {
-  return std::atomic_ref<std::int8_t>(const_cast<std::int8_t&>(state)).load(std::memory_order_acquire) == 2;
-}
+bool isFilled(const std::atomic<std::int8_t>& state) { return state.load(std::memory_order_acquire) == 2; }
 
-void fillOnce(std::int8_t& state, void (*fill)(Type&), Type& t) {
+void fillOnce(std::atomic<std::int8_t>& st, void (*fill)(Type&), Type& t) {
   std::lock_guard<std::recursive_mutex> lock(layerLock());
-  std::atomic_ref<std::int8_t> st(state);
   if (st.load(std::memory_order_relaxed) != 0) return;  // ready, or being filled by this thread
   st.store(1, std::memory_order_relaxed);
   fill(t);
@@ -62,7 +59,7 @@ void fillOnce(std::int8_t& state, void (*fill)(Type&), Type& t) {
 // A raw pointer's operations do not depend on what it points to, so one
 // descriptor per element type is made here, at run time, for all of them.
 const Type* pointerTo(const Type* elem) {
-  std::atomic_ref<const Type*> cached(elem->ptrTo_);
+  std::atomic<const Type*>& cached = elem->ptrTo_;
   if (const Type* p = cached.load(std::memory_order_acquire)) return p;
   std::lock_guard<std::recursive_mutex> lock(layerLock());
   if (const Type* p = cached.load(std::memory_order_relaxed)) return p;
@@ -74,7 +71,7 @@ const Type* pointerTo(const Type* elem) {
   t->string_ = prefixed("*", elem->String());
   t->ptrIdentity_ = t;
   t->ops_.target = [](const void* p) { return *static_cast<const void* const*>(p); };
-  std::atomic_ref<std::int8_t>(t->state_).store(2, std::memory_order_relaxed);
+  t->state_.store(2, std::memory_order_relaxed);
   cached.store(t, std::memory_order_release);
   return t;
 }
@@ -362,10 +359,10 @@ const Method* Type::MethodByName(std::string_view name) const {
 // Made and unmade here, once, so that no program instantiates the code of
 // the descriptor's containers.
 Type::Type() = default;
-Type::~Type() { delete cppName_; }
+Type::~Type() { delete cppName_.load(); }
 
 const std::string& Type::CppName(std::string (*spell)(const Type*)) const {
-  std::atomic_ref<const std::string*> cache(cppName_);
+  std::atomic<const std::string*>& cache = cppName_;
   if (const std::string* name = cache.load(std::memory_order_acquire)) return *name;
   auto made = std::make_unique<std::string>(spell(this));
   const std::string* expected = nullptr;
@@ -377,7 +374,7 @@ const std::string& Type::CppName(std::string (*spell)(const Type*)) const {
 const Type* Type::PtrTo() const { return hasPtrTo_ ? detail::pointerTo(this) : nullptr; }
 
 bool Type::Leafy() const {
-  std::atomic_ref<std::int8_t> cache(leafy_);
+  std::atomic<std::int8_t>& cache = leafy_;
   std::int8_t known = cache.load(std::memory_order_relaxed);
   if (known >= 0) return known != 0;
   bool leafy = false;

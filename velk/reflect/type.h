@@ -12,6 +12,7 @@
 #ifndef VELK_REFLECT_TYPE_H_
 #define VELK_REFLECT_TYPE_H_
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -153,17 +154,16 @@ class Type {
   const Type* ptrIdentity_ = nullptr;
   const std::type_info* cxx_ = nullptr;
   bool hasPtrTo_ = false;
-  mutable const Type* ptrTo_ = nullptr;  // made on first use (detail::pointerTo)
-  mutable const std::string* cppName_ = nullptr;  // made on first use (CppName)
+  mutable std::atomic<const Type*> ptrTo_{nullptr};  // made on first use (detail::pointerTo)
+  mutable std::atomic<const std::string*> cppName_{nullptr};  // made on first use (CppName)
   const Type* madeBefore_ = nullptr;  // the library's list of every descriptor made (typeFiller::make)
   std::vector<reflect::Field> fields_;
   std::vector<const Type*> in_, out_;
   std::vector<reflect::Method> methods_;
   std::vector<const Type*> alternatives_;  // variants: the types they hold
   detail::TypeOps ops_;
-  // Read and written atomically (std::atomic_ref, in type.cpp).
-  mutable std::int8_t leafy_ = -1;  // -1: not yet known
-  std::int8_t state_ = 0;           // 0 new, 1 being filled, 2 ready
+  mutable std::atomic<std::int8_t> leafy_{-1};  // -1: not yet known
+  std::atomic<std::int8_t> state_{0};           // 0 new, 1 being filled, 2 ready
 };
 
 }  // namespace velk::reflect

@@ -68,9 +68,9 @@ namespace detail {
 // A recursive request for a descriptor that is being filled (a type that
 // refers to itself) returns at once with the partly filled descriptor,
 // whose address is all the caller keeps.
-void fillOnce(std::int8_t& state, void (*fill)(Type&), Type& t);
+void fillOnce(std::atomic<std::int8_t>& state, void (*fill)(Type&), Type& t);
 // isFilled: the descriptor whose state this is is ready.
-bool isFilled(const std::int8_t& state);
+bool isFilled(const std::atomic<std::int8_t>& state);
 
 template <class T, template <class...> class Tmpl>
 inline constexpr bool isSpecialization = false;
@@ -859,7 +859,13 @@ struct TypeBuilder {
     if constexpr (std::ranges::sized_range<const T>) {
       ops.len = [](const void* p) { return static_cast<std::int64_t>(std::ranges::size(at<T>(p))); };
     } else {
-      ops.len = [](const void* p) { return static_cast<std::int64_t>(std::ranges::distance(at<T>(p))); };
+      ops.len = [](const void* p) {
+        // Counted by hand: not every standard library has std::ranges::distance.
+        const T& c = at<T>(p);
+        std::int64_t n = 0;
+        for (auto it = std::ranges::begin(c), end = std::ranges::end(c); it != end; ++it) ++n;
+        return n;
+      };
       ops.lenWalks = true;
     }
     ops.cap = ops.len;
@@ -880,7 +886,11 @@ struct TypeBuilder {
       ops.index = [](const void* p, std::int64_t i, bool* addressable) -> const void* {
         *addressable = true;
         auto it = std::ranges::begin(at<T>(p));
-        std::ranges::advance(it, i);
+        if constexpr (std::random_access_iterator<It>) {
+          it += static_cast<std::iter_difference_t<It>>(i);
+        } else {
+          for (; i > 0; --i) ++it;
+        }
         return std::addressof(*it);
       };
       ops.elements = [](const void* p, std::vector<const void*>& out) {
