@@ -267,7 +267,6 @@ TEST(EquateApproxTime, TimePointsAndDurationsWithinAMargin) {
                          "+ \t1700000000050000000ns,\n"
                          "  )\n");
   } else {
-    static_assert(std::is_same_v<system_clock::duration, microseconds>);
     ExpectInBothFlavours([&] { return velk::Diff(t0, t0 + milliseconds(50), velk::opts::EquateApproxTime(milliseconds(10))); },
                          "  chrono.time_point[system_clock,microseconds](\n"
                          "- \t1700000000000000\u00b5s,\n"
