@@ -78,10 +78,16 @@ const Type* pointerTo(const Type* elem) {
 
 std::string symbolOfFunction(const void* code) { return SymbolAt(code); }
 
+std::string DemangledName(const cppType& t) {
+  if (t.info != nullptr) return internal::naming::Demangle(t.info->name());
+  if (t.signature != nullptr) return internal::naming::DemangledFromSignature(t.signature);
+  return "";
+}
+
 TypeOps& typeFiller::ops(Type& t) { return t.ops_; }
 
-void typeFiller::basics(Type& t, std::size_t size, std::size_t align, bool hasPtrTo, const std::type_info& cxx) {
-  t.cxx_ = &cxx;
+void typeFiller::basics(Type& t, std::size_t size, std::size_t align, bool hasPtrTo, cppType cxx) {
+  t.cxx_ = cxx;
   t.size_ = size;
   t.align_ = align;
   t.hasPtrTo_ = hasPtrTo;
@@ -92,9 +98,9 @@ void typeFiller::scalar(Type& t, Kind k) {
   t.string_ = std::string(KindName(k));
 }
 
-void typeFiller::named(Type& t, Kind k, const std::type_info& cxx) {
+void typeFiller::named(Type& t, Kind k, cppType cxx) {
   t.kind_ = k;
-  internal::naming::SplitQualifiedName(internal::naming::Demangle(cxx.name()), t.pkgPath_, t.name_);
+  internal::naming::SplitQualifiedName(DemangledName(cxx), t.pkgPath_, t.name_);
   std::string_view pkg = internal::naming::PackageName(t.pkgPath_);
   t.string_ = pkg.empty() ? t.name_ : prefixed(std::string(pkg) + ".", t.name_);
 }
@@ -177,9 +183,9 @@ void typeFiller::duration(Type& t, const Type* rep, std::intmax_t num, std::intm
   t.ops_.unit = internUnit(unit);
 }
 
-void typeFiller::timePoint(Type& t, const std::type_info& clock, const Type* d) {
+void typeFiller::timePoint(Type& t, cppType clock, const Type* d) {
   std::string clockPkg, clockName;
-  internal::naming::SplitQualifiedName(internal::naming::Demangle(clock.name()), clockPkg, clockName);
+  internal::naming::SplitQualifiedName(DemangledName(clock), clockPkg, clockName);
   t.pkgPath_ = "std::chrono";
   t.name_ = prefixed(prefixed("time_point[", clockName) + ",", d->Name()) + "]";
   t.string_ = prefixed("chrono.", t.name_);
@@ -307,11 +313,12 @@ void typeFiller::interface(Type& t, bool empty) {
 
 void typeFiller::alternative(Type& t, const Type* held) { t.alternatives_.push_back(held); }
 
-void typeFiller::field(Type& t, const char* name, const Type* ft, const std::type_info* cxx, bool exported,
+void typeFiller::field(Type& t, const char* name, const Type* ft, cppType cxx, bool exported,
                        bool embedded, void* (*addr)(void*)) {
   Field f;
   f.Type = ft;
-  f.CppType = cxx;
+  f.CppType = cxx.info;
+  f.CppIdentity = cxx;
   f.Name = embedded ? ft->Name() : std::string(name);
   f.Embedded = embedded;
   if (!exported) f.PkgPath = t.pkgPath_.empty() ? t.name_ : t.pkgPath_;
@@ -341,7 +348,7 @@ void typeFiller::record(Type& t, const char* kind, const Type* const* parts, voi
   const bool pair = std::string_view(kind) == "pair";
   for (std::size_t i = 0; i < n; ++i) {
     const std::string name = pair ? (i == 0 ? "first" : "second") : prefixed("_", std::to_string(i));
-    field(t, name.c_str(), parts[i], parts[i]->CppType(), true, false, addrs[i]);
+    field(t, name.c_str(), parts[i], parts[i]->CppIdentity(), true, false, addrs[i]);
   }
 }
 

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "velk/reflect/detail/cpp_type.h"
 #include "velk/reflect/detail/type_ops.h"
 #include "velk/reflect/kind.h"
 
@@ -43,8 +44,11 @@ struct Field {
   std::string PkgPath;  // empty for an exported (public) field
   const reflect::Type* Type = nullptr;
   // CppType is the member's declared C++ type, which Type may share with
-  // others of one representation (char, unsigned char and std::byte).
+  // others of one representation (char, unsigned char and std::byte); null
+  // where the struct was described without RTTI. CppIdentity stands for it
+  // in either case.
   const std::type_info* CppType = nullptr;
+  detail::cppType CppIdentity;
   std::string Tag;
   int Index = 0;
   bool Embedded = false;
@@ -81,8 +85,11 @@ class Type {
   // String is the text form: "demo.Point", "[]int", "map[string]int".
   const std::string& String() const { return string_; }
   // CppType is the C++ type the descriptor was built from, null for the
-  // raw pointers, whose descriptors are made at run time from the element's.
-  const std::type_info* CppType() const { return cxx_; }
+  // raw pointers, whose descriptors are made at run time from the element's,
+  // and for types described without RTTI. CppIdentity stands for it in
+  // either case (empty for the raw pointers).
+  const std::type_info* CppType() const { return cxx_.info; }
+  const detail::cppType& CppIdentity() const { return cxx_; }
 
   const Type* Elem() const { return elem_; }
   const Type* Key() const { return key_; }
@@ -152,7 +159,7 @@ class Type {
   const Type* elem_ = nullptr;
   const Type* key_ = nullptr;
   const Type* ptrIdentity_ = nullptr;
-  const std::type_info* cxx_ = nullptr;
+  detail::cppType cxx_;
   bool hasPtrTo_ = false;
   mutable std::atomic<const Type*> ptrTo_{nullptr};  // made on first use (detail::pointerTo)
   mutable std::atomic<const std::string*> cppName_{nullptr};  // made on first use (CppName)
