@@ -80,8 +80,16 @@ std::string symbolOfFunction(const void* code) { return SymbolAt(code); }
 
 std::string DemangledName(const cppType& t) {
   if (t.info != nullptr) return internal::naming::Demangle(t.info->name());
-  if (t.signature != nullptr) return internal::naming::DemangledFromSignature(t.signature);
-  return "";
+  if (t.probe == nullptr) return "";
+  // The probe's symbol: "char const* velk::reflect::detail::typeProbe<T>()".
+  const std::string symbol = SymbolAt(reinterpret_cast<const void*>(t.probe));
+  constexpr std::string_view head = "velk::reflect::detail::typeProbe<";
+  if (const std::size_t at = symbol.find(head); at != std::string::npos && symbol.ends_with(">()")) {
+    std::string name = symbol.substr(at + head.size(), symbol.size() - at - head.size() - 3);
+    if (name.ends_with("> ")) name.pop_back();  // "typeProbe<std::vector<int> >()"
+    return name;
+  }
+  return internal::naming::DemangledFromSignature(t.probe());
 }
 
 TypeOps& typeFiller::ops(Type& t) { return t.ops_; }

@@ -1,5 +1,6 @@
-// The names of types read from a signature, as a program built without RTTI
-// gives them, against the names of the same types' type_info.
+// The names of types as a program built without RTTI gives them (the
+// symbol of a function instantiated for the type, else its signature),
+// against the names of the same types' type_info.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -22,6 +23,7 @@
 #include "velk/internal/naming/cpp_name.h"
 #include "velk/internal/naming/demangle.h"
 #include "velk/reflect/detail/cpp_type.h"
+#include "velk/reflect/type.h"
 
 namespace demo {
 struct Plain {};
@@ -50,7 +52,30 @@ struct names {
 
 template <class T>
 names namesOf() {
-  return {DemangledFromSignature(reflect::detail::signatureOf<T>()), Demangle(typeid(T).name())};
+  return {DemangledFromSignature(reflect::detail::typeProbe<T>()), Demangle(typeid(T).name())};
+}
+
+template <class T>
+names symbolNamesOf() {
+  return {reflect::detail::DemangledName({nullptr, &reflect::detail::typeProbe<T>}), Demangle(typeid(T).name())};
+}
+
+// Where the program's symbols can be read, every type is named as its
+// type_info names it: default arguments, lambdas and local classes too.
+TEST(NameWithoutTypeInfo, FromTheSymbolOfAFunctionForTheType) {
+  auto lambda = [](int) { return 1; };
+  struct local {};
+  const names cases[] = {
+      symbolNamesOf<int>(),
+      symbolNamesOf<std::string>(),
+      symbolNamesOf<std::map<std::string, std::vector<long>>>(),
+      symbolNamesOf<demo::Box<std::vector<int>>>(),
+      symbolNamesOf<Hidden>(),
+      symbolNamesOf<decltype(lambda)>(),
+      symbolNamesOf<local>(),
+      symbolNamesOf<std::chrono::system_clock>(),
+  };
+  for (const names& n : cases) EXPECT_EQ(n.fromSignature, n.fromTypeInfo);
 }
 
 // Types that are not specializations of a template with default

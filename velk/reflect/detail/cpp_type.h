@@ -3,11 +3,12 @@
 //
 // The descriptors and the messages name C++ types by the demangled name of
 // their type_info. A program built without RTTI (-fno-rtti) has none: it
-// gives the signature of cppTypeOf<T> instead, in which GCC and Clang spell
-// T, and the library reads the name from that. Both spell the same name for
-// the types of the standard library, scalars and non-template classes; a
-// class template's arguments left at their defaults, and a lambda's number,
-// are known from the type_info only.
+// gives a function instantiated for T instead, whose symbol names T as the
+// type_info does, and whose signature, in which GCC and Clang spell T, is
+// read where the symbol is not to be found (a stripped program). The
+// signature spells the same name for the types of the standard library,
+// scalars and non-template classes; a class template's arguments left at
+// their defaults and a lambda's number are missing from it.
 #ifndef VELK_REFLECT_DETAIL_CPP_TYPE_H_
 #define VELK_REFLECT_DETAIL_CPP_TYPE_H_
 
@@ -24,16 +25,19 @@ namespace velk::reflect::detail {
 #endif
 
 // cppType stands for one C++ type: its type_info where there is RTTI, else
-// the signature that spells it.
+// the function typeProbe<T>, which returns a signature that spells T and
+// whose symbol names T as the demangler does (found where the program's
+// symbol table is there to read).
 struct cppType {
   const std::type_info* info = nullptr;
-  const char* signature = nullptr;
+  const char* (*probe)() = nullptr;
 };
 
-// signatureOf<T> is a signature that spells T: "... [with T = X]" (GCC),
-// "... [T = X]" (Clang).
+// typeProbe<T> returns a signature that spells T: "... [with T = X]"
+// (GCC), "... [T = X]" (Clang). Each returns its own text, so that no two
+// are folded into one function.
 template <class T>
-constexpr const char* signatureOf() {
+const char* typeProbe() {
   return __PRETTY_FUNCTION__;
 }
 
@@ -42,7 +46,7 @@ cppType cppTypeOf() {
 #if VELK_HAS_RTTI
   return {&typeid(T), nullptr};
 #else
-  return {nullptr, signatureOf<T>()};
+  return {nullptr, &typeProbe<T>};
 #endif
 }
 
