@@ -74,13 +74,24 @@ if(VELK_GTEST_SOURCE_DIR)
 endif()
 
 # Each test framework that is found gets velk's integration (velk::gtest,
-# velk::catch2, velk::doctest); velk's own tests need all three.
-if(VELK_BUILD_TESTS)
+# velk::catch2, velk::doctest); velk's own tests need all three. A
+# GoogleTest the project added from its sources before velk (FetchContent,
+# add_subdirectory: its targets gtest and gmock) is the one velk::gtest
+# links, and no other is looked for: two in one program would clash.
+if(TARGET gmock AND NOT TARGET GTest::gmock AND NOT VELK_BUILD_TESTS)
+  set(VELK_GMOCK_TARGET gmock)
+elseif(VELK_BUILD_TESTS)
   find_package(GTest REQUIRED CONFIG)
+else()
+  find_package(GTest CONFIG QUIET)
+endif()
+if(NOT VELK_GMOCK_TARGET AND TARGET GTest::gmock)
+  set(VELK_GMOCK_TARGET GTest::gmock)
+endif()
+if(VELK_BUILD_TESTS)
   find_package(Catch2 2 REQUIRED CONFIG)
   find_package(doctest REQUIRED CONFIG)
 else()
-  find_package(GTest CONFIG QUIET)
   find_package(Catch2 2 CONFIG QUIET)
   find_package(doctest CONFIG QUIET)
 endif()

@@ -43,8 +43,9 @@ function(_velk_visit t)
       if(aliased)
         set(item ${aliased})
       endif()
-      get_target_property(imported ${item} IMPORTED)
-      if(NOT imported AND NOT item IN_LIST seen)
+      # Targets of other projects (a GoogleTest added from its sources)
+      # belong to them, as imported ones do.
+      if(item MATCHES "^velk__" AND NOT item IN_LIST seen)
         _velk_visit(${item})
       endif()
     elseif(item MATCHES "[$]<")
@@ -115,6 +116,22 @@ foreach(_velk_t IN LISTS _velk_core _velk_component_found_all)
   endif()
 endforeach()
 
+# A shared velk: the code of its object libraries, and only velk's own
+# symbols exported (cmake/velk.map), so that what it links inside (fmt's
+# templates, the standard library's) stays its own.
+if(BUILD_SHARED_LIBS)
+  get_target_property(_velk_direct velk__velk LINK_LIBRARIES)
+  foreach(_velk_t IN LISTS _velk_core)
+    get_target_property(_velk_type ${_velk_t} TYPE)
+    if(_velk_type STREQUAL "OBJECT_LIBRARY" AND NOT _velk_t IN_LIST _velk_direct)
+      target_sources(velk__velk PRIVATE $<TARGET_OBJECTS:${_velk_t}>)
+    endif()
+  endforeach()
+  target_link_options(velk__velk PRIVATE "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/velk.map")
+  set_property(TARGET velk__velk APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/velk.map)
+  set_target_properties(velk__velk PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+endif()
+
 if(NOT VELK_INSTALL)
   return()
 endif()
@@ -124,6 +141,7 @@ set(_velk_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/velk)
 
 install(TARGETS ${_velk_core} EXPORT velkTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT velkTargets NAMESPACE velk:: DESTINATION ${_velk_cmake_dir})
 
@@ -157,7 +175,7 @@ install(FILES ${PROJECT_BINARY_DIR}/velkConfig.cmake ${PROJECT_BINARY_DIR}/velkC
 set(VELK_PC_LIBS "")
 foreach(_velk_t IN LISTS _velk_core)
   get_target_property(_velk_type ${_velk_t} TYPE)
-  if(_velk_type STREQUAL "STATIC_LIBRARY")
+  if(_velk_type MATCHES "^(STATIC|SHARED)_LIBRARY$")
     get_target_property(_velk_file ${_velk_t} OUTPUT_NAME)
     string(APPEND VELK_PC_LIBS " -l${_velk_file}")
   endif()
