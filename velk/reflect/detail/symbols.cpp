@@ -120,6 +120,8 @@ const dwflCalls& dwfl() {
   return calls;
 }
 
+#endif  // VELK_WITH_LIBDW
+
 // Only mangled names are demangled: the demangler also reads type codes,
 // and would turn a C function named "i" into "int".
 std::string readable(const char* name) {
@@ -127,6 +129,7 @@ std::string readable(const char* name) {
   return std::string_view(name).starts_with("_Z") ? internal::naming::Demangle(name) : std::string(name);
 }
 
+#if VELK_WITH_LIBDW
 // No separate debug file is looked for (see symbols.h): a module's own
 // symbol tables are all that is read.
 int noDebugFile(Dwfl_Module*, void**, const char*, Dwarf_Addr, const char*, const char*, GElf_Word, char**) {
