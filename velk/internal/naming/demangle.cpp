@@ -49,6 +49,18 @@ std::string fundamental(const std::vector<std::string_view>& words) {
   return u + "int";
 }
 
+// opensScope: the parenthesis at tokens[i] holds the parameters of a
+// function that is a scope ("main()::Local"), not a function type's.
+template <class Tokens>
+bool opensScope(const Tokens& tokens, std::size_t i) {
+  int depth = 0;
+  for (std::size_t j = i; j < tokens.size(); ++j) {
+    if (tokens[j].text == "(") ++depth;
+    else if (tokens[j].text == ")" && --depth == 0) return j + 1 < tokens.size() && tokens[j + 1].text == "::";
+  }
+  return false;
+}
+
 // respell spells one type the demangler's way. It reads the text as words
 // and punctuation: runs of fundamental words become one name, a leading
 // const or volatile moves behind the name it qualifies, and spaces before
@@ -131,7 +143,8 @@ std::string respell(std::string_view s) {
       text += ' ';
     } else if (t == ">" && prev == ">") {
       text += ' ';
-    } else if ((t == "(" || t == "[") && (prevWord || prev == ">" || prev == "*" || prev == "&") && i > 0) {
+    } else if ((t == "(" || t == "[") && (prevWord || prev == ">" || prev == "*" || prev == "&") && i > 0 &&
+               !(t == "(" && opensScope(out, i))) {
       text += ' ';
     }
     text += t;
