@@ -75,10 +75,13 @@ endif()
 
 # Each test framework that is found gets velk's integration (velk::gtest,
 # velk::catch2, velk::doctest); velk's own tests need all three. A
-# GoogleTest the project added from its sources before velk (FetchContent,
-# add_subdirectory: its targets gtest and gmock) is the one velk::gtest
-# links, and no other is looked for: two in one program would clash.
-if(TARGET gmock AND NOT TARGET GTest::gmock AND NOT VELK_BUILD_TESTS)
+# GoogleTest the project has before velk (found, or added from its sources
+# with FetchContent or add_subdirectory: its targets gtest and gmock) is the
+# one velk::gtest links, and no other is looked for: two in one program
+# would clash.
+if(TARGET GTest::gmock)
+  set(VELK_GMOCK_TARGET GTest::gmock)
+elseif(TARGET gmock AND NOT VELK_BUILD_TESTS)
   set(VELK_GMOCK_TARGET gmock)
 elseif(VELK_BUILD_TESTS)
   find_package(GTest REQUIRED CONFIG)
