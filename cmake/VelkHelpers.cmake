@@ -21,9 +21,20 @@ endfunction()
 # with -O2 in the configurations that do not optimise (Debug, none, or any
 # other than Release, RelWithDebInfo and MinSizeRel), so that a user's debug
 # build of their tests does not run velk unoptimised.
+#
+# With BUILD_SHARED_LIBS, velk is one shared library: velk__velk is shared,
+# and every other library an object library whose code goes into it
+# (cmake/VelkPackage.cmake adds the objects).
 function(velk_library)
   cmake_parse_arguments(VL "" "NAME" "SRCS;HDRS;PUBLIC_HDRS;DEPS" ${ARGN})
-  add_library(${VL_NAME} STATIC ${VL_SRCS} ${VL_HDRS})
+  if(NOT BUILD_SHARED_LIBS)
+    add_library(${VL_NAME} STATIC ${VL_SRCS} ${VL_HDRS})
+  elseif(VL_NAME STREQUAL "velk__velk")
+    add_library(${VL_NAME} SHARED ${VL_SRCS} ${VL_HDRS})
+  else()
+    add_library(${VL_NAME} OBJECT ${VL_SRCS} ${VL_HDRS})
+    set_target_properties(${VL_NAME} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  endif()
   target_include_directories(${VL_NAME} PUBLIC $<BUILD_INTERFACE:${velk_SOURCE_DIR}>
                                                $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   if(VL_PUBLIC_HDRS)

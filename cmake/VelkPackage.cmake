@@ -43,8 +43,9 @@ function(_velk_visit t)
       if(aliased)
         set(item ${aliased})
       endif()
-      get_target_property(imported ${item} IMPORTED)
-      if(NOT imported AND NOT item IN_LIST seen)
+      # Targets of other projects (a GoogleTest added from its sources)
+      # belong to them, as imported ones do.
+      if(item MATCHES "^velk__" AND NOT item IN_LIST seen)
         _velk_visit(${item})
       endif()
     elseif(item MATCHES "[$]<")
@@ -59,21 +60,23 @@ function(_velk_visit t)
   set(seen ${seen} PARENT_SCOPE)
 endfunction()
 
-# velk_x -> x, velk -> velk: the name after velk:: for a target, installed or
-# added with add_subdirectory alike.
+# velk__x -> x, velk__velk -> velk: the name after velk:: for a target,
+# installed or added with add_subdirectory alike. The real names carry a
+# prefix no project picks for its own targets, since a subproject's target
+# names are global; users see the velk:: names only.
 function(_velk_package_name out target)
-  string(REGEX REPLACE "^velk_" "" name ${target})
+  string(REGEX REPLACE "^velk__" "" name ${target})
   set(${out} ${name} PARENT_SCOPE)
 endfunction()
 
 # Optional targets: component, target, and the find_package arguments of the
 # test framework it links (the installed package finds it with them).
 set(_velk_component_specs
-  "gtest|velk_gtest|GTest CONFIG"
-  "catch2|velk_catch2|Catch2 2 CONFIG"
-  "doctest|velk_doctest|doctest CONFIG")
+  "gtest|velk__gtest|GTest CONFIG"
+  "catch2|velk__catch2|Catch2 2 CONFIG"
+  "doctest|velk__doctest|doctest CONFIG")
 
-_velk_closure(_velk_core velk)
+_velk_closure(_velk_core velk__velk)
 set(_velk_core_plain ${_velk_closure_plain})
 set(_velk_components "")
 set(_velk_component_found_all "")
@@ -99,10 +102,35 @@ endforeach()
 foreach(_velk_t IN LISTS _velk_core _velk_component_found_all)
   _velk_package_name(_velk_name ${_velk_t})
   set_target_properties(${_velk_t} PROPERTIES EXPORT_NAME ${_velk_name})
+  # The files keep the plain names: libvelk.a, libvelk_internal_engine.a.
+  get_target_property(_velk_type ${_velk_t} TYPE)
+  if(NOT _velk_type STREQUAL "INTERFACE_LIBRARY")
+    if(_velk_name STREQUAL "velk")
+      set_target_properties(${_velk_t} PROPERTIES OUTPUT_NAME velk)
+    else()
+      set_target_properties(${_velk_t} PROPERTIES OUTPUT_NAME velk_${_velk_name})
+    endif()
+  endif()
   if(NOT TARGET velk::${_velk_name})
     add_library(velk::${_velk_name} ALIAS ${_velk_t})
   endif()
 endforeach()
+
+# A shared velk: the code of its object libraries, and only velk's own
+# symbols exported (cmake/velk.map), so that what it links inside (fmt's
+# templates, the standard library's) stays its own.
+if(BUILD_SHARED_LIBS)
+  get_target_property(_velk_direct velk__velk LINK_LIBRARIES)
+  foreach(_velk_t IN LISTS _velk_core)
+    get_target_property(_velk_type ${_velk_t} TYPE)
+    if(_velk_type STREQUAL "OBJECT_LIBRARY" AND NOT _velk_t IN_LIST _velk_direct)
+      target_sources(velk__velk PRIVATE $<TARGET_OBJECTS:${_velk_t}>)
+    endif()
+  endforeach()
+  target_link_options(velk__velk PRIVATE "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/velk.map")
+  set_property(TARGET velk__velk APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/velk.map)
+  set_target_properties(velk__velk PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+endif()
 
 if(NOT VELK_INSTALL)
   return()
@@ -113,6 +141,7 @@ set(_velk_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/velk)
 
 install(TARGETS ${_velk_core} EXPORT velkTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT velkTargets NAMESPACE velk:: DESTINATION ${_velk_cmake_dir})
 
@@ -146,8 +175,9 @@ install(FILES ${PROJECT_BINARY_DIR}/velkConfig.cmake ${PROJECT_BINARY_DIR}/velkC
 set(VELK_PC_LIBS "")
 foreach(_velk_t IN LISTS _velk_core)
   get_target_property(_velk_type ${_velk_t} TYPE)
-  if(_velk_type STREQUAL "STATIC_LIBRARY")
-    string(APPEND VELK_PC_LIBS " -l${_velk_t}")
+  if(_velk_type MATCHES "^(STATIC|SHARED)_LIBRARY$")
+    get_target_property(_velk_file ${_velk_t} OUTPUT_NAME)
+    string(APPEND VELK_PC_LIBS " -l${_velk_file}")
   endif()
 endforeach()
 list(REMOVE_DUPLICATES _velk_core_plain)

@@ -50,7 +50,13 @@ int main() {
     return 1;
   }
 
+#ifdef CONSUMER_WITHOUT_LIBDW
+  // velk without libdw reads the names the dynamic loader has: this
+  // executable exports none.
+  const std::string wantFailure = "non-deterministic function detected: <unknown>";
+#else
   const std::string wantFailure = "non-deterministic function detected: shop.drift";
+#endif
   std::string failure;
   try {
     velk::Diff(1, 1, velk::Transformer("Drift", &shop::drift));

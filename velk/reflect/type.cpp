@@ -47,13 +47,10 @@ Type& typeFiller::make() {
   return *t;
 }
 
-bool isFilled(const std::int8_t& state) {
-  return std::atomic_ref<std::int8_t>(const_cast<std::int8_t&>(state)).load(std::memory_order_acquire) == 2;
-}
+bool isFilled(const std::atomic<std::int8_t>& state) { return state.load(std::memory_order_acquire) == 2; }
 
-void fillOnce(std::int8_t& state, void (*fill)(Type&), Type& t) {
+void fillOnce(std::atomic<std::int8_t>& st, void (*fill)(Type&), Type& t) {
   std::lock_guard<std::recursive_mutex> lock(layerLock());
-  std::atomic_ref<std::int8_t> st(state);
   if (st.load(std::memory_order_relaxed) != 0) return;  // ready, or being filled by this thread
   st.store(1, std::memory_order_relaxed);
   fill(t);
@@ -63,7 +60,7 @@ void fillOnce(std::int8_t& state, void (*fill)(Type&), Type& t) {
 // A raw pointer's operations do not depend on what it points to, so one
 // descriptor per element type is made here, at run time, for all of them.
 const Type* pointerTo(const Type* elem) {
-  std::atomic_ref<const Type*> cached(elem->ptrTo_);
+  std::atomic<const Type*>& cached = elem->ptrTo_;
   if (const Type* p = cached.load(std::memory_order_acquire)) return p;
   std::lock_guard<std::recursive_mutex> lock(layerLock());
   if (const Type* p = cached.load(std::memory_order_relaxed)) return p;
@@ -75,17 +72,31 @@ const Type* pointerTo(const Type* elem) {
   t->string_ = prefixed("*", elem->String());
   t->ptrIdentity_ = t;
   t->ops_.target = [](const void* p) { return *static_cast<const void* const*>(p); };
-  std::atomic_ref<std::int8_t>(t->state_).store(2, std::memory_order_relaxed);
+  t->state_.store(2, std::memory_order_relaxed);
   cached.store(t, std::memory_order_release);
   return t;
 }
 
 std::string symbolOfFunction(const void* code) { return SymbolAt(code); }
 
+std::string DemangledName(const cppType& t) {
+  if (t.info != nullptr) return internal::naming::Demangle(t.info->name());
+  if (t.probe == nullptr) return "";
+  // The probe's symbol: "char const* velk::reflect::detail::typeProbe<T>()".
+  const std::string symbol = SymbolAt(reinterpret_cast<const void*>(t.probe));
+  constexpr std::string_view head = "velk::reflect::detail::typeProbe<";
+  if (const std::size_t at = symbol.find(head); at != std::string::npos && symbol.ends_with(">()")) {
+    std::string name = symbol.substr(at + head.size(), symbol.size() - at - head.size() - 3);
+    if (name.ends_with("> ")) name.pop_back();  // "typeProbe<std::vector<int> >()"
+    return name;
+  }
+  return internal::naming::DemangledFromSignature(t.probe());
+}
+
 TypeOps& typeFiller::ops(Type& t) { return t.ops_; }
 
-void typeFiller::basics(Type& t, std::size_t size, std::size_t align, bool hasPtrTo, const std::type_info& cxx) {
-  t.cxx_ = &cxx;
+void typeFiller::basics(Type& t, std::size_t size, std::size_t align, bool hasPtrTo, cppType cxx) {
+  t.cxx_ = cxx;
   t.size_ = size;
   t.align_ = align;
   t.hasPtrTo_ = hasPtrTo;
@@ -96,9 +107,9 @@ void typeFiller::scalar(Type& t, Kind k) {
   t.string_ = std::string(KindName(k));
 }
 
-void typeFiller::named(Type& t, Kind k, const std::type_info& cxx) {
+void typeFiller::named(Type& t, Kind k, cppType cxx) {
   t.kind_ = k;
-  internal::naming::SplitQualifiedName(internal::naming::Demangle(cxx.name()), t.pkgPath_, t.name_);
+  internal::naming::SplitQualifiedName(DemangledName(cxx), t.pkgPath_, t.name_);
   std::string_view pkg = internal::naming::PackageName(t.pkgPath_);
   t.string_ = pkg.empty() ? t.name_ : prefixed(std::string(pkg) + ".", t.name_);
 }
@@ -181,9 +192,9 @@ void typeFiller::duration(Type& t, const Type* rep, std::intmax_t num, std::intm
   t.ops_.unit = internUnit(unit);
 }
 
-void typeFiller::timePoint(Type& t, const std::type_info& clock, const Type* d) {
+void typeFiller::timePoint(Type& t, cppType clock, const Type* d) {
   std::string clockPkg, clockName;
-  internal::naming::SplitQualifiedName(internal::naming::Demangle(clock.name()), clockPkg, clockName);
+  internal::naming::SplitQualifiedName(DemangledName(clock), clockPkg, clockName);
   t.pkgPath_ = "std::chrono";
   t.name_ = prefixed(prefixed("time_point[", clockName) + ",", d->Name()) + "]";
   t.string_ = prefixed("chrono.", t.name_);
@@ -324,11 +335,12 @@ void typeFiller::interface(Type& t, bool empty) {
 
 void typeFiller::alternative(Type& t, const Type* held) { t.alternatives_.push_back(held); }
 
-void typeFiller::field(Type& t, const char* name, const Type* ft, const std::type_info* cxx, bool exported,
+void typeFiller::field(Type& t, const char* name, const Type* ft, cppType cxx, bool exported,
                        bool embedded, void* (*addr)(void*)) {
   Field f;
   f.Type = ft;
-  f.CppType = cxx;
+  f.CppType = cxx.info;
+  f.CppIdentity = cxx;
   f.Name = embedded ? ft->Name() : std::string(name);
   f.Embedded = embedded;
   if (!exported) f.PkgPath = t.pkgPath_.empty() ? t.name_ : t.pkgPath_;
@@ -358,7 +370,7 @@ void typeFiller::record(Type& t, const char* kind, const Type* const* parts, voi
   const bool pair = std::string_view(kind) == "pair";
   for (std::size_t i = 0; i < n; ++i) {
     const std::string name = pair ? (i == 0 ? "first" : "second") : prefixed("_", std::to_string(i));
-    field(t, name.c_str(), parts[i], parts[i]->CppType(), true, false, addrs[i]);
+    field(t, name.c_str(), parts[i], parts[i]->CppIdentity(), true, false, addrs[i]);
   }
 }
 
@@ -376,10 +388,10 @@ const Method* Type::MethodByName(std::string_view name) const {
 // Made and unmade here, once, so that no program instantiates the code of
 // the descriptor's containers.
 Type::Type() = default;
-Type::~Type() { delete cppName_; }
+Type::~Type() { delete cppName_.load(); }
 
 const std::string& detail::cppNameOf(const Type* t, std::string (*spell)(const Type*)) {
-  std::atomic_ref<const std::string*> cache(t->cppName_);
+  std::atomic<const std::string*>& cache = t->cppName_;
   if (const std::string* name = cache.load(std::memory_order_acquire)) return *name;
   auto made = std::make_unique<std::string>(spell(t));
   const std::string* expected = nullptr;
@@ -391,7 +403,7 @@ const std::string& detail::cppNameOf(const Type* t, std::string (*spell)(const T
 const Type* Type::PtrTo() const { return hasPtrTo_ ? detail::pointerTo(this) : nullptr; }
 
 bool Type::Leafy() const {
-  std::atomic_ref<std::int8_t> cache(leafy_);
+  std::atomic<std::int8_t>& cache = leafy_;
   std::int8_t known = cache.load(std::memory_order_relaxed);
   if (known >= 0) return known != 0;
   bool leafy = false;

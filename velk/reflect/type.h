@@ -12,6 +12,7 @@
 #ifndef VELK_REFLECT_TYPE_H_
 #define VELK_REFLECT_TYPE_H_
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "velk/reflect/detail/cpp_type.h"
 #include "velk/reflect/detail/type_ops.h"
 #include "velk/reflect/kind.h"
 
@@ -44,8 +46,11 @@ struct Field {
   std::string PkgPath;  // empty for an exported (public) field
   const reflect::Type* Type = nullptr;
   // CppType is the member's declared C++ type, which Type may share with
-  // others of one representation (char, unsigned char and std::byte).
+  // others of one representation (char, unsigned char and std::byte); null
+  // where the struct was described without RTTI. CppIdentity stands for it
+  // in either case.
   const std::type_info* CppType = nullptr;
+  detail::cppType CppIdentity;
   std::string Tag;
   int Index = 0;
   bool Embedded = false;
@@ -82,8 +87,11 @@ class Type {
   // String is the text form: "demo.Point", "[]int", "map[string]int".
   const std::string& String() const { return string_; }
   // CppType is the C++ type the descriptor was built from, null for the
-  // raw pointers, whose descriptors are made at run time from the element's.
-  const std::type_info* CppType() const { return cxx_; }
+  // raw pointers, whose descriptors are made at run time from the element's,
+  // and for types described without RTTI. CppIdentity stands for it in
+  // either case (empty for the raw pointers).
+  const std::type_info* CppType() const { return cxx_.info; }
+  const detail::cppType& CppIdentity() const { return cxx_; }
 
   const Type* Elem() const { return elem_; }
   const Type* Key() const { return key_; }
@@ -156,19 +164,18 @@ class Type {
   const Type* elem_ = nullptr;
   const Type* key_ = nullptr;
   const Type* ptrIdentity_ = nullptr;
-  const std::type_info* cxx_ = nullptr;
+  detail::cppType cxx_;
   bool hasPtrTo_ = false;
-  mutable const Type* ptrTo_ = nullptr;  // made on first use (detail::pointerTo)
-  mutable const std::string* cppName_ = nullptr;  // made on first use (detail::cppNameOf)
+  mutable std::atomic<const Type*> ptrTo_{nullptr};  // made on first use (detail::pointerTo)
+  mutable std::atomic<const std::string*> cppName_{nullptr};  // made on first use (detail::cppNameOf)
   const Type* madeBefore_ = nullptr;  // the library's list of every descriptor made (typeFiller::make)
   std::vector<reflect::Field> fields_;
   std::vector<const Type*> in_, out_;
   std::vector<reflect::Method> methods_;
   std::vector<const Type*> alternatives_;  // variants: the types they hold
   detail::TypeOps ops_;
-  // Read and written atomically (std::atomic_ref, in type.cpp).
-  mutable std::int8_t leafy_ = -1;  // -1: not yet known
-  std::int8_t state_ = 0;           // 0 new, 1 being filled, 2 ready
+  mutable std::atomic<std::int8_t> leafy_{-1};  // -1: not yet known
+  std::atomic<std::int8_t> state_{0};           // 0 new, 1 being filled, 2 ready
 };
 
 namespace detail {

@@ -58,7 +58,7 @@ class Value {
   // Value points at has stable storage for the whole comparison.
   Value Addressable() const { return Value(type_, ptr_, flags_ | FlagAddressable); }
   // Readable returns the same handle without the read-only mark.
-  Value Readable() const { return Value(type_, ptr_, flags_ & ~FlagReadOnly); }
+  Value Readable() const { return Value(type_, ptr_, static_cast<std::uint8_t>(flags_ & ~FlagReadOnly)); }
   Value WithFlags(std::uint8_t flags) const { return Value(type_, ptr_, flags); }
 
   // Readers by kind.

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
@@ -127,14 +127,13 @@ TEST(FormatFloat, RoundTripsRandomValues) {
     const auto f = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
     if (std::isfinite(d)) {
       const std::string s = FormatFloat64(d);
-      double back = 0;
-      std::from_chars(s.data(), s.data() + s.size(), back);
+      // strtod, not from_chars: not every standard library reads floats with it.
+      const double back = std::strtod(s.c_str(), nullptr);
       ASSERT_EQ(std::bit_cast<std::uint64_t>(back), bits) << s << " of " << std::hexfloat << d;
     }
     if (std::isfinite(f)) {
       const std::string s = FormatFloat32(f);
-      float back = 0;
-      std::from_chars(s.data(), s.data() + s.size(), back);
+      const float back = std::strtof(s.c_str(), nullptr);
       ASSERT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(f)) << s << " of " << std::hexfloat << f;
     }
   }

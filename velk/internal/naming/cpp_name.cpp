@@ -103,6 +103,8 @@ std::string spellTemplate(std::string_view head, std::string_view inner) {
       if (args[0] == "char32_t") return "std::u32" + suffix;
     }
   }
+  // A name read from a signature leaves the period out where it is seconds.
+  if (head == "std::chrono::duration" && args.size() == 1) args.emplace_back("std::ratio<1>");
   if (head == "std::chrono::duration" && args.size() == 2 && args[0] == "std::int64_t") {
     static const std::pair<std::string_view, std::string_view> units[] = {
         {"std::ratio<1, 1000000000>", "nanoseconds"}, {"std::ratio<1, 1000000>", "microseconds"},
@@ -161,7 +163,7 @@ namespace {
 // A raw pointer's descriptor is made from its element's; the others keep
 // their C++ type.
 std::string cppTypeNameOf(const reflect::Type* t) {
-  if (t->CppType() != nullptr) return CppNameOf(*t->CppType());
+  if (const std::string name = reflect::detail::DemangledName(t->CppIdentity()); !name.empty()) return CppSpelling(name);
   if (t->Kind() == reflect::Kind::Ptr && t->Elem() != nullptr) return CppTypeName(t->Elem()) + "*";
   return t->String();
 }
@@ -193,7 +195,7 @@ charType CharTypeOfArg(const reflect::Type* t, std::size_t i) {
 }
 
 charType CharTypeOfField(const reflect::Field& f) {
-  if (f.CppType == nullptr) return charType::none;
+  if (f.CppType == nullptr) return CharTypeOf(reflect::detail::DemangledName(f.CppIdentity));
   const std::type_info& cxx = *f.CppType;
   if (cxx == typeid(char)) return charType::plain;
   if (cxx == typeid(char8_t)) return charType::utf8;

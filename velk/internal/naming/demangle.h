@@ -12,6 +12,14 @@ namespace velk::internal::naming {
 // spelling; an unknown form is returned unchanged.
 std::string Demangle(const char* mangled);
 
+// DemangledFromSignature reads the type T a function template's signature
+// spells ("... [with T = X]" from GCC, "... [T = X]" from Clang) and spells
+// it as Demangle spells the type's name: GCC's "long int" is "long",
+// "{anonymous}" is "(anonymous namespace)", a qualifier follows what it
+// qualifies ("char const*"), and nested template arguments close with "> >".
+// A signature of another form is returned unchanged.
+std::string DemangledFromSignature(std::string_view signature);
+
 // SplitQualifiedName splits "a::b::Point<int>" into the package path "a::b"
 // and the name "Point<int>". Anonymous namespaces are dropped, so a type
 // in one reads as if declared in the enclosing namespace; a function that

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -258,11 +259,20 @@ TEST(EquateApproxTime, TimePointsAndDurationsWithinAMargin) {
   EXPECT_TRUE(velk::Equal(duration<double>(1.0), duration<double>(1.4), velk::opts::EquateApproxTime<duration<double>>(
                                                                                milliseconds(500))));
   // The report shows both times as they are.
-  ExpectInBothFlavours([&] { return velk::Diff(t0, t0 + milliseconds(50), velk::opts::EquateApproxTime(milliseconds(10))); },
-                       "  chrono.time_point[system_clock,nanoseconds](\n"
-                       "- \t1700000000000000000ns,\n"
-                       "+ \t1700000000050000000ns,\n"
-                       "  )\n");
+  // The system clock counts in nanoseconds in libstdc++, in microseconds in libc++.
+  if constexpr (std::is_same_v<system_clock::duration, nanoseconds>) {
+    ExpectInBothFlavours([&] { return velk::Diff(t0, t0 + milliseconds(50), velk::opts::EquateApproxTime(milliseconds(10))); },
+                         "  chrono.time_point[system_clock,nanoseconds](\n"
+                         "- \t1700000000000000000ns,\n"
+                         "+ \t1700000000050000000ns,\n"
+                         "  )\n");
+  } else {
+    ExpectInBothFlavours([&] { return velk::Diff(t0, t0 + milliseconds(50), velk::opts::EquateApproxTime(milliseconds(10))); },
+                         "  chrono.time_point[system_clock,microseconds](\n"
+                         "- \t1700000000000000\u00b5s,\n"
+                         "+ \t1700000000050000\u00b5s,\n"
+                         "  )\n");
+  }
   EXPECT_EQ(FailureOf([] { velk::opts::EquateApproxTime(seconds(-1)); }),
             "velkopts.EquateApproxTime: the margin must not be negative");
 }

@@ -102,7 +102,7 @@ std::string symbolOfCallable(const F& f) {
   if constexpr (std::is_pointer_v<F>) {
     return reflect::detail::symbolOfFunction(reinterpret_cast<const void*>(f));
   } else {
-    return internal::naming::Demangle(typeid(F).name());
+    return reflect::detail::DemangledName(reflect::detail::cppTypeOf<F>());
   }
 }
 

@@ -77,8 +77,10 @@ const char* ownText(const reflect::Value& v, std::string& text) {
         return "s";
       }
     }
+#if defined(__GLIBCXX__)
   } catch (abi::__forced_unwind&) {
-    throw;  // thread cancellation must go on
+    throw;  // thread cancellation must go on (libc++ has no name for it)
+#endif
   } catch (...) {
     // A value whose own text fails is rendered by its kind.
   }

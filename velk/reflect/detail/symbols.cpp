@@ -1,13 +1,22 @@
 #include "velk/reflect/detail/symbols.h"
 
+// Built without libdw (VELK_WITH_LIBDW=0), names come from the dynamic
+// loader alone: the symbols a module exports.
+#ifndef VELK_WITH_LIBDW
+#define VELK_WITH_LIBDW 1
+#endif
+
 #include <dlfcn.h>
 #include <elf.h>
+#if VELK_WITH_LIBDW
 #include <elfutils/libdwfl.h>
+#endif
 #include <fcntl.h>
 #include <link.h>
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <shared_mutex>
 #include <string_view>
@@ -16,6 +25,7 @@
 
 #include "velk/internal/naming/demangle.h"
 
+#if VELK_WITH_LIBDW
 // libdwfl is linked where the program is built with velk's link
 // dependencies (CMake, pkg-config). A program linked by hand against velk's
 // archives alone still builds: these references are weak, and the library
@@ -32,10 +42,12 @@
 // So is the loader's dlopen, which a static executable may not have.
 #pragma weak dlopen
 #pragma weak dlsym
+#endif
 
 namespace velk::reflect::detail {
 namespace {
 
+#if VELK_WITH_LIBDW
 // startedByLoader: the program was started by the dynamic loader, which
 // its first module (the executable) names in its headers. A static
 // executable has no loader: a shared library loaded into it brings a second
@@ -108,6 +120,8 @@ const dwflCalls& dwfl() {
   return calls;
 }
 
+#endif  // VELK_WITH_LIBDW
+
 // Only mangled names are demangled: the demangler also reads type codes,
 // and would turn a C function named "i" into "int".
 std::string readable(const char* name) {
@@ -115,6 +129,7 @@ std::string readable(const char* name) {
   return std::string_view(name).starts_with("_Z") ? internal::naming::Demangle(name) : std::string(name);
 }
 
+#if VELK_WITH_LIBDW
 // No separate debug file is looked for (see symbols.h): a module's own
 // symbol tables are all that is read.
 int noDebugFile(Dwfl_Module*, void**, const char*, Dwarf_Addr, const char*, const char*, GElf_Word, char**) {
@@ -135,6 +150,7 @@ const Dwfl_Callbacks callbacks = {
     .section_address = nullptr,
     .debuginfo_path = nullptr,
 };
+#endif  // VELK_WITH_LIBDW
 
 // loadCounts are the dynamic loader's counts of the modules it has loaded
 // and unloaded since the program started; a static program has one module
@@ -177,7 +193,7 @@ class moduleTable {
     std::unique_lock write(mu_);
     if (now.subs > subs_) forgetAll(now.subs);
     if (const entry* e = known(addr, now)) return e->name;
-    std::string name = fromSymtab(reinterpret_cast<Dwarf_Addr>(addr));
+    std::string name = fromSymtab(reinterpret_cast<std::uintptr_t>(addr));
     if (name.empty()) name = fromLoader(addr);
     return names_.insert_or_assign(addr, entry{std::move(name), now.adds}).first->second.name;
   }
@@ -187,6 +203,7 @@ class moduleTable {
   // table. A module mapped since the last reading of the module list (a
   // dlopen) is not known yet, or its address is taken for part of the
   // module before it: the list is read again once for such an address.
+#if VELK_WITH_LIBDW
   std::string fromSymtab(Dwarf_Addr addr) {
     if (dwfl().begin == nullptr) return "";
     if (dwfl_ == nullptr) {
@@ -225,6 +242,9 @@ class moduleTable {
     const int failed = dwfl().procReport(dwfl_, getpid());
     return dwfl().reportEnd(dwfl_, nullptr, nullptr) == 0 && failed == 0;
   }
+#else
+  std::string fromSymtab(std::uintptr_t) { return ""; }
+#endif
 
   // fromLoader asks the dynamic loader, which knows exported symbols only,
   // but needs no /proc and no readable module file.
@@ -254,13 +274,17 @@ class moduleTable {
   // be the files mapped at their addresses.
   void forgetAll(unsigned long long subs) {
     names_.clear();
+#if VELK_WITH_LIBDW
     if (dwfl_ != nullptr) dwfl().end(dwfl_);
     dwfl_ = nullptr;
+#endif
     subs_ = subs;
   }
 
   std::shared_mutex mu_;
+#if VELK_WITH_LIBDW
   Dwfl* dwfl_ = nullptr;
+#endif
   unsigned long long subs_ = 0;  // the count of unloads the names were read after
   std::unordered_map<const void*, entry> names_;
 };

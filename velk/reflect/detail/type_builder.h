@@ -59,6 +59,7 @@
 #include "velk/reflect/callable.h"
 #include "velk/reflect/detail/aggregate.h"
 #include "velk/reflect/detail/enum_names.h"
+#include "velk/reflect/detail/cpp_type.h"
 #include "velk/internal/naming/demangle.h"
 #include "velk/reflect/type.h"
 #include "velk/reflect/value.h"
@@ -74,9 +75,9 @@ namespace detail {
 // A recursive request for a descriptor that is being filled (a type that
 // refers to itself) returns at once with the partly filled descriptor,
 // whose address is all the caller keeps.
-void fillOnce(std::int8_t& state, void (*fill)(Type&), Type& t);
+void fillOnce(std::atomic<std::int8_t>& state, void (*fill)(Type&), Type& t);
 // isFilled: the descriptor whose state this is is ready.
-bool isFilled(const std::int8_t& state);
+bool isFilled(const std::atomic<std::int8_t>& state);
 
 template <class T, template <class...> class Tmpl>
 inline constexpr bool isSpecialization = false;
@@ -121,11 +122,13 @@ concept sharedOwner = !described<T> && requires(const T& c) {
 };
 
 // typeErasedFunction: std::function (a result type, a target type and one
-// call operator).
+// call operator; without RTTI, no target type).
 template <class T>
 concept typeErasedFunction = !described<T> && requires(const T& f) {
   typename T::result_type;
+#if VELK_HAS_RTTI
   { f.target_type() } -> std::same_as<const std::type_info&>;
+#endif
   static_cast<bool>(f);
   &T::operator();
 };
@@ -416,8 +419,12 @@ std::string symbolOfFunction(const void* code);
 template <class F, class Pointer>
 std::string symbolOfTarget(const F& f) {
   if (!f) return "";
+#if VELK_HAS_RTTI
   if (auto* fp = f.template target<Pointer>()) return symbolOfFunction(reinterpret_cast<const void*>(*fp));
   return internal::naming::Demangle(f.target_type().name());
+#else
+  return "";  // what it holds is known from RTTI only
+#endif
 }
 
 // typeFiller writes the parts of a descriptor. Its functions are compiled
@@ -431,11 +438,11 @@ struct typeFiller {
   // unloaded.
   static Type& make();
   static TypeOps& ops(Type& t);
-  static void basics(Type& t, std::size_t size, std::size_t align, bool hasPtrTo, const std::type_info& cxx);
+  static void basics(Type& t, std::size_t size, std::size_t align, bool hasPtrTo, cppType cxx);
   static void scalar(Type& t, Kind k);
   // named sets the kind and the name of an enum or a struct from its C++
   // name; structs are named before their fields, which may refer back.
-  static void named(Type& t, Kind k, const std::type_info& cxx);
+  static void named(Type& t, Kind k, cppType cxx);
   static void text(Type& t);
   // namedAs sets the kind and the name of a standard type whose C++ name
   // is not the one to show (std::filesystem::path).
@@ -444,7 +451,7 @@ struct typeFiller {
   // seconds (milliseconds, ..., or duration[REP,UNIT]) and gives its unit
   // (ms, ...); timePoint names a time_point of `clock` and duration `d`.
   static void duration(Type& t, const Type* rep, std::intmax_t num, std::intmax_t den);
-  static void timePoint(Type& t, const std::type_info& clock, const Type* d);
+  static void timePoint(Type& t, cppType clock, const Type* d);
   static void unsafePointer(Type& t);
   static void slice(Type& t, const Type* elem);
   static void array(Type& t, const Type* elem, std::int64_t len);
@@ -462,7 +469,7 @@ struct typeFiller {
   static void func(Type& t, const Type* const* in, std::size_t nin, const Type* out, bool variadic);
   static void interface(Type& t, bool empty);
   static void alternative(Type& t, const Type* held);
-  static void field(Type& t, const char* name, const Type* ft, const std::type_info* cxx, bool exported, bool embedded,
+  static void field(Type& t, const char* name, const Type* ft, cppType cxx, bool exported, bool embedded,
                     void* (*addr)(void*));
   // record names a std::pair or std::tuple ("pair" or "tuple") after its
   // parts and gives it one public field per part: first and second, or
@@ -490,7 +497,7 @@ struct TypeBuilder {
   }
 
   static void fill(Type& t) {
-    typeFiller::basics(t, sizeof(T), alignof(T), !std::is_pointer_v<T> && !isPointerLike(), typeid(T));
+    typeFiller::basics(t, sizeof(T), alignof(T), !std::is_pointer_v<T> && !isPointerLike(), cppTypeOf<T>());
     fillKind(t);
     if constexpr (std::is_class_v<T> && !std::is_same_v<T, Value>) fillMethods(t);
   }
@@ -522,7 +529,7 @@ struct TypeBuilder {
     if constexpr (scalarKind<T>() != Kind::Invalid) {
       typeFiller::scalar(t, scalarKind<T>());
     } else if constexpr (std::is_enum_v<T>) {
-      typeFiller::named(t, scalarKind<canonical_t<std::underlying_type_t<T>>>(), typeid(T));
+      typeFiller::named(t, scalarKind<canonical_t<std::underlying_type_t<T>>>(), cppTypeOf<T>());
       if constexpr (boost::describe::has_describe_enumerators<T>::value) {
         fillEnumerators(ops);
       } else if constexpr (!flagEnum<T>) {
@@ -722,7 +729,7 @@ struct TypeBuilder {
                   "velk reads a std::chrono duration as its count");
     typeFiller::scalar(t, scalarKind<R>());
     if constexpr (chronoTimePoint<T>) {
-      typeFiller::timePoint(t, typeid(typename T::clock), TypeOf<typename T::duration>());
+      typeFiller::timePoint(t, cppTypeOf<typename T::clock>(), TypeOf<typename T::duration>());
     } else {
       typeFiller::duration(t, TypeOf<R>(), T::period::num, T::period::den);
     }
@@ -733,7 +740,7 @@ struct TypeBuilder {
   // and a mark that its inside is not shown.
   template <class = void>
   static void fillComparable(Type& t, TypeOps& ops) {
-    typeFiller::named(t, Kind::Struct, typeid(T));
+    typeFiller::named(t, Kind::Struct, cppTypeOf<T>());
     ops.leafEqual = [](const void* a, const void* b) -> bool { return at<T>(a) == at<T>(b); };
     if constexpr (streamable<T>) {
       ops.literal = [](const void* p) {
@@ -748,13 +755,13 @@ struct TypeBuilder {
   // named as the compiler names them (detail/aggregate.h).
   template <class = void>
   static void fillAggregate(Type& t) {
-    typeFiller::named(t, Kind::Struct, typeid(T));
+    typeFiller::named(t, Kind::Struct, cppTypeOf<T>());
     using names = AggregateFieldNames<aggregateSpelled<T>>;
     addAggregateFields(t, aggregateFieldTypes<T>(), names(), std::make_index_sequence<names::count>());
   }
   template <class... M, class Names, std::size_t... I>
   static void addAggregateFields(Type& t, fieldTypes<M...>, Names, std::index_sequence<I...>) {
-    (typeFiller::field(t, Names::Name(I), TypeOf<std::remove_cv_t<M>>(), &typeid(std::remove_cv_t<M>), true, false,
+    (typeFiller::field(t, Names::Name(I), TypeOf<std::remove_cv_t<M>>(), cppTypeOf<std::remove_cv_t<M>>(), true, false,
                        &aggregateField<T, I>),
      ...);
   }
@@ -917,7 +924,13 @@ struct TypeBuilder {
     if constexpr (std::ranges::sized_range<const T>) {
       ops.len = [](const void* p) { return static_cast<std::int64_t>(std::ranges::size(at<T>(p))); };
     } else {
-      ops.len = [](const void* p) { return static_cast<std::int64_t>(std::ranges::distance(at<T>(p))); };
+      ops.len = [](const void* p) {
+        // Counted by hand: not every standard library has std::ranges::distance.
+        const T& c = at<T>(p);
+        std::int64_t n = 0;
+        for (auto it = std::ranges::begin(c), end = std::ranges::end(c); it != end; ++it) ++n;
+        return n;
+      };
       ops.lenWalks = true;
     }
     ops.cap = ops.len;
@@ -938,7 +951,11 @@ struct TypeBuilder {
       ops.index = [](const void* p, std::int64_t i, bool* addressable) -> const void* {
         *addressable = true;
         auto it = std::ranges::begin(at<T>(p));
-        std::ranges::advance(it, i);
+        if constexpr (std::random_access_iterator<It>) {
+          it += static_cast<std::iter_difference_t<It>>(i);
+        } else {
+          for (; i > 0; --i) ++it;
+        }
         return std::addressof(*it);
       };
       ops.elements = [](const void* p, std::vector<const void*>& out) {
@@ -975,15 +992,17 @@ struct TypeBuilder {
         if constexpr (typeErasedFunction<C>) {
           return symbolOfTarget<C, typename traits::pointer>(at<T>(p).Fn);
         } else {
-          return internal::naming::Demangle(typeid(C).name());
+          return DemangledName(cppTypeOf<C>());
         }
       };
     } else {
       ops.isNil = [](const void* p) { return !at<T>(p); };
       ops.code = [](const void* p) -> const void* {
         // A plain function held is known by its code; any other callable
-        // by the object that holds it.
+        // (or any at all, without RTTI) by the object that holds it.
+#if VELK_HAS_RTTI
         if (auto* fp = at<T>(p).template target<typename traits::pointer>()) return reinterpret_cast<const void*>(*fp);
+#endif
         return p;
       };
       ops.symbol = [](const void* p) { return symbolOfTarget<T, typename traits::pointer>(at<T>(p)); };
@@ -1014,16 +1033,16 @@ struct TypeBuilder {
 
   template <class = void>
   static void fillStruct(Type& t) {
-    typeFiller::named(t, Kind::Struct, typeid(T));
+    typeFiller::named(t, Kind::Struct, cppTypeOf<T>());
     namespace bd = boost::describe;
     boost::mp11::mp_for_each<bd::describe_bases<T, bd::mod_any_access>>([&](auto D) {
       using B = typename decltype(D)::type;
-      typeFiller::field(t, nullptr, TypeOf<B>(), &typeid(B), (D.modifiers & bd::mod_public) != 0, true,
+      typeFiller::field(t, nullptr, TypeOf<B>(), cppTypeOf<B>(), (D.modifiers & bd::mod_public) != 0, true,
                         [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); });
     });
     boost::mp11::mp_for_each<bd::describe_members<T, bd::mod_any_access>>([&](auto D) {
       using M = std::remove_cvref_t<decltype(std::declval<T&>().*D.pointer)>;
-      typeFiller::field(t, D.name, TypeOf<M>(), &typeid(M), (D.modifiers & bd::mod_public) != 0, false, [](void* p) -> void* {
+      typeFiller::field(t, D.name, TypeOf<M>(), cppTypeOf<M>(), (D.modifiers & bd::mod_public) != 0, false, [](void* p) -> void* {
         return const_cast<M*>(&(static_cast<T*>(p)->*decltype(D)::pointer));
       });
     });
