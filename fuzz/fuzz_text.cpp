@@ -34,12 +34,12 @@
 #include "fuzz/fuzz_util.h"
 #include "importpackage/reverse.h"
 #include "velk/fmt.h"
-#include "velk/internal/format/format.h"
+#include "velk/internal/literals/literals.h"
 #include "velk/velk.h"
 
 namespace {
 
-namespace format = velk::internal::format;
+namespace literals = velk::internal::literals;
 using namespace fuzzutil;
 
 std::vector<char32_t> runesOf(std::string_view s) {
@@ -119,11 +119,11 @@ std::string floatModel(F v) {
 // ---- parts ------------------------------------------------------------------
 
 void fuzzQuote(std::string_view s) {
-  const std::string q = format::Quote(s);
+  const std::string q = literals::Quote(s);
   const std::string want = quoteModel(s);
   if (q != want) violated("Quote differs from its contract", "in:   " + hexOf(s) + "\ngot:  " + q + "\nwant: " + want);
   std::string appended = "k=";
-  format::AppendQuoted(appended, s);
+  literals::AppendQuoted(appended, s);
   if (appended != "k=" + q) violated("AppendQuoted differs from Quote");
   if (!validUTF8(q)) violated("Quote gives invalid UTF-8", hexOf(q));
 }
@@ -159,20 +159,20 @@ void fuzzFormats(FuzzedDataProvider& in) {
   } catch (const fmt::format_error&) {
   }
   if (fmt::format("{}", kind) != velk::reflect::KindName(kind)) violated("{} of a kind is not its name");
-  if (fmt::format("{}", v) != format::Quote(t)) violated("{} of a text value is not the quoted text", t);
+  if (fmt::format("{}", v) != literals::Quote(t)) violated("{} of a text value is not the quoted text", t);
   if (fmt::format("{:>50}|{}", type, path) != std::string(50 - type.String().size(), ' ') + type.String() + "|") {
     violated("{:>50} of a type or {} of the empty path");
   }
 
   // The default float forms.
   const double d = in.ConsumeFloatingPoint<double>();
-  if (format::FormatFloat64(d) != floatModel(d)) {
+  if (literals::FormatFloat64(d) != floatModel(d)) {
     violated("the form of a double", hexOf(std::string_view(reinterpret_cast<const char*>(&d), sizeof d)) + " got " +
-                                         format::FormatFloat64(d) + " want " + floatModel(d));
+                                         literals::FormatFloat64(d) + " want " + floatModel(d));
   }
   const float fl = in.ConsumeFloatingPoint<float>();
-  if (format::FormatFloat32(fl) != floatModel(fl)) {
-    violated("the form of a float", format::FormatFloat32(fl) + " want " + floatModel(fl));
+  if (literals::FormatFloat32(fl) != floatModel(fl)) {
+    violated("the form of a float", literals::FormatFloat32(fl) + " want " + floatModel(fl));
   }
 }
 

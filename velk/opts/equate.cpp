@@ -10,7 +10,7 @@
 #include "velk/internal/core/failure.h"
 #include "velk/internal/engine/compare.h"
 #include "velk/internal/options/options.h"
-#include "velk/internal/format/float.h"
+#include "velk/internal/literals/float.h"
 #include "velk/internal/options/hooks.h"
 #include "velk/opts/chrono.h"
 #include "velk/opts/equate.h"
@@ -142,7 +142,7 @@ velk::Option EquateApprox(double fraction, double margin) {
   if (!(fraction >= 0) || !(margin >= 0)) {
     velk::internal::fail(
         fmt::format("velkopts.EquateApprox: fraction and margin must be non-negative numbers, not {} and {}",
-                    velk::internal::format::FormatFloat64(fraction), velk::internal::format::FormatFloat64(margin)));
+                    velk::internal::literals::FormatFloat64(fraction), velk::internal::literals::FormatFloat64(margin)));
   }
   return velk::Options{internal::approxOf<double>(fraction, margin), internal::approxOf<float>(fraction, margin)};
 }

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "velk/internal/format/quote.h"
+#include "velk/internal/literals/quote.h"
 #include "velk/internal/naming/demangle.h"
 #include "velk/reflect/detail/symbols.h"
 #include "velk/reflect/type_of.h"
@@ -265,7 +265,7 @@ std::string typeFiller::streamed(void (*write)(std::ostream&, const void*), cons
   // quoted.
   bool plain = !text.empty();
   for (char c : text) plain = plain && static_cast<unsigned char>(c) >= 0x20 && c != 0x7f;
-  return plain ? text : internal::format::Quote(text);
+  return plain ? text : internal::literals::Quote(text);
 }
 
 std::string typeFiller::notShown(const Type* t) { return t->String() + "{\u27EAnot shown\u27EB}"; }
@@ -280,7 +280,7 @@ void typeFiller::exceptionPtr(Type& t) {
     const std::exception_ptr& e = exceptionAt(p);
     if (!e) return "nil";
     auto [type, what] = thrown(e);
-    return type.empty() ? "(an exception that is not a std::exception)" : type + "(" + internal::format::Quote(what) + ")";
+    return type.empty() ? "(an exception that is not a std::exception)" : type + "(" + internal::literals::Quote(what) + ")";
   };
   o.error = [](const void* p) -> std::string {
     const std::exception_ptr& e = exceptionAt(p);

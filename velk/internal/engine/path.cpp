@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "velk/internal/format/format.h"
+#include "velk/internal/literals/literals.h"
 #include "velk/internal/engine/value_format.h"
 
 namespace velk {

@@ -4,8 +4,8 @@
 
 #include <iterator>
 
-#include "velk/internal/format/float.h"
-#include "velk/internal/format/quote.h"
+#include "velk/internal/literals/float.h"
+#include "velk/internal/literals/quote.h"
 #include "velk/reflect/complex.h"
 #include "velk/internal/naming/demangle.h"
 
@@ -47,15 +47,15 @@ void appendLiteralAt(std::string& out, const reflect::Value& v, int depth) {
     case Kind::Uint: case Kind::Uint8: case Kind::Uint16: case Kind::Uint32: case Kind::Uint64: case Kind::Uintptr:
       fmt::format_to(std::back_inserter(out), "0x{:x}", v.Uint());
       return;
-    case Kind::Float32: out += format::FormatFloat32(static_cast<float>(v.Float())); return;
-    case Kind::Float64: out += format::FormatFloat64(v.Float()); return;
+    case Kind::Float32: out += literals::FormatFloat32(static_cast<float>(v.Float())); return;
+    case Kind::Float64: out += literals::FormatFloat64(v.Float()); return;
     case Kind::Complex64: {
       auto c = reflect::ComplexOf(v);
-      out += format::FormatComplex64({static_cast<float>(c.real()), static_cast<float>(c.imag())});
+      out += literals::FormatComplex64({static_cast<float>(c.real()), static_cast<float>(c.imag())});
       return;
     }
-    case Kind::Complex128: out += format::FormatComplex128(reflect::ComplexOf(v)); return;
-    case Kind::String: format::AppendQuoted(out, v.Str()); return;
+    case Kind::Complex128: out += literals::FormatComplex128(reflect::ComplexOf(v)); return;
+    case Kind::String: literals::AppendQuoted(out, v.Str()); return;
     case Kind::Array:
     case Kind::Slice:
     case Kind::Set: appendElements(out, v, depth); return;

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "velk/internal/core/failure.h"
-#include "velk/internal/format/quote.h"
+#include "velk/internal/literals/quote.h"
 #include "velk/internal/unicode/unicode.h"
 #include "velk/reflect/kind.h"
 
@@ -143,7 +143,7 @@ void appendTypeName(std::string& b, const reflect::Type* t, bool qualified, bool
         appendTypeName(b, f.Type, qualified, false);
         if (!f.Tag.empty()) {
           b += ' ';
-          format::AppendQuoted(b, f.Tag);
+          literals::AppendQuoted(b, f.Tag);
         }
       }
       closeBraces(b);

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "velk/internal/core/failure.h"
-#include "velk/internal/format/quote.h"
+#include "velk/internal/literals/quote.h"
 #include "velk/internal/options/hooks.h"
 
 namespace velk::internal::options {
@@ -51,8 +51,8 @@ fieldRoute resolve(std::string_view option, const reflect::Type* t, std::string_
       }
     }
     if (found < 0) {
-      fail(fmt::format("{}({}): {}: {} has no field {}; its fields: {}", option, t->String(), format::Quote(name),
-                       cur->String(), format::Quote(part), fieldNames(cur)));
+      fail(fmt::format("{}({}): {}: {} has no field {}; its fields: {}", option, t->String(), literals::Quote(name),
+                       cur->String(), literals::Quote(part), fieldNames(cur)));
     }
     r.links.push_back({cur, found});
     cur = cur->Field(found).Type;

@@ -6,7 +6,7 @@
 
 #include "velk/internal/engine/compare.h"
 #include "velk/internal/core/failure.h"
-#include "velk/internal/format/quote.h"
+#include "velk/internal/literals/quote.h"
 #include "velk/internal/naming/function_name.h"
 #include "velk/internal/naming/demangle.h"
 #include "velk/internal/engine/value_format.h"
@@ -122,7 +122,7 @@ void validator::apply(state& s, const reflect::Value& vx, const reflect::Value& 
         "consider using a custom Comparer; if you control the implementation of type, you can also consider using "
         "an Exporter, AllowUnexported, or velkopts.IgnoreUnexported";
     if (t != nullptr && !t->Name().empty()) {
-      name = fmt::format("{}.{}", format::Quote(t->PkgPath()), t->Name());
+      name = fmt::format("{}.{}", literals::Quote(t->PkgPath()), t->Name());
       if (reflect::detail::opsOf(t).error != nullptr) {
         help = "consider using velkopts.EquateErrors to compare error values";
       } else if (reflect::detail::opsOf(t).comparable) {
@@ -131,7 +131,7 @@ void validator::apply(state& s, const reflect::Value& vx, const reflect::Value& 
     } else if (t != nullptr) {
       std::string pkgPath;
       for (int i = 0; i < t->NumField() && pkgPath.empty(); ++i) pkgPath = t->Field(i).PkgPath;
-      name = fmt::format("{}.({})", format::Quote(pkgPath), t->String());
+      name = fmt::format("{}.({})", literals::Quote(pkgPath), t->String());
     }
     fail(fmt::format("cannot handle unexported field at {:#}:\n\t{}\n{}", s.curPath, name, help));
   }

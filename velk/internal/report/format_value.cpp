@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "velk/internal/core/failure.h"
-#include "velk/internal/format/format.h"
-#include "velk/internal/format/hex.h"
+#include "velk/internal/literals/literals.h"
+#include "velk/internal/literals/hex.h"
 #include "velk/internal/report/bitsets.h"
 #include "velk/internal/stack/stack.h"
 #include "velk/internal/unicode/unicode.h"
@@ -212,17 +212,17 @@ class valueFormatter {
       case Kind::Int32:
       case Kind::Int64: return makeLine(std::to_string(v.Int()));
       case Kind::Uint8:
-        if (parentKind == Kind::Slice || parentKind == Kind::Array) return makeLine(format::FormatHex(v.Uint()));
+        if (parentKind == Kind::Slice || parentKind == Kind::Array) return makeLine(literals::FormatHex(v.Uint()));
         return makeLine(std::to_string(v.Uint()));
       case Kind::Uint:
       case Kind::Uint16:
       case Kind::Uint32:
       case Kind::Uint64: return makeLine(std::to_string(v.Uint()));
-      case Kind::Uintptr: return makeLine(format::FormatHex(v.Uint()));
+      case Kind::Uintptr: return makeLine(literals::FormatHex(v.Uint()));
       case Kind::Float32:
-      case Kind::Float64: return makeLine(internal::format::FormatFloat64(v.Float()));
+      case Kind::Float64: return makeLine(internal::literals::FormatFloat64(v.Float()));
       case Kind::Complex64:
-      case Kind::Complex128: return makeLine(internal::format::FormatComplex128(reflect::ComplexOf(v)));
+      case Kind::Complex128: return makeLine(internal::literals::FormatComplex128(reflect::ComplexOf(v)));
       case Kind::String: return formatStringValue(opts_, "", v.Str(), v.Type());
       case Kind::UnsafePointer:
       case Kind::Chan:
@@ -252,10 +252,10 @@ class valueFormatter {
     if (reflect::IsSignedInt(v.Kind())) return std::to_string(v.Int());
     if (reflect::IsUnsignedInt(v.Kind())) {
       return v.Kind() == Kind::Uint8 && (parentKind == Kind::Slice || parentKind == Kind::Array)
-                 ? format::FormatHex(v.Uint())
+                 ? literals::FormatHex(v.Uint())
                  : std::to_string(v.Uint());
     }
-    return internal::format::FormatFloat64(v.Float());
+    return internal::literals::FormatFloat64(v.Float());
   }
 
   // limitEntries gives the entry limit of a composite of n entries and
@@ -601,7 +601,7 @@ textNodePtr formatStringValue(const formatSettings& opts, std::string_view prefi
 }
 
 std::string quoteString(std::string_view s) {
-  std::string qs = internal::format::Quote(s);
+  std::string qs = internal::literals::Quote(s);
   if (qs.size() == s.size() + 2) return qs;
   const bool rawValid = unicode::ValidUTF8(s) &&
                         unicode::AllRunes(s, [](char32_t r) { return r != U'`' && r != U'\n' && isPrintable(r); });
@@ -643,7 +643,7 @@ std::string cppScalar(const reflect::Value& v, internal::naming::charType ct, re
         out = cppInt(v.Int());
       } else if (v.Kind() == Kind::Uintptr ||
                  (v.Kind() == Kind::Uint8 && (parentKind == Kind::Slice || parentKind == Kind::Array))) {
-        out = format::FormatHex(v.Uint());
+        out = literals::FormatHex(v.Uint());
       } else {
         out = cppUint(v.Uint());
       }

@@ -17,7 +17,7 @@
 
 #include "velk/failure.h"
 #include "velk/internal/fixtures/types.h"
-#include "velk/internal/format/hex.h"
+#include "velk/internal/literals/hex.h"
 #include "velk/internal/naming/type_name.h"
 #include "velk/reflect/type_of.h"
 
@@ -398,7 +398,7 @@ TEST(FormatValue, SliceAddresses) {
   std::vector<int> ints = {1};
   formatSettings opts = withType(elideType);
   opts.PrintAddresses = true;
-  const std::string header = "\u27EAptr:" + format::FormatHex(reinterpret_cast<std::uintptr_t>(ints.data())) +
+  const std::string header = "\u27EAptr:" + literals::FormatHex(reinterpret_cast<std::uintptr_t>(ints.data())) +
                              ", len:1, cap:" + std::to_string(ints.capacity()) + "\u27EB";
   EXPECT_EQ(render(opts, ValueOf(ints)), header + "{1}");
 }

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "velk/internal/core/failure.h"
-#include "velk/internal/format/hex.h"
+#include "velk/internal/literals/hex.h"
 
 namespace velk::internal::report {
 
@@ -133,7 +133,7 @@ void pointerReferences::Pop() {
 }
 
 std::string formatPointer(Pointer p, bool withDelims) {
-  std::string hex = format::FormatHex(p.Uintptr());
+  std::string hex = literals::FormatHex(p.Uintptr());
   if (!withDelims) return hex;
   return fmt::format("{}{}{}", delimPrefix, hex, delimSuffix);
 }

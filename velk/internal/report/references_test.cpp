@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "velk/failure.h"
-#include "velk/internal/format/hex.h"
+#include "velk/internal/literals/hex.h"
 #include "velk/internal/naming/type_name.h"
 #include "velk/reflect/type_of.h"
 #include "velk/internal/report/format_settings.h"
@@ -55,7 +55,7 @@ std::string report(const reflect::Value& v, typeMode mode = elideType, bool prin
   return oneLine(n);
 }
 
-std::string address(const void* p) { return format::FormatHex(reinterpret_cast<std::uintptr_t>(p)); }
+std::string address(const void* p) { return literals::FormatHex(reinterpret_cast<std::uintptr_t>(p)); }
 
 TEST(References, SelfReferenceThroughPointer) {
   demo::Cycle c{1, nullptr};

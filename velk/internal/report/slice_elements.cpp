@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "velk/internal/core/failure.h"
-#include "velk/internal/format/float.h"
-#include "velk/internal/format/hex.h"
+#include "velk/internal/literals/float.h"
+#include "velk/internal/literals/hex.h"
 #include "velk/internal/report/format_value.h"
 #include "velk/reflect/complex.h"
 
@@ -62,20 +62,20 @@ void sliceElements::append(std::string& out, std::int64_t i) const {
 }
 
 void sliceElements::appendNumber(std::string& out, std::int64_t i) const {
-  namespace format = internal::format;
+  namespace literals = internal::literals;
   const reflect::Value e = at(i);
   switch (kind_) {
     case Kind::Bool: out += e.Bool() ? "true" : "false"; return;
     case Kind::Uint8:
-    case Kind::Uintptr: out += format::FormatHex(e.Uint()); return;
-    case Kind::Float32: format::AppendFloat32(out, static_cast<float>(e.Float())); return;
-    case Kind::Float64: format::AppendFloat64(out, e.Float()); return;
+    case Kind::Uintptr: out += literals::FormatHex(e.Uint()); return;
+    case Kind::Float32: literals::AppendFloat32(out, static_cast<float>(e.Float())); return;
+    case Kind::Float64: literals::AppendFloat64(out, e.Float()); return;
     case Kind::Complex64: {
       const std::complex<double> c = reflect::ComplexOf(e);
-      format::AppendComplex64(out, {static_cast<float>(c.real()), static_cast<float>(c.imag())});
+      literals::AppendComplex64(out, {static_cast<float>(c.real()), static_cast<float>(c.imag())});
       return;
     }
-    case Kind::Complex128: format::AppendComplex128(out, reflect::ComplexOf(e)); return;
+    case Kind::Complex128: literals::AppendComplex128(out, reflect::ComplexOf(e)); return;
     default:
       if (reflect::IsSignedInt(kind_)) {
         fmt::format_to(std::back_inserter(out), "{}", e.Int());

@@ -17,8 +17,8 @@
 #include "velk/internal/core/failure.h"
 #include "velk/internal/diff/diff.h"
 #include "velk/internal/diff/runs.h"
-#include "velk/internal/format/hex.h"
-#include "velk/internal/format/quote.h"
+#include "velk/internal/literals/hex.h"
+#include "velk/internal/literals/quote.h"
 #include "velk/internal/unicode/unicode.h"
 #include "velk/internal/naming/cpp_name.h"
 #include "velk/internal/vocabulary/counting.h"
@@ -260,7 +260,7 @@ textNodePtr wrapSliceForm(formatSettings opts, const reflect::Type* t, sliceForm
     return formatType(opts, t, out);
   }
   const std::string_view delim = form == sliceForm::lines ? "\n" : "";
-  out = makeWrap(isText ? "strings.Join(" : "bytes.Join(", out, ", " + internal::format::Quote(delim) + ")");
+  out = makeWrap(isText ? "strings.Join(" : "bytes.Join(", out, ", " + internal::literals::Quote(delim) + ")");
   return isPlain(t) ? out : formatType(opts, t, out);
 }
 
@@ -306,7 +306,7 @@ std::shared_ptr<textList> formatHexDump(const formatSettings& opts, const sliceD
         std::string hex;
         for (std::size_t i = 0; i < chunk.size(); ++i) {
           if (i > 0) hex += ", ";
-          hex += format::FormatHex(static_cast<unsigned char>(chunk[i]));
+          hex += literals::FormatHex(static_cast<unsigned char>(chunk[i]));
         }
         return lineRecord(m, std::move(hex),
                           commentString{fmt::format("{:c}|{}|", static_cast<char>(m), formatASCII(chunk))});

@@ -1,4 +1,4 @@
-// velk/internal/format/float.h
+// velk/internal/literals/float.h
 //
 // internal; include velk/velk.h
 //
@@ -14,13 +14,13 @@
 //   FormatFloat64(0.00001)    // "1e-05"
 //   FormatFloat32(0.1f)       // "0.1"
 //   FormatComplex128({1, -1.5})  // "(1-1.5i)"
-#ifndef VELK_INTERNAL_FORMAT_FLOAT_H_
-#define VELK_INTERNAL_FORMAT_FLOAT_H_
+#ifndef VELK_INTERNAL_LITERALS_FLOAT_H_
+#define VELK_INTERNAL_LITERALS_FLOAT_H_
 
 #include <complex>
 #include <string>
 
-namespace velk::internal::format {
+namespace velk::internal::literals {
 
 // AppendFloat64 appends `v` in the default notation; with `plus`, a
 // non-negative value (and NaN) gets a "+" in front.
@@ -48,6 +48,6 @@ std::string FormatComplex128(std::complex<double> c);
 // FormatComplex64 returns `c` as "(re±imi)", each part at float width.
 std::string FormatComplex64(std::complex<float> c);
 
-}  // namespace velk::internal::format
+}  // namespace velk::internal::literals
 
-#endif  // VELK_INTERNAL_FORMAT_FLOAT_H_
+#endif  // VELK_INTERNAL_LITERALS_FLOAT_H_

@@ -1,8 +1,8 @@
-#include "velk/internal/format/hex.h"
+#include "velk/internal/literals/hex.h"
 
 #include <fmt/format.h>
 
-namespace velk::internal::format {
+namespace velk::internal::literals {
 
 std::string FormatHex(std::uint64_t u) {
   int digits = 2;
@@ -10,4 +10,4 @@ std::string FormatHex(std::uint64_t u) {
   return fmt::format("0x{:0{}x}", u, digits);
 }
 
-}  // namespace velk::internal::format
+}  // namespace velk::internal::literals

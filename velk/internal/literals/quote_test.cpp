@@ -1,11 +1,11 @@
-#include "velk/internal/format/quote.h"
+#include "velk/internal/literals/quote.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-namespace velk::internal::format {
+namespace velk::internal::literals {
 namespace {
 
 TEST(Quote, Table) {
@@ -70,4 +70,4 @@ TEST(Quote, UnescapedTextGrowsByTwo) {
 }
 
 }  // namespace
-}  // namespace velk::internal::format
+}  // namespace velk::internal::literals

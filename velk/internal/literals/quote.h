@@ -1,4 +1,4 @@
-// velk/internal/format/quote.h
+// velk/internal/literals/quote.h
 //
 // internal; include velk/velk.h
 //
@@ -13,13 +13,13 @@
 //   Quote("x\n\xFF")     // "\"x\\n\\xff\""
 //   std::string out = "key=";
 //   AppendQuoted(out, "\u00E9");  // key="é"
-#ifndef VELK_INTERNAL_FORMAT_QUOTE_H_
-#define VELK_INTERNAL_FORMAT_QUOTE_H_
+#ifndef VELK_INTERNAL_LITERALS_QUOTE_H_
+#define VELK_INTERNAL_LITERALS_QUOTE_H_
 
 #include <string>
 #include <string_view>
 
-namespace velk::internal::format {
+namespace velk::internal::literals {
 
 // AppendQuoted appends `s` in double quotes, escaped as above.
 void AppendQuoted(std::string& out, std::string_view s);
@@ -27,6 +27,6 @@ void AppendQuoted(std::string& out, std::string_view s);
 // Quote returns `s` in double quotes, escaped as above.
 std::string Quote(std::string_view s);
 
-}  // namespace velk::internal::format
+}  // namespace velk::internal::literals
 
-#endif  // VELK_INTERNAL_FORMAT_QUOTE_H_
+#endif  // VELK_INTERNAL_LITERALS_QUOTE_H_

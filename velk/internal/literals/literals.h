@@ -1,4 +1,4 @@
-// velk/internal/format/format.h
+// velk/internal/literals/literals.h
 //
 // internal; include velk/velk.h
 //
@@ -8,11 +8,11 @@
 // through the formatters of velk/fmt.h.
 //
 //   std::string s = fmt::format("{} = {}", Quote("k"), FormatFloat64(0.5));  // "\"k\" = 0.5"
-#ifndef VELK_INTERNAL_FORMAT_FORMAT_H_
-#define VELK_INTERNAL_FORMAT_FORMAT_H_
+#ifndef VELK_INTERNAL_LITERALS_LITERALS_H_
+#define VELK_INTERNAL_LITERALS_LITERALS_H_
 
-#include "velk/internal/format/float.h"
-#include "velk/internal/format/hex.h"
-#include "velk/internal/format/quote.h"
+#include "velk/internal/literals/float.h"
+#include "velk/internal/literals/hex.h"
+#include "velk/internal/literals/quote.h"
 
-#endif  // VELK_INTERNAL_FORMAT_FORMAT_H_
+#endif  // VELK_INTERNAL_LITERALS_LITERALS_H_

@@ -1,11 +1,11 @@
-#include "velk/internal/format/float.h"
+#include "velk/internal/literals/float.h"
 
 #include <charconv>
 #include <cmath>
 #include <string_view>
 #include <system_error>
 
-namespace velk::internal::format {
+namespace velk::internal::literals {
 namespace {
 
 // appendShortest lays out the shortest round-trip digits that to_chars gives
@@ -102,4 +102,4 @@ std::string FormatComplex64(std::complex<float> c) {
   return out;
 }
 
-}  // namespace velk::internal::format
+}  // namespace velk::internal::literals

@@ -1,4 +1,4 @@
-// velk/internal/format/hex.h
+// velk/internal/literals/hex.h
 //
 // internal; include velk/velk.h
 //
@@ -7,17 +7,17 @@
 //
 //   FormatHex(10);   // "0x0a"
 //   FormatHex(256);  // "0x0100"
-#ifndef VELK_INTERNAL_FORMAT_HEX_H_
-#define VELK_INTERNAL_FORMAT_HEX_H_
+#ifndef VELK_INTERNAL_LITERALS_HEX_H_
+#define VELK_INTERNAL_LITERALS_HEX_H_
 
 #include <cstdint>
 #include <string>
 
-namespace velk::internal::format {
+namespace velk::internal::literals {
 
 // FormatHex is "0x" and u in lower hex, zero-filled to whole bytes.
 std::string FormatHex(std::uint64_t u);
 
-}  // namespace velk::internal::format
+}  // namespace velk::internal::literals
 
-#endif  // VELK_INTERNAL_FORMAT_HEX_H_
+#endif  // VELK_INTERNAL_LITERALS_HEX_H_

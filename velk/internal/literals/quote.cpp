@@ -1,4 +1,4 @@
-#include "velk/internal/format/quote.h"
+#include "velk/internal/literals/quote.h"
 
 #include <fmt/format.h>
 
@@ -7,7 +7,7 @@
 
 #include "velk/internal/unicode/unicode.h"
 
-namespace velk::internal::format {
+namespace velk::internal::literals {
 namespace {
 
 namespace unicode = velk::internal::unicode;
@@ -80,4 +80,4 @@ std::string Quote(std::string_view s) {
   return out;
 }
 
-}  // namespace velk::internal::format
+}  // namespace velk::internal::literals

@@ -1,4 +1,4 @@
-#include "velk/internal/format/float.h"
+#include "velk/internal/literals/float.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-namespace velk::internal::format {
+namespace velk::internal::literals {
 namespace {
 
 constexpr double inf = std::numeric_limits<double>::infinity();
@@ -168,4 +168,4 @@ TEST(FormatComplex, Table) {
 }
 
 }  // namespace
-}  // namespace velk::internal::format
+}  // namespace velk::internal::literals

@@ -1,11 +1,11 @@
-#include "velk/internal/format/hex.h"
+#include "velk/internal/literals/hex.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-namespace velk::internal::format {
+namespace velk::internal::literals {
 namespace {
 
 TEST(FormatHex, WholeBytes) {
@@ -27,4 +27,4 @@ TEST(FormatHex, WholeBytes) {
 }
 
 }  // namespace
-}  // namespace velk::internal::format
+}  // namespace velk::internal::literals
