@@ -16,21 +16,6 @@
 using namespace velk;
 using namespace Catch;
 
-namespace demo_plain {
-struct Crate {
-  std::string Label;
-  std::vector<int> Sizes;
-};
-class Serial {
- public:
-  explicit Serial(int n) : n_(n) {}
-  bool operator==(const Serial&) const = default;
-
- private:
-  int n_;
-};
-}  // namespace demo_plain
-
 namespace {
 
 using match::Equals;
