@@ -89,6 +89,23 @@ BOOST_DESCRIBE_STRUCT(Record, (), (Name, Values, Scores, Tags, Where, Next, Owne
 
 inline int twice(int n) { return 2 * n; }
 
+// A reporter as a user writes one: it counts the unequal nodes and keeps
+// the text of the last step it entered.
+class UnequalCounter final : public velk::ReporterInterface {
+ public:
+  void PushStep(velk::PathStep step) override { last_ = step.String(); }
+  void Report(velk::Result r) override {
+    if (!r.Equal()) ++unequal_;
+  }
+  void PopStep() override {}
+  int Unequal() const { return unequal_; }
+
+ private:
+  int unequal_ = 0;
+  std::string last_;
+};
+inline UnequalCounter counter;
+
 // Every option of velk/options.h and velk/opts.h, each as a user writes it.
 inline std::vector<velk::Option> everyOption() {
   return {
@@ -117,6 +134,7 @@ inline std::vector<velk::Option> everyOption() {
       velk::opts::SortMaps<std::map<std::string, double>>(std::less<std::string>()),
       velk::opts::AcyclicTransformer("Halves", [](const std::uint16_t& v) { return std::vector<int>{v / 2, v % 2}; }),
       velk::opts::CppNotation(),
+      velk::Reporter(counter),
   };
 }
 
@@ -137,6 +155,7 @@ inline std::string compareEverything() {
     }
   }
   out += velk::Equal(a, b) ? "equal" : "unequal";
+  out += std::to_string(counter.Unequal());
   out += velk::Format(b.Values);
   out += fmt::format("{}", *velk::reflect::TypeOf<Record>());
   return out;
