@@ -255,7 +255,7 @@ struct Settings {
 
 template <>
 struct velk::EnumRange<demo::Code> {
-  static constexpr long long min = 0, max = 1000;
+  static constexpr long long Min = 0, Max = 1000;
 };
 
 namespace {

@@ -49,17 +49,17 @@ consteval long long underlyingMax() {
 }
 template <class E>
 consteval long long scanLo() {
-  return EnumRange<E>::min < underlyingMin<E>() ? underlyingMin<E>() : EnumRange<E>::min;
+  return EnumRange<E>::Min < underlyingMin<E>() ? underlyingMin<E>() : EnumRange<E>::Min;
 }
 template <class E>
 consteval long long scanHi() {
-  return EnumRange<E>::max > underlyingMax<E>() ? underlyingMax<E>() : EnumRange<E>::max;
+  return EnumRange<E>::Max > underlyingMax<E>() ? underlyingMax<E>() : EnumRange<E>::Max;
 }
 template <class E>
 struct enumScan {
   static constexpr long long lo = scanLo<E>();
   static constexpr long long hi = scanHi<E>();
-  static_assert(lo <= hi, "velk::EnumRange: min must not be more than max");
+  static_assert(lo <= hi, "velk::EnumRange: Min must not be more than Max");
   static_assert(hi - lo < 4096, "velk::EnumRange: a range of more than 4096 values costs too much to compile");
 };
 
