@@ -6,11 +6,11 @@
 // values would have its pages zeroed and mapped anew. A thread keeps some
 // of it instead, in its spare of each kind:
 //
-//   if (spareScripts* s = vocabulary::threadSpare<spareScripts>()) { ... }
+//   if (spareScripts* s = threadSpare<spareScripts>()) { ... }
 #ifndef VELK_INTERNAL_CORE_THREAD_SPARE_H_
 #define VELK_INTERNAL_CORE_THREAD_SPARE_H_
 
-namespace velk::internal::vocabulary {
+namespace velk::internal {
 
 // threadSpare is this thread's T; none once the thread (or, for the main
 // thread, the program) has let it go, for a comparison made by a
@@ -28,6 +28,6 @@ T* threadSpare() {
   return &h.value;
 }
 
-}  // namespace velk::internal::vocabulary
+}  // namespace velk::internal
 
 #endif  // VELK_INTERNAL_CORE_THREAD_SPARE_H_

@@ -89,7 +89,7 @@ void* runApartCall(void* p) {
 checkerThread* checkerOfThisThread() {
   [[maybe_unused]] static const int counted =
       pthread_atfork(nullptr, nullptr, [] { forks.fetch_add(1, std::memory_order_relaxed); });
-  checkerOfThread* mine = vocabulary::threadSpare<checkerOfThread>();
+  checkerOfThread* mine = internal::threadSpare<checkerOfThread>();
   if (mine == nullptr) return nullptr;
   if (mine->checker != nullptr && !mine->current()) static_cast<void>(mine->checker.release());
   if (mine->checker == nullptr) {
@@ -115,7 +115,7 @@ void failNonDeterministic(const std::string& symbol) {
 }
 
 void rest() {
-  checkerOfThread* mine = vocabulary::threadSpare<checkerOfThread>();
+  checkerOfThread* mine = internal::threadSpare<checkerOfThread>();
   if (mine != nullptr && mine->current()) mine->checker->rest();
 }
 

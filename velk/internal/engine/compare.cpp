@@ -66,7 +66,7 @@ struct spareScripts {
 state::~state() {
   // The checks of this comparison are over: the checker may sleep now.
   if (dyn.next != 0) checker::rest();
-  spareScripts* spare = scriptBuffers_.empty() ? nullptr : vocabulary::threadSpare<spareScripts>();
+  spareScripts* spare = scriptBuffers_.empty() ? nullptr : internal::threadSpare<spareScripts>();
   if (spare != nullptr && !spare->held) {
     scriptBuffers& b = scriptBuffers_.front();
     if (b.script.capacity() + b.scratch.capacity() <= kSpareScriptBytes) {
@@ -88,7 +88,7 @@ const validator& theValidator() {
 
 state::state(std::span<const Option> given)
     : validator_(theValidator()), shortcuts_(variation::Shortcuts()), checksRecords_(variation::RecordChecks()) {
-  if (spareScripts* spare = vocabulary::threadSpare<spareScripts>(); spare != nullptr && spare->held) {
+  if (spareScripts* spare = internal::threadSpare<spareScripts>(); spare != nullptr && spare->held) {
     // A comparison made inside this one (by a function of the user's)
     // finds none and makes its own.
     scriptBuffers& b = scriptBuffers_.emplace_back();

@@ -87,7 +87,7 @@ class slotPool {
 
   // spareBlocks are the blocks the pools of this thread left, if the
   // thread still keeps them.
-  static spareList* spareBlocks() { return vocabulary::threadSpare<spareList>(); }
+  static spareList* spareBlocks() { return internal::threadSpare<spareList>(); }
 
   void grow() {
     spareList* spare = spareBlocks();
